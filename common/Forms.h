@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace qm
+{
+
+// A window of the program. It is loaded (created, then Form_Load runs), shown modeless and
+// unloaded explicitly through Forms; its close box unloads it.
+class Form : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+
+    // The window's load handler: runs once, right after the window was created.
+    virtual void Form_Load() {}
+    // Runs each time the window becomes the active window.
+    virtual void Form_Activate() {}
+    // Runs when the window is unloaded by the program or its close box (not at "End").
+    virtual void Form_Unload() {}
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+};
+
+// The loaded windows, by name. Loading a loaded window changes nothing; showing one that is not
+// loaded loads it first; the program ends when no window remains loaded.
+class Forms
+{
+public:
+    using Factory = std::function<Form*()>;
+
+    static void registerForm(const QString& name, Factory factory);
+    static Form* Load(const QString& name);
+    static Form* Show(const QString& name);
+    static void Unload(const QString& name);
+    static void Unload(Form* form);
+    static bool isLoaded(const QString& name);
+    static Form* find(const QString& name);
+    static QStringList loadedNames();
+    // Ends the program at once: every window is closed without its unload handling.
+    static void End();
+
+    // What happens when the last window is unloaded, or at End; quits the application unless
+    // replaced (tests record it instead).
+    static void setOnProgramEnd(std::function<void()> onEnd);
+    static bool programEnded();
+    // Forgets every window and the ended state, deleting what is still loaded (tests).
+    static void reset();
+
+private:
+    static void endProgram();
+};
+
+} // namespace qm

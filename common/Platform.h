@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace qm
+{
+
+// Buttons-and-icon codes of the message box, and its answers.
+inline constexpr int kMbOk = 0;         // OK alone
+inline constexpr int kMbOkStop = 16;    // OK with the stop icon
+inline constexpr int kMbYesNoStop = 20; // Yes and No with the stop icon
+inline constexpr int kAnswerOk = 1;
+inline constexpr int kAnswerYes = 6;
+inline constexpr int kAnswerNo = 7;
+
+// Screen mouse pointers.
+inline constexpr int kPointerDefault = 0;
+inline constexpr int kPointerArrow = 1;
+inline constexpr int kPointerHourglass = 11;
+
+// Flags of the file-open dialog.
+inline constexpr int kFileMustExist = 4096;
+inline constexpr int kPathMustExist = 2048;
+
+// What the file-open dialog is asked to show. The filter is the classic "Name | pattern | ..."
+// text; the filter index counts its pairs from 1.
+struct FileDialogRequest {
+    QString fileName;
+    QString filter;
+    int filterIndex = 1;
+    int flags = 0;
+};
+
+// Everything the program asks of the desktop that a test must be able to script: message boxes,
+// the beep, the screen's mouse pointer, the file dialog, yielding to pending events and the clock.
+class Platform
+{
+public:
+    virtual ~Platform() = default;
+
+    // Shows a modal message box and returns the answer (kAnswerOk, kAnswerYes or kAnswerNo).
+    virtual int MsgBox(const QString& text, int buttons, const QString& title) = 0;
+    virtual void Beep() = 0;
+    virtual void setScreenPointer(int pointer) = 0;
+    virtual int screenPointer() const = 0;
+    // Shows the file-open dialog; the full path of the picked file, or "" when cancelled.
+    virtual QString showOpenDialog(const FileDialogRequest& request) = 0;
+    // Lets every pending window event run, then returns.
+    virtual void DoEvents() = 0;
+    virtual QDate today() const = 0;
+    // The current date and time, to the second.
+    virtual QDateTime now() const = 0;
+};
+
+// The platform the program talks to; a Qt one unless a test installed its own.
+Platform& platform();
+// Installs a platform (not owned); nullptr goes back to the Qt one.
+void setPlatform(Platform* replacement);
+
+} // namespace qm

@@ -1,0 +1,111 @@
+#include "common/QtPlatform.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace qm
+{
+
+namespace
+{
+Platform* g_replacement = nullptr;
+} // namespace
+
+Platform& platform()
+{
+    static QtPlatform desktop;
+    return g_replacement ? *g_replacement : desktop;
+}
+
+void setPlatform(Platform* replacement)
+{
+    g_replacement = replacement;
+}
+
+int QtPlatform::MsgBox(const QString& text, int buttons, const QString& title)
+{
+    const bool stop = (buttons & 16) != 0;
+    const bool yesNo = (buttons & 7) == 4;
+    QMessageBox box(stop ? QMessageBox::Critical : QMessageBox::NoIcon, title, text,
+                    yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("MsgBox"));
+    // The pointer of the screen must not stay an hourglass over a question.
+    const bool overridden = QApplication::overrideCursor() != nullptr;
+    if (overridden)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int answer = box.exec();
+    if (overridden)
+        QApplication::restoreOverrideCursor();
+    if (yesNo)
+        return answer == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
+    return kAnswerOk;
+}
+
+void QtPlatform::Beep()
+{
+    QApplication::beep();
+}
+
+void QtPlatform::setScreenPointer(int pointer)
+{
+    m_pointer = pointer;
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    // The arrow is the screen's ordinary pointer: each control shows its own shape again.
+    if (pointer == kPointerHourglass)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+QStringList QtPlatform::nameFilters(const QString& classicFilter)
+{
+    const QStringList parts = classicFilter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i].trimmed();
+        const QString pattern = parts[i + 1].trimmed();
+        if (!name.contains(u'('))
+            name += QStringLiteral(" (") + pattern + u')';
+        filters << name;
+    }
+    return filters;
+}
+
+QString QtPlatform::showOpenDialog(const FileDialogRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("CMDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Both flags ask for an existing file in an existing folder.
+    dialog.setFileMode((request.flags & kFileMustExist) ? QFileDialog::ExistingFile
+                                                        : QFileDialog::AnyFile);
+    const QStringList filters = nameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void QtPlatform::DoEvents()
+{
+    QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+QDate QtPlatform::today() const
+{
+    return QDate::currentDate();
+}
+
+QDateTime QtPlatform::now() const
+{
+    const QDateTime t = QDateTime::currentDateTime();
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+}
+
+} // namespace qm

@@ -1,0 +1,91 @@
+#include "common/Twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+namespace qm::twips
+{
+
+namespace
+{
+QScreen* screen()
+{
+    return QGuiApplication::primaryScreen();
+}
+} // namespace
+
+double dpiX()
+{
+    QScreen* s = screen();
+    return s ? s->logicalDotsPerInchX() : 96.0;
+}
+
+double dpiY()
+{
+    QScreen* s = screen();
+    return s ? s->logicalDotsPerInchY() : 96.0;
+}
+
+int toPixelsX(double t)
+{
+    return static_cast<int>(std::lround(t * dpiX() / kPerInch));
+}
+int toPixelsY(double t)
+{
+    return static_cast<int>(std::lround(t * dpiY() / kPerInch));
+}
+double fromPixelsX(int pixels)
+{
+    return pixels * kPerInch / dpiX();
+}
+double fromPixelsY(int pixels)
+{
+    return pixels * kPerInch / dpiY();
+}
+QPoint toPixels(double x, double y)
+{
+    return QPoint(toPixelsX(x), toPixelsY(y));
+}
+QSize toPixels(QSize t)
+{
+    return QSize(toPixelsX(t.width()), toPixelsY(t.height()));
+}
+
+QRect rect(double x, double y, double width, double height)
+{
+    return QRect(toPixelsX(x), toPixelsY(y), toPixelsX(width), toPixelsY(height));
+}
+
+void place(QWidget* widget, double x, double y, double width, double height)
+{
+    widget->setGeometry(rect(x, y, width, height));
+}
+
+QSize screenSize()
+{
+    QScreen* s = screen();
+    const QSize pixels = s ? s->geometry().size() : QSize(1024, 768);
+    return QSize(static_cast<int>(std::lround(fromPixelsX(pixels.width()))),
+                 static_cast<int>(std::lround(fromPixelsY(pixels.height()))));
+}
+
+QPoint centredTopLeft(QSize screenTwips, QSize outerTwips)
+{
+    const double left = (screenTwips.width() - outerTwips.width()) / 2.0;
+    const double top = (screenTwips.height() - outerTwips.height()) / 2.0;
+    return QPoint(static_cast<int>(std::floor(left * dpiX() / kPerInch + 0.5)),
+                  static_cast<int>(std::floor(top * dpiY() / kPerInch + 0.5)));
+}
+
+void centre(QWidget* window)
+{
+    // The outer size is the frame when the window system gave one, else the client area.
+    const QSize outerPixels = window->frameGeometry().size();
+    const QSize outer(static_cast<int>(std::lround(fromPixelsX(outerPixels.width()))),
+                      static_cast<int>(std::lround(fromPixelsY(outerPixels.height()))));
+    window->move(centredTopLeft(screenSize(), outer));
+}
+
+} // namespace qm::twips

@@ -1,0 +1,5 @@
+#!/usr/bin/env bash
+# Formats every C++ source of the project in place.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+git ls-files -co --exclude-standard -- '*.cpp' '*.h' | xargs -r clang-format -i

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Quillmere needs on Debian, when it is missing.
+# Run as root, or as a user who may use sudo.
+set -euo pipefail
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libsqlite3-dev
+          googletest libgtest-dev libbenchmark-dev sqlite3 clang-format xvfb xauth
+          fonts-dejavu-core libxkbcommon-x11-0 libxcb-cursor0)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,82 @@
+#include "tests/support/ScriptedPlatform.h"
+
+#include <QCoreApplication>
+
+namespace qm::test
+{
+
+ScriptedPlatform::ScriptedPlatform() : m_now(QDate(2026, 12, 13), QTime(10, 30, 0))
+{
+    setPlatform(this);
+}
+
+ScriptedPlatform::~ScriptedPlatform()
+{
+    setPlatform(nullptr);
+}
+
+int ScriptedPlatform::MsgBox(const QString& text, int buttons, const QString& title)
+{
+    m_log << QStringLiteral("MsgBox %1 [%2] %3").arg(buttons).arg(title, text);
+    if (onMsgBox)
+        onMsgBox(text);
+    if ((buttons & 7) == 4) {
+        if (answers.empty())
+            return kAnswerNo;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    return kAnswerOk;
+}
+
+void ScriptedPlatform::Beep()
+{
+    m_log << QStringLiteral("Beep");
+}
+
+void ScriptedPlatform::setScreenPointer(int pointer)
+{
+    m_pointer = pointer;
+    m_log << QStringLiteral("Pointer %1").arg(pointer);
+}
+
+QString ScriptedPlatform::showOpenDialog(const FileDialogRequest& request)
+{
+    m_lastDialog = request;
+    QString picked;
+    if (!pickedFiles.empty()) {
+        picked = pickedFiles.front();
+        pickedFiles.pop_front();
+    }
+    m_log << QStringLiteral("OpenDialog [%1] %2 %3 -> %4")
+                 .arg(request.filter)
+                 .arg(request.filterIndex)
+                 .arg(request.flags)
+                 .arg(picked);
+    return picked;
+}
+
+void ScriptedPlatform::DoEvents()
+{
+    m_log << QStringLiteral("DoEvents");
+    QCoreApplication::processEvents();
+}
+
+QDateTime ScriptedPlatform::now() const
+{
+    const QDateTime answer = m_now;
+    m_now = m_now.addSecs(secondsPerNow);
+    return answer;
+}
+
+QStringList ScriptedPlatform::messages() const
+{
+    QStringList boxes;
+    for (const QString& line : m_log)
+        if (line.startsWith(QStringLiteral("MsgBox ")))
+            boxes << line;
+    return boxes;
+}
+
+} // namespace qm::test
