@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMetaObject>
 
 namespace qm
 {
@@ -113,8 +114,16 @@ void Forms::Unload(Form* form)
     form->hide();
     // Destroyed once the handler that unloaded it has returned.
     form->deleteLater();
+    // The program ends when no window remains loaded once the running handler has returned, so
+    // that a handler may unload its window and then load another ("&Exit" of the calendar window).
     if (registry().loaded.isEmpty())
-        endProgram();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                if (registry().loaded.isEmpty() && !registry().ended)
+                    endProgram();
+            },
+            Qt::QueuedConnection);
 }
 
 bool Forms::isLoaded(const QString& name)

@@ -53,8 +53,7 @@ public:
     static bool programEnded();
     // Forgets every window and the ended state, deleting what is still loaded (tests).
     static void reset();
-
-private:
+    // Marks the program ended and runs the end action.
     static void endProgram();
 };
 
