@@ -81,7 +81,8 @@ Form* Forms::Load(const QString& name)
     form->setObjectName(name);
     registry().loaded.append({name, QPointer<Form>(form)});
     form->Form_Load();
-    return form;
+    // A load handler that could not finish unloads its own window; the caller then has none.
+    return find(name);
 }
 
 Form* Forms::Show(const QString& name)

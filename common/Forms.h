@@ -37,6 +37,7 @@ public:
     using Factory = std::function<Form*()>;
 
     static void registerForm(const QString& name, Factory factory);
+    // The loaded window; nullptr when the name is unknown or its load handler unloaded it again.
     static Form* Load(const QString& name);
     static Form* Show(const QString& name);
     static void Unload(const QString& name);
