@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace qm::widgets
+{
+class SSMonth;
+class SSYear;
+class SSDay;
+} // namespace qm::widgets
+
+namespace qm::store
+{
+class DataSource;
+} // namespace qm::store
+
+namespace qm::dayview
+{
+
+// The parts of the calendar window the day view works with. The window owns all of them and
+// outlives the DayAppointments that holds these references.
+struct DayViewParts {
+    widgets::SSMonth& month;
+    widgets::SSYear& year;
+    widgets::SSDay& day;
+    store::DataSource& data2;
+    QString& selectedDate; // the window's SelectedDate
+    int& newTask;          // the window's NewTask
+    QWidget& frame3D1;
+    QWidget& label3;
+    std::function<bool()> isDayTab, isMonthTab, isYearTab; // which picture TabImage shows
+    std::function<void()> showDayPicture;                  // make TabImage show the DayTab picture
+};
+
+// Entering the Day tab, listing one day's appointments and storing every change made in the
+// day view at once.
+class DayAppointments
+{
+public:
+    explicit DayAppointments(const DayViewParts& parts);
+
+    // The tab strip's Day tab and a double-click on a day of the month or year view.
+    void enterDayTab();
+    // Fills the day view with the appointments of the day its caption shows.
+    void LoadDayAppointments();
+
+    // Handlers of the day view's signals.
+    void TaskEditBegin(int first, int isExisting);
+    void TaskEditEnd(int taskIndex, int second, int cancel, int changed);
+    void TaskDeleting(int first, int second);
+
+private:
+    DayViewParts m_parts;
+};
+
+} // namespace qm::dayview
