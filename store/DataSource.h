@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace qm::store
+{
+
+class Connection;
+class Recordset;
+
+// The link between a window and its database file (the calendar window's Data1 and Data2): a
+// file, a record source, and the recordset the last Refresh made.
+//
+// RecordSource is a table name ("Master", "Appoint", any case) or a query over one table:
+//   select * from <table> where <field> = #<date literal>#
+// and FindFirst criteria are the part after "where". A field may stand in square brackets; the
+// literal is any date text that qm::datetext::parse reads. Anything else is refused with
+// kErrBadCriterion and never reaches the engine.
+class DataSource
+{
+public:
+    explicit DataSource(const QString& name = QString());
+    ~DataSource(); // runs Unload(); a failure there is swallowed, as nothing can report it
+    DataSource(const DataSource&) = delete;
+    DataSource& operator=(const DataSource&) = delete;
+
+    QString Connect;
+    QString DatabaseName;
+    QString RecordSource;
+    int ReadOnly = 0;  // not 0: the file is opened for reading only
+    int Exclusive = 0; // not 0: the file stays locked against other programs while open
+
+    const QString& name() const { return m_name; }
+
+    // Opens the file named by DatabaseName on first use (or when the name changed) and runs the
+    // record source; the new recordset stands on its first row. Throws StoreError, naming the
+    // file and what is wrong: no name, no file, no database, no such table or field, a record
+    // source outside the grammar.
+    void Refresh();
+
+    // The recordset of the last Refresh; kErrNoRecordset when there is none.
+    Recordset& recordset();
+    bool hasRecordset() const { return m_recordset != nullptr; }
+
+    // Raised by Unload with action 11 and the save flag 0; setting it to -1 (any non-zero value)
+    // asks for an open add or edit to be stored before the data source closes.
+    std::function<void(int action, int& save)> Validate;
+
+    // Writes an open add or edit that has a field set, like Update; nothing when none is open.
+    void UpdateRecord();
+    // Drops an open add or edit without writing it.
+    void UpdateControls();
+
+    // Raises Validate(11, save); when save is not 0 and an add or edit with a field set is open,
+    // stores it; then closes the recordset and the file (also when the store failed, which then
+    // throws). Does nothing when the data source is not open.
+    void Unload();
+
+private:
+    QString m_name;
+    QString m_openPath;
+    int m_openReadOnly = 0;
+    int m_openExclusive = 0;
+    std::shared_ptr<Connection> m_connection;
+    std::unique_ptr<Recordset> m_recordset;
+};
+
+} // namespace qm::store
