@@ -53,6 +53,18 @@ public:
     void TaskDeleting(int first, int second);
 
 private:
+    // The day the caption names: its appointments are listed and new ones are stored under it.
+    QString shownDay() const;
+    void chooseStartingPosition();
+    // Stores task t as a new row under a key of its own.
+    void addRow(int t);
+    // Writes the three fields a task owns into the edit row and stores it.
+    void writeTaskFields(int t);
+    // The clock's second, moved on while another row of the file holds it as its key.
+    QString freshKey();
+    // Tells the user what could not be done; the store's own text says why.
+    void report(const QString& what, const QString& why);
+
     DayViewParts m_parts;
 };
 

@@ -1,0 +1,280 @@
+#include "dayview/DayAppointments.h"
+
+#include "calendar/widgets/SSDay.h"
+#include "calendar/widgets/SSMonth.h"
+#include "calendar/widgets/SSYear.h"
+#include "common/DateText.h"
+#include "common/Platform.h"
+#include "store/DataSource.h"
+#include "store/Recordset.h"
+#include "store/StoreError.h"
+
+#include <QDateTime>
+#include <QWidget>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::dayview
+{
+namespace
+{
+
+const QString kMessageTitle = u"Appointments"_s;
+
+QString dayQuery(const QString& day)
+{
+    return u"select * from appoint where date = #"_s + day + u'#';
+}
+
+QString keyCriterion(const QString& key)
+{
+    return u"[TagVariant] = #"_s + key + u'#';
+}
+
+QString keyQuery(const QString& key)
+{
+    return u"select * from appoint where [TagVariant] = #"_s + key + u'#';
+}
+
+// A field as the day view shows it: a row without a value shows an empty text.
+QString fieldText(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+// A time as a date field takes it: the view's text, or no value for an empty one.
+QVariant timeValue(const QString& text)
+{
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+}
+
+// The text under which a task's key goes into a criterion, or nothing when the task holds no
+// key. Only a text that reads as a date and time is used, in its one canonical form, so that the
+// criterion names exactly the stored key and nothing else.
+std::optional<QString> keyText(const QVariant& tag)
+{
+    if (!tag.isValid() || tag.isNull())
+        return std::nullopt;
+    if (tag.typeId() == QMetaType::QDateTime)
+        return datetext::dateTimeText(tag.toDateTime());
+    return datetext::canonical(tag.toString());
+}
+
+} // namespace
+
+DayAppointments::DayAppointments(const DayViewParts& parts) : m_parts(parts) {}
+
+QString DayAppointments::shownDay() const
+{
+    return m_parts.month.CurrentDate();
+}
+
+void DayAppointments::enterDayTab()
+{
+    if (m_parts.isDayTab && m_parts.isDayTab())
+        return;
+
+    // Both views come to the date of the one that was showing.
+    widgets::SSMonth& month = m_parts.month;
+    widgets::SSYear& year = m_parts.year;
+    if (m_parts.isMonthTab && m_parts.isMonthTab()) {
+        if (month.CurrentDate() != year.CurrentDate())
+            year.setCurrentDate(month.CurrentDate());
+    } else if (m_parts.isYearTab && m_parts.isYearTab()) {
+        if (month.CurrentDate() != year.CurrentDate())
+            month.setCurrentDate(year.CurrentDate());
+    }
+
+    const std::optional<QDate> day = datetext::parseDay(month.CurrentDate());
+    m_parts.day.setCaption(day ? datetext::longDate(*day) : QString());
+    m_parts.label3.hide();
+    m_parts.day.Tasks().RemoveAll();
+    if (m_parts.showDayPicture)
+        m_parts.showDayPicture();
+    LoadDayAppointments();
+
+    month.hide();
+    year.hide();
+    m_parts.frame3D1.hide();
+    m_parts.day.show();
+    m_parts.day.setFocus();
+    chooseStartingPosition();
+}
+
+void DayAppointments::LoadDayAppointments()
+{
+    if (m_parts.showDayPicture)
+        m_parts.showDayPicture();
+
+    widgets::TaskList& tasks = m_parts.day.Tasks();
+    const QString day = shownDay();
+    if (!datetext::parseDay(day)) {
+        // No day to list: an empty book rather than a query without a date.
+        tasks.RemoveAll();
+        return;
+    }
+    try {
+        store::DataSource& data = m_parts.data2;
+        data.RecordSource = dayQuery(day);
+        data.Refresh();
+        tasks.RemoveAll();
+        store::Recordset& rows = data.recordset();
+        for (int n = 0; !rows.isEOF(); ++n) {
+            tasks.Add(fieldText(rows.field(u"BeginTime"_s)), fieldText(rows.field(u"EndTime"_s)),
+                      fieldText(rows.field(u"Desc"_s)));
+            tasks.item(n).setTagVariant(rows.field(u"[TagVariant]"_s));
+            rows.MoveNext();
+        }
+    } catch (const store::StoreError& error) {
+        tasks.RemoveAll();
+        report(u"The appointments of this day could not be read."_s, error.text());
+    }
+}
+
+void DayAppointments::chooseStartingPosition()
+{
+    widgets::SSDay& view = m_parts.day;
+    widgets::TaskList& tasks = view.Tasks();
+    const int count = tasks.Count();
+    if (count <= 0) {
+        view.setTimeIndex(0);
+        return;
+    }
+    // Only a strictly earlier slot replaces the one found, so the lowest index wins a tie.
+    int smallest = 9999;
+    int earliest = 0;
+    for (int i = 0; i < count; ++i) {
+        const int slot = view.IndexFromTime(tasks.item(i).BeginTime());
+        if (slot < smallest) {
+            smallest = slot;
+            earliest = i;
+        }
+    }
+    view.setTimeIndex(view.IndexFromTime(tasks.item(earliest).BeginTime()));
+    view.setCurrentTask(earliest);
+}
+
+void DayAppointments::TaskEditBegin(int /*first*/, int isExisting)
+{
+    m_parts.newTask = isExisting == 0 ? 1 : 0;
+}
+
+void DayAppointments::TaskEditEnd(int taskIndex, int /*second*/, int cancel, int changed)
+{
+    if (changed != 0 && m_parts.day.Tasks().isIndex(taskIndex)) {
+        try {
+            if (m_parts.newTask == 1) {
+                addRow(taskIndex);
+            } else {
+                store::DataSource& data = m_parts.data2;
+                data.RecordSource = dayQuery(shownDay());
+                data.Refresh();
+                store::Recordset& rows = data.recordset();
+                const std::optional<QString> key =
+                    keyText(m_parts.day.Tasks().item(taskIndex).TagVariant());
+                if (key)
+                    rows.FindFirst(keyCriterion(*key));
+                if (key && !rows.NoMatch()) {
+                    rows.Edit();
+                    writeTaskFields(taskIndex);
+                } else {
+                    // The task's row is gone (or it never had one): the change is kept as an
+                    // appointment of its own rather than lost or written over another row.
+                    addRow(taskIndex);
+                }
+            }
+        } catch (const store::StoreError& error) {
+            try {
+                store::Recordset& rows = m_parts.data2.recordset();
+                if (rows.editMode())
+                    rows.CancelUpdate();
+            } catch (const store::StoreError&) {
+                // No recordset to leave: nothing is open.
+            }
+            report(u"The appointment could not be stored. It is shown in the day view but is "
+                   u"not in the database."_s,
+                   error.text());
+        }
+    }
+    if (cancel != -1)
+        m_parts.day.Refresh();
+}
+
+void DayAppointments::TaskDeleting(int /*first*/, int /*second*/)
+{
+    widgets::TaskList& tasks = m_parts.day.Tasks();
+    const int current = m_parts.day.CurrentTask();
+    if (!tasks.isIndex(current))
+        return;
+    // A task that was never stored has no row to delete.
+    const std::optional<QString> key = keyText(tasks.item(current).TagVariant());
+    if (!key)
+        return;
+    try {
+        store::DataSource& data = m_parts.data2;
+        data.RecordSource = keyQuery(*key);
+        data.Refresh();
+        store::Recordset& rows = data.recordset();
+        if (!rows.isEOF())
+            rows.Delete();
+    } catch (const store::StoreError& error) {
+        report(u"The appointment could not be deleted. It will show again when the day is "
+               u"opened next time."_s,
+               error.text());
+    }
+}
+
+void DayAppointments::addRow(int t)
+{
+    const QString key = freshKey();
+    store::Recordset& rows = m_parts.data2.recordset();
+    rows.AddNew();
+    rows.setField(u"[TagVariant]"_s, key);
+    rows.setField(u"Date"_s, shownDay());
+    writeTaskFields(t);
+    // The task takes its key once its row exists, so that a failed store leaves no key pointing
+    // at nothing.
+    m_parts.day.Tasks().item(t).setTagVariant(key);
+}
+
+void DayAppointments::writeTaskFields(int t)
+{
+    const widgets::Task& task = m_parts.day.Tasks().item(t);
+    store::Recordset& rows = m_parts.data2.recordset();
+    rows.setField(u"BeginTime"_s, timeValue(task.BeginTime()));
+    rows.setField(u"EndTime"_s, timeValue(task.EndTime()));
+    rows.setField(u"Desc"_s, task.Text());
+    rows.Update();
+}
+
+QString DayAppointments::freshKey()
+{
+    // A key names one row of the whole file, so it is looked up over the whole table, not just
+    // the day; the data source then goes back to what it showed.
+    store::DataSource& data = m_parts.data2;
+    const QString before = data.RecordSource;
+    QDateTime when = platform().now();
+    when.setTime(QTime(when.time().hour(), when.time().minute(), when.time().second()));
+    QString key;
+    for (;;) {
+        key = datetext::dateTimeText(when);
+        data.RecordSource = keyQuery(key);
+        data.Refresh();
+        if (data.recordset().isEOF())
+            break;
+        when = when.addSecs(1);
+    }
+    if (!before.isEmpty()) {
+        data.RecordSource = before;
+        data.Refresh();
+    }
+    return key;
+}
+
+void DayAppointments::report(const QString& what, const QString& why)
+{
+    platform().MsgBox(what + u"\n\n"_s + why, kMbOkStop, kMessageTitle);
+}
+
+} // namespace qm::dayview
