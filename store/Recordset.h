@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 namespace qm::store
 {
@@ -77,6 +78,8 @@ private:
     friend class DataSource;
     struct Impl;
     explicit Recordset(std::unique_ptr<Impl> impl);
+    static std::unique_ptr<Recordset> open(std::shared_ptr<Connection> connection, TableInfo table,
+                                           std::optional<RecordFilter> filter);
 
     std::unique_ptr<Impl> d;
     bool m_noMatch = false;

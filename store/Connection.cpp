@@ -1,0 +1,213 @@
+#include "store/Connection.h"
+
+#include "store/StoreError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace qm::store
+{
+
+namespace
+{
+
+// How long a write waits for another program to let go of the file before it gives up.
+constexpr int kBusyTimeoutMs = 2000;
+
+QString nativePath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+[[noreturn]] void failOpen(const QString& path, sqlite3* db, int rc)
+{
+    const QString engineText = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        throw StoreError(kErrNotADatabase,
+                         QStringLiteral("The file %1 is not a database file, or it is damaged.")
+                             .arg(nativePath(path)));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw StoreError(kErrLocked,
+                         QStringLiteral("The file %1 is in use by another program. Try again "
+                                        "when that program has let go of it.")
+                             .arg(nativePath(path)));
+    default:
+        throw StoreError(kErrEngine, QStringLiteral("The file %1 could not be opened: %2")
+                                         .arg(nativePath(path), engineText));
+    }
+}
+
+} // namespace
+
+std::shared_ptr<Connection> Connection::open(const QString& path, OpenOptions options)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw StoreError(kErrFileNotFound,
+                         QStringLiteral("The file %1 was not found.").arg(nativePath(path)));
+    if (info.isDir())
+        throw StoreError(
+            kErrNotADatabase,
+            QStringLiteral("%1 is a folder, not a database file.").arg(nativePath(path)));
+
+    sqlite3* db = nullptr;
+    const int flags =
+        (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK)
+        failOpen(path, db, rc);
+    std::shared_ptr<Connection> connection(new Connection(path, db));
+    connection->configure(options);
+    // Reading the list of tables is the first thing that finds out whether the file is a database
+    // at all; the engine does not look at the file before that.
+    Statement& schema = connection->prepared(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+    schema.step();
+    schema.reset();
+    return connection;
+}
+
+std::shared_ptr<Connection> Connection::create(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        throw StoreError(
+            kErrFolderMissing,
+            QStringLiteral("The folder %1 does not exist.").arg(nativePath(info.absolutePath())));
+    if (info.exists())
+        throw StoreError(kErrFileExists,
+                         QStringLiteral("The file %1 already exists.").arg(nativePath(path)));
+    // Claim the name first: the engine would open a file that appeared in the meantime.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw StoreError(kErrCannotCreate, QStringLiteral("The file %1 could not be created: %2")
+                                               .arg(nativePath(path), file.errorString()));
+    file.close();
+
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        QFile::remove(path);
+        throw StoreError(kErrCannotCreate,
+                         QStringLiteral("The file %1 could not be created: %2")
+                             .arg(nativePath(path), QString::fromUtf8(sqlite3_errstr(rc))));
+    }
+    std::shared_ptr<Connection> connection(new Connection(path, db));
+    connection->configure({});
+    return connection;
+}
+
+Connection::~Connection()
+{
+    m_statements.clear();
+    sqlite3_close_v2(m_db);
+}
+
+void Connection::configure(OpenOptions options)
+{
+    sqlite3_extended_result_codes(m_db, 0);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // A file may come from anywhere: its schema must not be able to run anything on our behalf
+    // (triggers or views calling functions with side effects, writes to the schema itself).
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    if (options.exclusive)
+        execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+}
+
+Statement& Connection::prepared(const QString& sql)
+{
+    const std::string key = sql.toStdString();
+    auto it = m_statements.find(key);
+    if (it != m_statements.end())
+        return *it->second;
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, key.c_str(), int(key.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(rc);
+    }
+    auto [inserted, ok] = m_statements.emplace(key, std::make_unique<Statement>(*this, stmt));
+    return *inserted->second;
+}
+
+void Connection::execute(const QString& sql)
+{
+    const std::string text = sql.toStdString();
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, text.c_str(), int(text.size()), &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        do {
+            rc = sqlite3_step(stmt);
+        } while (rc == SQLITE_ROW);
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        fail(rc);
+}
+
+void Connection::write(const std::function<void()>& body)
+{
+    Statement& begin = prepared(QStringLiteral("BEGIN IMMEDIATE"));
+    begin.step();
+    begin.reset();
+    try {
+        body();
+        Statement& commit = prepared(QStringLiteral("COMMIT"));
+        commit.step();
+        commit.reset();
+    } catch (...) {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void Connection::check(int rc)
+{
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void Connection::fail(int rc)
+{
+    const QString file = nativePath(m_path);
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        throw StoreError(
+            kErrNotADatabase,
+            QStringLiteral("The file %1 is not a database file, or it is damaged.").arg(file));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw StoreError(kErrLocked, QStringLiteral("The file %1 is in use by another program. "
+                                                    "Try again when that program has let go of it.")
+                                         .arg(file));
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        // A write needs the file and, for its journal, the folder to be writable.
+        throw StoreError(kErrReadOnly,
+                         QStringLiteral("The file %1 cannot be changed: the file or its folder is "
+                                        "read-only.")
+                             .arg(file));
+    case SQLITE_FULL:
+        throw StoreError(
+            kErrEngine,
+            QStringLiteral("The file %1 cannot be changed: the disk is full.").arg(file));
+    default:
+        throw StoreError(kErrEngine, QStringLiteral("The database engine failed on the file %1: %2")
+                                         .arg(file, QString::fromUtf8(sqlite3_errmsg(m_db))));
+    }
+}
+
+} // namespace qm::store

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "store/Statement.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+
+namespace qm::store
+{
+
+// An open database file: the SQLite handle, its prepared statements (made once per SQL text and
+// kept), and the translation of the engine's failures into StoreError texts that name the file.
+class Connection
+{
+public:
+    struct OpenOptions {
+        bool readOnly = false;
+        bool exclusive = false;
+    };
+
+    // Opens an existing file. Throws kErrFileNotFound, kErrNotADatabase, kErrLocked, ...
+    static std::shared_ptr<Connection> open(const QString& path, OpenOptions options);
+    // Makes a new, empty file that must not exist yet; its folder must exist.
+    static std::shared_ptr<Connection> create(const QString& path);
+
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const QString& path() const { return m_path; }
+    sqlite3* handle() const { return m_db; }
+
+    // The statement for this SQL text, ready for binding. Statements are kept until the
+    // connection closes, so a repeated query costs no new preparation.
+    Statement& prepared(const QString& sql);
+
+    // Runs body as one transaction that takes the write lock first; rolled back on any failure.
+    void write(const std::function<void()>& body);
+    // A statement that returns no rows, run once (DDL and pragmas with no outside text).
+    void execute(const QString& sql);
+
+    // Throws the StoreError for an engine result code unless it is a success.
+    void check(int rc);
+    [[noreturn]] void fail(int rc);
+
+private:
+    Connection(QString path, sqlite3* db) : m_path(std::move(path)), m_db(db) {}
+    void configure(OpenOptions options);
+
+    QString m_path;
+    sqlite3* m_db;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> m_statements;
+};
+
+} // namespace qm::store

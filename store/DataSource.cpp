@@ -1,0 +1,114 @@
+#include "store/DataSource.h"
+
+#include "store/Connection.h"
+#include "store/RecordSourceText.h"
+#include "store/Recordset.h"
+#include "store/StoreError.h"
+#include "store/TableInfo.h"
+
+#include <QDir>
+
+namespace qm::store
+{
+
+// The action code of Validate when the data source is being unloaded with its window.
+static constexpr int kActionUnload = 11;
+
+DataSource::DataSource(const QString& name) : m_name(name) {}
+
+DataSource::~DataSource()
+{
+    try {
+        Unload();
+    } catch (const StoreError&) {
+        // Nothing is left to tell; the window that owned the data source is gone.
+    }
+}
+
+void DataSource::Refresh()
+{
+    if (DatabaseName.isEmpty())
+        throw StoreError(
+            kErrNoDatabaseName,
+            QStringLiteral("No database file is given for the data source %1.").arg(m_name));
+    if (!m_connection || m_openPath != DatabaseName || m_openReadOnly != ReadOnly ||
+        m_openExclusive != Exclusive) {
+        m_recordset.reset();
+        m_connection.reset();
+        m_connection = Connection::open(DatabaseName, {ReadOnly != 0, Exclusive != 0});
+        m_openPath = DatabaseName;
+        m_openReadOnly = ReadOnly;
+        m_openExclusive = Exclusive;
+    }
+    // An add or change still open in the old recordset is dropped, as a new run of the record
+    // source begins.
+    m_recordset.reset();
+
+    const RecordSourceText source = RecordSourceText::parse(RecordSource);
+    std::optional<TableInfo> table = TableInfo::read(*m_connection, source.table);
+    if (!table)
+        throw StoreError(kErrTableMissing,
+                         QStringLiteral("The file %1 has no table \"%2\".")
+                             .arg(QDir::toNativeSeparators(DatabaseName), source.table));
+    std::optional<RecordFilter> filter;
+    if (source.criterion) {
+        const std::optional<int> index = table->indexOf(source.criterion->field);
+        if (!index)
+            throw StoreError(kErrFieldMissing,
+                             QStringLiteral("The table %1 of the file %2 has no field \"%3\".")
+                                 .arg(table->name(), QDir::toNativeSeparators(DatabaseName),
+                                      source.criterion->field));
+        if (table->fields()[*index].kind != FieldKind::Date)
+            throw StoreError(kErrNotADateField,
+                             QStringLiteral("The record source \"%1\" compares the field %2 of "
+                                            "the table %3 with a date, but the field holds no "
+                                            "dates.")
+                                 .arg(RecordSource, table->fields()[*index].name, table->name()));
+        filter = RecordFilter{*index, source.criterion->value};
+    }
+    m_recordset = Recordset::open(m_connection, std::move(*table), std::move(filter));
+}
+
+Recordset& DataSource::recordset()
+{
+    if (!m_recordset)
+        throw StoreError(
+            kErrNoRecordset,
+            QStringLiteral("The data source %1 has no rows: it was not refreshed.").arg(m_name));
+    return *m_recordset;
+}
+
+void DataSource::UpdateRecord()
+{
+    if (m_recordset && m_recordset->editChanged())
+        m_recordset->Update();
+}
+
+void DataSource::UpdateControls()
+{
+    if (m_recordset && m_recordset->editMode())
+        m_recordset->CancelUpdate();
+}
+
+void DataSource::Unload()
+{
+    if (!m_connection)
+        return;
+    // Close on every way out, also when storing the open row fails.
+    struct Closer {
+        DataSource& source;
+        ~Closer()
+        {
+            source.m_recordset.reset();
+            source.m_connection.reset();
+            source.m_openPath.clear();
+        }
+    } closer{*this};
+    int save = 0;
+    if (Validate)
+        Validate(kActionUnload, save);
+    if (save != 0)
+        UpdateRecord();
+}
+
+} // namespace qm::store

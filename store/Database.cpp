@@ -1,0 +1,170 @@
+#include "store/Database.h"
+
+#include "store/Connection.h"
+#include "store/FieldKind.h"
+#include "store/StoreError.h"
+#include "store/TableInfo.h"
+
+#include <QFile>
+#include <QSet>
+
+namespace qm::store
+{
+
+namespace
+{
+
+constexpr int kMaxTextSize = 255;
+constexpr int kMaxNameLength = 64;
+
+bool isUsableName(const QString& name)
+{
+    if (name.trimmed().isEmpty() || name.size() > kMaxNameLength)
+        return false;
+    if (name.startsWith(u"sqlite_", Qt::CaseInsensitive))
+        return false;
+    for (QChar c : name) {
+        if (c.category() == QChar::Other_Control || c == u'[' || c == u']')
+            return false;
+    }
+    return true;
+}
+
+[[noreturn]] void badDefinition(const QString& text)
+{
+    throw StoreError(kErrBadDefinition, text);
+}
+
+FieldKind kindOf(const TableDef& table, const FieldDef& field)
+{
+    switch (field.Type) {
+    case dbDate:
+        return FieldKind::Date;
+    case dbText:
+        if (field.Size < 1 || field.Size > kMaxTextSize)
+            badDefinition(QStringLiteral("The text field %1 of the table %2 has the size %3; a "
+                                         "text field holds 1 to %4 characters.")
+                              .arg(field.Name, table.Name)
+                              .arg(field.Size)
+                              .arg(kMaxTextSize));
+        return FieldKind::Text;
+    case dbMemo:
+        return FieldKind::Memo;
+    default:
+        badDefinition(QStringLiteral("The field %1 of the table %2 has the type %3, which cannot "
+                                     "be stored.")
+                          .arg(field.Name, table.Name)
+                          .arg(field.Type));
+    }
+}
+
+// The lookups of the program's two tables: a day's rows by Date, an appointment by its key.
+struct Lookup {
+    QStringView table;
+    QStringView field;
+};
+constexpr Lookup kLookups[] = {
+    {u"Appoint", u"Date"},
+    {u"Appoint", u"TagVariant"},
+    {u"Master", u"Date"},
+};
+
+} // namespace
+
+Database::Database(QString path) : m_path(std::move(path)) {}
+
+Database::~Database()
+{
+    Close();
+}
+
+std::unique_ptr<Database> Database::CreateDatabase(const QString& path, const QString& locale,
+                                                   int options)
+{
+    Q_UNUSED(locale);
+    Q_UNUSED(options);
+    std::unique_ptr<Database> database(new Database(path));
+    database->m_connection = Connection::create(path);
+    try {
+        // Marks the file as the program's own, so that a later version can tell it from others
+        // and upgrade it.
+        database->m_connection->write([&] {
+            database->m_connection->execute(
+                QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
+            database->m_connection->execute(
+                QStringLiteral("PRAGMA user_version = %1").arg(kFileVersion));
+        });
+    } catch (...) {
+        database->m_connection.reset();
+        QFile::remove(path);
+        throw;
+    }
+    return database;
+}
+
+TableDef Database::CreateTableDef(const QString& name) const
+{
+    TableDef table;
+    table.Name = name;
+    return table;
+}
+
+FieldDef Database::CreateField(const QString& name, int type, int size) const
+{
+    return FieldDef{name, type, size};
+}
+
+void Database::appendTableDef(const TableDef& table)
+{
+    if (!m_connection)
+        throw StoreError(kErrDatabaseClosed,
+                         QStringLiteral("The table %1 cannot be added: the database is closed.")
+                             .arg(table.Name));
+    if (!isUsableName(table.Name))
+        badDefinition(QStringLiteral("\"%1\" cannot be the name of a table.").arg(table.Name));
+    if (table.Fields.isEmpty())
+        badDefinition(QStringLiteral("The table %1 has no fields.").arg(table.Name));
+    if (TableInfo::read(*m_connection, table.Name))
+        badDefinition(QStringLiteral("The table %1 already exists.").arg(table.Name));
+
+    QStringList columns;
+    QSet<QString> seen;
+    for (const FieldDef& field : table.Fields) {
+        if (!isUsableName(field.Name))
+            badDefinition(QStringLiteral("\"%1\" cannot be the name of a field of the table %2.")
+                              .arg(field.Name, table.Name));
+        if (seen.contains(field.Name.toLower()))
+            badDefinition(
+                QStringLiteral("The table %1 has the field %2 twice.").arg(table.Name, field.Name));
+        seen.insert(field.Name.toLower());
+        columns.append(TableInfo::quoted(field.Name) + u' ' +
+                       declaredType(kindOf(table, field), field.Size));
+    }
+
+    m_connection->write([&] {
+        m_connection->execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                                  .arg(TableInfo::quoted(table.Name), columns.join(u", ")));
+        for (const Lookup& lookup : kLookups) {
+            if (lookup.table.compare(table.Name, Qt::CaseInsensitive) != 0 ||
+                !seen.contains(lookup.field.toString().toLower()))
+                continue;
+            // Field names are taken as the definition spells them.
+            QString fieldName;
+            for (const FieldDef& field : table.Fields) {
+                if (lookup.field.compare(field.Name, Qt::CaseInsensitive) == 0)
+                    fieldName = field.Name;
+            }
+            m_connection->execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                                      .arg(TableInfo::quoted(table.Name + u'_' + fieldName),
+                                           TableInfo::quoted(table.Name),
+                                           TableInfo::quoted(fieldName)));
+        }
+    });
+}
+
+void Database::Close()
+{
+    m_connection.reset();
+}
+
+} // namespace qm::store

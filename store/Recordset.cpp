@@ -1,0 +1,530 @@
+#include "store/Recordset.h"
+
+#include "common/DateText.h"
+#include "store/Connection.h"
+#include "store/RecordSourceText.h"
+#include "store/StatementUse.h"
+#include "store/StoreError.h"
+#include "store/TableInfo.h"
+
+#include <QDate>
+#include <QDir>
+#include <limits>
+#include <sqlite3.h>
+#include <vector>
+
+namespace qm::store
+{
+
+namespace
+{
+
+// Rows read from the file at a time while the recordset moves on.
+constexpr int kBatchRows = 256;
+
+int digit(QChar c)
+{
+    return c.isDigit() ? c.digitValue() : -1;
+}
+
+// Reads a number of count digits at pos, or -1.
+int number(QStringView text, int pos, int count)
+{
+    int value = 0;
+    for (int i = pos; i < pos + count; ++i) {
+        const int d = digit(text[i]);
+        if (d < 0)
+            return -1;
+        value = value * 10 + d;
+    }
+    return value;
+}
+
+// True when text is already the one text of its value as a day ("1996-03-05") or as a date and
+// time ("1996-03-05 14:03:27"), the forms the program writes. Checked by hand because a full
+// pass over a big table reads a date in every row.
+bool isCanonicalDateText(QStringView text)
+{
+    if (text.size() != 10 && text.size() != 19)
+        return false;
+    if (text[4] != u'-' || text[7] != u'-')
+        return false;
+    const int year = number(text, 0, 4), month = number(text, 5, 2), day = number(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day))
+        return false;
+    if (text.size() == 10)
+        return true;
+    if (text[10] != u' ' || text[13] != u':' || text[16] != u':')
+        return false;
+    const int hour = number(text, 11, 2), minute = number(text, 14, 2),
+              second = number(text, 17, 2);
+    if (hour < 0 || minute < 0 || second < 0 || hour > 23 || minute > 59 || second > 59)
+        return false;
+    // Midnight and the zero day have shorter texts of their own.
+    return (hour | minute | second) != 0 && QDate(year, month, day) != datetext::zeroDay();
+}
+
+QString fileText(const Connection& connection)
+{
+    return QDir::toNativeSeparators(connection.path());
+}
+
+qsizetype characterCount(const QString& text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+struct Recordset::Impl {
+    struct Row {
+        qint64 rowid = 0;
+        QList<QVariant> values;
+    };
+    enum class Position { OnRow, End, None };
+    enum class Mode { None, Add, Edit };
+
+    std::shared_ptr<Connection> connection;
+    TableInfo table;
+    std::optional<RecordFilter> filter;
+
+    QString columns; // the quoted field names, in order
+    QString quotedTable;
+
+    std::vector<Row> batch;
+    size_t pos = 0;
+    Position position = Position::End;
+    std::optional<qint64> deletedRowid; // the row Delete removed, for the next MoveNext
+    std::optional<int> count;
+
+    Mode mode = Mode::None;
+    qint64 editRowid = 0;
+    QList<QVariant> editValues;
+    QList<bool> changed;
+
+    Impl(std::shared_ptr<Connection> c, TableInfo t, std::optional<RecordFilter> f)
+        : connection(std::move(c)), table(std::move(t)), filter(std::move(f))
+    {
+        QStringList names;
+        for (const TableInfo::Field& field : table.fields())
+            names.append(TableInfo::quoted(field.name));
+        columns = names.join(u", ");
+        quotedTable = TableInfo::quoted(table.name());
+    }
+
+    QString filterSql() const
+    {
+        return filter ? TableInfo::quoted(table.fields()[filter->field].name) +
+                            QStringLiteral(" = ?2 AND ")
+                      : QString();
+    }
+
+    Row readRow(Statement& statement) const
+    {
+        Row row;
+        row.rowid = statement.integer(0);
+        const int fieldCount = int(table.fields().size());
+        row.values.reserve(fieldCount);
+        for (int i = 0; i < fieldCount; ++i)
+            row.values.append(statement.value(i + 1));
+        return row;
+    }
+
+    // Reads the next batch of the record source, from the row with rowid `from` on.
+    void fetchFrom(qint64 from)
+    {
+        batch.clear();
+        pos = 0;
+        deletedRowid.reset();
+        StatementUse select(connection->prepared(
+            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3rowid >= ?1 ORDER BY rowid LIMIT %4")
+                .arg(columns, quotedTable, filterSql())
+                .arg(kBatchRows)));
+        select->bind(1, from);
+        if (filter)
+            select->bind(2, filter->value);
+        while (select->step())
+            batch.push_back(readRow(*select));
+        position = batch.empty() ? Position::End : Position::OnRow;
+    }
+
+    void fetchAfter(qint64 rowid)
+    {
+        if (rowid == std::numeric_limits<qint64>::max()) {
+            batch.clear();
+            position = Position::End;
+            return;
+        }
+        fetchFrom(rowid + 1);
+    }
+
+    // The row as the file now has it, whether or not it matches the record source.
+    std::optional<Row> rowById(qint64 rowid)
+    {
+        StatementUse select(connection->prepared(
+            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?1").arg(columns, quotedTable)));
+        select->bind(1, rowid);
+        if (!select->step())
+            return std::nullopt;
+        return readRow(*select);
+    }
+
+    void standOn(Row row)
+    {
+        batch.clear();
+        batch.push_back(std::move(row));
+        pos = 0;
+        position = Position::OnRow;
+        deletedRowid.reset();
+    }
+
+    const Row& current() const
+    {
+        if (position != Position::OnRow)
+            throw StoreError(kErrNoCurrentRow,
+                             QStringLiteral("There is no current row in the table %1 of the file "
+                                            "%2.")
+                                 .arg(table.name(), fileText(*connection)));
+        return batch[pos];
+    }
+
+    int fieldIndex(const QString& name) const
+    {
+        const std::optional<int> index = table.indexOf(name);
+        if (!index)
+            throw StoreError(kErrFieldMissing,
+                             QStringLiteral("The table %1 of the file %2 has no field \"%3\".")
+                                 .arg(table.name(), fileText(*connection), name));
+        return *index;
+    }
+
+    QVariant output(int index, const QVariant& raw) const
+    {
+        if (table.fields()[index].kind != FieldKind::Date || raw.typeId() != QMetaType::QString)
+            return raw;
+        const QString text = raw.toString();
+        if (isCanonicalDateText(text))
+            return raw;
+        // A file written by another tool may hold other forms; what reads as a date is given in
+        // the program's form, anything else as it stands.
+        const std::optional<QString> canonical = datetext::canonical(text);
+        return canonical ? QVariant(*canonical) : raw;
+    }
+
+    QVariant input(int index, const QVariant& value) const
+    {
+        if (value.isNull())
+            return {};
+        const TableInfo::Field& field = table.fields()[index];
+        switch (field.kind) {
+        case FieldKind::Date: {
+            switch (value.typeId()) {
+            case QMetaType::QDate:
+                return datetext::dayText(value.toDate());
+            case QMetaType::QTime:
+                return datetext::timeText(value.toTime());
+            case QMetaType::QDateTime:
+                return datetext::canonicalText(value.toDateTime());
+            default:
+                break;
+            }
+            const QString text = value.toString();
+            const std::optional<QString> canonical = datetext::canonical(text);
+            if (!canonical)
+                throw StoreError(kErrNotADate,
+                                 QStringLiteral("The value \"%1\" for the field %2 of the table "
+                                                "%3 is no date.")
+                                     .arg(text, field.name, table.name()));
+            return *canonical;
+        }
+        case FieldKind::Text: {
+            const QString text = value.toString();
+            const qsizetype length = characterCount(text);
+            if (length > field.size)
+                throw StoreError(kErrTextTooLong,
+                                 QStringLiteral("The text for the field %1 of the table %2 is %3 "
+                                                "characters long; the field holds at most %4.")
+                                     .arg(field.name, table.name())
+                                     .arg(length)
+                                     .arg(field.size));
+            return text;
+        }
+        case FieldKind::Memo:
+            return value.toString();
+        case FieldKind::Other:
+            break;
+        }
+        return value;
+    }
+
+    void dropEdit()
+    {
+        mode = Mode::None;
+        editValues.clear();
+        changed.clear();
+    }
+
+    bool anyChanged() const { return changed.contains(true); }
+
+    qint64 insertRow()
+    {
+        QStringList names, marks;
+        for (int i = 0; i < changed.size(); ++i) {
+            if (changed[i]) {
+                names.append(TableInfo::quoted(table.fields()[i].name));
+                marks.append(u'?' + QString::number(names.size()));
+            }
+        }
+        const QString sql = names.isEmpty()
+                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable)
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(quotedTable, names.join(u", "), marks.join(u", "));
+        qint64 rowid = 0;
+        connection->write([&] {
+            StatementUse insert(connection->prepared(sql));
+            int bindIndex = 0;
+            for (int i = 0; i < changed.size(); ++i) {
+                if (changed[i])
+                    insert->bind(++bindIndex, editValues[i]);
+            }
+            insert->step();
+            rowid = sqlite3_last_insert_rowid(connection->handle());
+        });
+        return rowid;
+    }
+
+    void updateRow()
+    {
+        QStringList sets;
+        for (int i = 0; i < changed.size(); ++i) {
+            if (changed[i])
+                sets.append(TableInfo::quoted(table.fields()[i].name) + QStringLiteral(" = ?") +
+                            QString::number(sets.size() + 2));
+        }
+        const QString sql =
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?1").arg(quotedTable, sets.join(u", "));
+        connection->write([&] {
+            StatementUse update(connection->prepared(sql));
+            update->bind(1, editRowid);
+            int bindIndex = 1;
+            for (int i = 0; i < changed.size(); ++i) {
+                if (changed[i])
+                    update->bind(++bindIndex, editValues[i]);
+            }
+            update->step();
+            if (sqlite3_changes(connection->handle()) == 0)
+                throw StoreError(kErrNoCurrentRow,
+                                 QStringLiteral("The row being changed in the table %1 of the "
+                                                "file %2 is no longer there.")
+                                     .arg(table.name(), fileText(*connection)));
+        });
+    }
+};
+
+Recordset::Recordset(std::unique_ptr<Impl> impl) : d(std::move(impl))
+{
+    MoveFirst();
+}
+
+Recordset::~Recordset() = default;
+
+std::unique_ptr<Recordset> Recordset::open(std::shared_ptr<Connection> connection, TableInfo table,
+                                           std::optional<RecordFilter> filter)
+{
+    return std::unique_ptr<Recordset>(new Recordset(
+        std::make_unique<Impl>(std::move(connection), std::move(table), std::move(filter))));
+}
+
+int Recordset::RecordCount()
+{
+    if (!d->count) {
+        StatementUse select(d->connection->prepared(
+            QStringLiteral("SELECT count(*) FROM %1%2")
+                .arg(d->quotedTable, d->filter ? QStringLiteral(" WHERE %1 = ?1")
+                                                     .arg(TableInfo::quoted(
+                                                         d->table.fields()[d->filter->field].name))
+                                               : QString())));
+        if (d->filter)
+            select->bind(1, d->filter->value);
+        select->step();
+        d->count = int(select->integer(0));
+    }
+    return *d->count;
+}
+
+void Recordset::MoveFirst()
+{
+    d->dropEdit();
+    d->fetchFrom(std::numeric_limits<qint64>::min());
+}
+
+void Recordset::MoveNext()
+{
+    if (d->position == Impl::Position::None && d->deletedRowid) {
+        d->dropEdit();
+        d->fetchAfter(*d->deletedRowid);
+        return;
+    }
+    d->current();
+    d->dropEdit();
+    if (++d->pos < d->batch.size())
+        return;
+    d->fetchAfter(d->batch.back().rowid);
+}
+
+bool Recordset::isEOF() const
+{
+    return d->position == Impl::Position::End;
+}
+
+void Recordset::FindFirst(const QString& criterion)
+{
+    const DateCriterion parsed = RecordSourceText::parseCriterion(criterion);
+    const int index = d->fieldIndex(parsed.field);
+    if (d->table.fields()[index].kind != FieldKind::Date)
+        throw StoreError(kErrNotADateField,
+                         QStringLiteral("The criterion \"%1\" compares the field %2 of the table "
+                                        "%3 with a date, but the field holds no dates.")
+                             .arg(criterion, d->table.fields()[index].name, d->table.name()));
+    d->dropEdit();
+    std::optional<Impl::Row> found;
+    {
+        StatementUse select(d->connection->prepared(
+            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3%4 = ?1 ORDER BY rowid LIMIT 1")
+                .arg(d->columns, d->quotedTable, d->filterSql(),
+                     TableInfo::quoted(d->table.fields()[index].name))));
+        select->bind(1, parsed.value);
+        if (d->filter)
+            select->bind(2, d->filter->value);
+        if (select->step())
+            found = d->readRow(*select);
+    }
+    m_noMatch = !found;
+    if (found) {
+        d->standOn(std::move(*found));
+    } else {
+        d->batch.clear();
+        d->position = Impl::Position::None;
+        d->deletedRowid.reset();
+    }
+}
+
+void Recordset::AddNew()
+{
+    d->dropEdit();
+    d->mode = Impl::Mode::Add;
+    d->editValues = QList<QVariant>(d->table.fields().size());
+    d->changed = QList<bool>(d->table.fields().size(), false);
+}
+
+void Recordset::Edit()
+{
+    const Impl::Row& row = d->current();
+    d->dropEdit();
+    d->mode = Impl::Mode::Edit;
+    d->editRowid = row.rowid;
+    d->editValues = row.values;
+    d->changed = QList<bool>(d->table.fields().size(), false);
+}
+
+void Recordset::Update()
+{
+    if (d->mode == Impl::Mode::None)
+        throw StoreError(kErrNoEditOpen,
+                         QStringLiteral("Nothing to store in the table %1: no new row or change "
+                                        "was begun.")
+                             .arg(d->table.name()));
+    qint64 rowid = d->editRowid;
+    if (d->mode == Impl::Mode::Add) {
+        rowid = d->insertRow();
+        d->count.reset();
+    } else if (d->anyChanged()) {
+        d->updateRow();
+        d->count.reset();
+    }
+    d->dropEdit();
+    // The written row stays current, read back as the file now holds it.
+    if (std::optional<Impl::Row> row = d->rowById(rowid)) {
+        if (d->position == Impl::Position::OnRow && d->batch[d->pos].rowid == rowid)
+            d->batch[d->pos] = std::move(*row);
+        else
+            d->standOn(std::move(*row));
+    }
+}
+
+void Recordset::CancelUpdate()
+{
+    if (d->mode == Impl::Mode::None)
+        throw StoreError(kErrNoEditOpen,
+                         QStringLiteral("Nothing to cancel in the table %1: no new row or change "
+                                        "was begun.")
+                             .arg(d->table.name()));
+    d->dropEdit();
+}
+
+void Recordset::Delete()
+{
+    const qint64 rowid = d->current().rowid;
+    d->dropEdit();
+    d->connection->write([&] {
+        StatementUse remove(d->connection->prepared(
+            QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(d->quotedTable)));
+        remove->bind(1, rowid);
+        remove->step();
+    });
+    d->count.reset();
+    d->batch.clear();
+    d->pos = 0;
+    d->position = Impl::Position::None;
+    d->deletedRowid = rowid;
+}
+
+bool Recordset::editMode() const
+{
+    return d->mode != Impl::Mode::None;
+}
+
+bool Recordset::editChanged() const
+{
+    return d->mode != Impl::Mode::None && d->anyChanged();
+}
+
+QVariant Recordset::field(const QString& name) const
+{
+    const int index = d->fieldIndex(name);
+    if (d->mode != Impl::Mode::None)
+        return d->output(index, d->editValues[index]);
+    return d->output(index, d->current().values[index]);
+}
+
+void Recordset::setField(const QString& name, const QVariant& v)
+{
+    const int index = d->fieldIndex(name);
+    if (d->mode == Impl::Mode::None)
+        throw StoreError(kErrNoEditOpen,
+                         QStringLiteral("The field %1 of the table %2 cannot be set: no new row or "
+                                        "change was begun.")
+                             .arg(d->table.fields()[index].name, d->table.name()));
+    d->editValues[index] = d->input(index, v);
+    d->changed[index] = true;
+}
+
+QString Recordset::tableName() const
+{
+    return d->table.name();
+}
+
+QStringList Recordset::fieldNames() const
+{
+    QStringList names;
+    for (const TableInfo::Field& field : d->table.fields())
+        names.append(field.name);
+    return names;
+}
+
+} // namespace qm::store
