@@ -1,0 +1,40 @@
+#include "calendar/widgets/DayStyleMap.h"
+
+#include <utility>
+
+namespace qm::widgets
+{
+
+DayStyleMap::DayStyleMap(std::function<void(QDate)> changed) : m_changed(std::move(changed)) {}
+
+QString DayStyleMap::styleOf(QDate day) const
+{
+    return m_styles.value(day.toJulianDay());
+}
+
+void DayStyleMap::setStyle(QDate day, const QString& name)
+{
+    if (!day.isValid())
+        return;
+    const qint64 key = day.toJulianDay();
+    if (name.isEmpty()) {
+        if (m_styles.remove(key) == 0)
+            return;
+    } else {
+        auto it = m_styles.find(key);
+        if (it != m_styles.end() && *it == name)
+            return;
+        m_styles.insert(key, name);
+    }
+    if (m_changed)
+        m_changed(day);
+}
+
+void DayStyleMap::clear()
+{
+    m_styles.clear();
+    if (m_changed)
+        m_changed(QDate());
+}
+
+} // namespace qm::widgets

@@ -1,0 +1,173 @@
+#include "calendar/widgets/MonthGrid.h"
+
+#include "calendar/widgets/DayStyleMap.h"
+#include "calendar/widgets/StyleSetList.h"
+#include "common/DateText.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace qm::widgets
+{
+
+namespace
+{
+
+// Row 0 holds the headings, rows 1..6 the weeks.
+constexpr int kRows = MonthGrid::kWeeks + 1;
+
+QColor blend(const QColor& a, const QColor& b, double t)
+{
+    return QColor::fromRgbF(float(a.redF() * (1 - t) + b.redF() * t),
+                            float(a.greenF() * (1 - t) + b.greenF() * t),
+                            float(a.blueF() * (1 - t) + b.blueF() * t));
+}
+
+bool isDark(const QColor& c)
+{
+    return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF() < 0.5;
+}
+
+} // namespace
+
+MonthGrid::MonthGrid(QDate month, const QRect& area)
+    : m_area(area), m_year(month.year()), m_month(month.month())
+{
+    const QDate first(m_year, m_month, 1);
+    // dayOfWeek is 1 (Monday) .. 7 (Sunday); the grid starts on the Sunday on or before the 1st.
+    m_first = first.addDays(-(first.dayOfWeek() % 7));
+}
+
+int MonthGrid::columnLeft(int column) const
+{
+    return m_area.left() + m_area.width() * column / kDays;
+}
+
+int MonthGrid::rowTop(int row) const
+{
+    return m_area.top() + m_area.height() * row / kRows;
+}
+
+QRect MonthGrid::headingRect(int column) const
+{
+    return QRect(QPoint(columnLeft(column), rowTop(0)),
+                 QPoint(columnLeft(column + 1) - 1, rowTop(1) - 1));
+}
+
+QRect MonthGrid::cellRect(int index) const
+{
+    const int row = 1 + index / kDays;
+    const int column = index % kDays;
+    return QRect(QPoint(columnLeft(column), rowTop(row)),
+                 QPoint(columnLeft(column + 1) - 1, rowTop(row + 1) - 1));
+}
+
+QRect MonthGrid::cellRect(QDate day) const
+{
+    const qint64 index = m_first.daysTo(day);
+    if (!day.isValid() || index < 0 || index >= kWeeks * kDays)
+        return QRect();
+    return cellRect(int(index));
+}
+
+QDate MonthGrid::dayAt(QPoint pos) const
+{
+    if (!m_area.contains(pos) || pos.y() < rowTop(1))
+        return QDate();
+    int column = 0;
+    while (column < kDays - 1 && pos.x() >= columnLeft(column + 1))
+        ++column;
+    int row = 1;
+    while (row < kRows - 1 && pos.y() >= rowTop(row + 1))
+        ++row;
+    return m_first.addDays((row - 1) * kDays + column);
+}
+
+void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) const
+{
+    const QColor base(Qt::white);
+    const QColor ink(Qt::black);
+    const QColor dimInk(150, 150, 150);
+    const QColor gridLine(210, 210, 210);
+    const QColor selectionInk(0, 0, 128);
+    const QColor todayInk(200, 0, 0);
+
+    painter.save();
+    painter.fillRect(m_area, base);
+
+    painter.setFont(look.headingFont);
+    for (int column = 0; column < kDays; ++column) {
+        const QRect r = headingRect(column);
+        painter.fillRect(r, QColor(236, 236, 236));
+        painter.setPen(ink);
+        painter.drawText(r, Qt::AlignCenter, look.headings.value(column));
+    }
+
+    QFont boldFont = look.dayFont;
+    boldFont.setBold(true);
+    const QDate firstDay = datetext::firstDay();
+    const QDate lastDay = datetext::lastDay();
+
+    for (int index = 0; index < kWeeks * kDays; ++index) {
+        const QDate day = m_first.addDays(index);
+        const QRect r = cellRect(index);
+        const bool own = inMonth(day);
+        const bool inRange = day >= firstDay && day <= lastDay;
+        if (!own && !look.showNeighbours)
+            continue;
+        if (!inRange)
+            continue;
+
+        QColor back = base;
+        if (state.styles && state.styleSets) {
+            if (const auto colour = state.styleSets->colourOf(state.styles->styleOf(day)))
+                back = own ? *colour : blend(*colour, base, 0.55);
+        }
+        if (back != base)
+            painter.fillRect(r, back);
+
+        const bool selected = own && state.isSelected && state.isSelected(day);
+        painter.setPen(gridLine);
+        painter.drawRect(r.adjusted(0, 0, 0, 0));
+
+        QColor text = own ? ink : dimInk;
+        if (own && isDark(back))
+            text = Qt::white;
+        if (day == state.today) {
+            // A ring around the number, visible on any category colour.
+            const int d = qMin(r.width(), r.height()) - 4;
+            QRect ring(0, 0, d, d);
+            ring.moveCenter(r.center());
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(todayInk, qMax(1.5, d / 14.0)));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(ring);
+            painter.restore();
+        }
+        painter.setFont(selected ? boldFont : look.dayFont);
+        painter.setPen(text);
+        painter.drawText(r, Qt::AlignCenter, QString::number(day.day()));
+
+        if (selected) {
+            const int w = look.selectionFrame;
+            painter.save();
+            painter.setPen(QPen(selectionInk, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(r).adjusted(w / 2.0, w / 2.0, -w / 2.0 + 1, -w / 2.0 + 1));
+            painter.restore();
+        }
+        if (state.focused && day == state.current) {
+            painter.save();
+            QPen pen(ink, 1, Qt::DotLine);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            const int inset = selected ? look.selectionFrame + 1 : 2;
+            painter.drawRect(r.adjusted(inset, inset, -inset, -inset));
+            painter.restore();
+        }
+    }
+    painter.restore();
+}
+
+} // namespace qm::widgets

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDate>
+#include <QFont>
+#include <QRect>
+#include <QStringList>
+#include <functional>
+
+class QPainter;
+
+namespace qm::widgets
+{
+
+class DayStyleMap;
+class StyleSetList;
+
+// The layout and painting of one month as a grid: a row of weekday headings over six weeks of
+// seven days, Sunday first. Shared by the month view (one large grid) and the year view (twelve
+// small ones). Only the 42 cells of the grid are looked at, so painting costs the same whatever
+// the number of styled days.
+class MonthGrid
+{
+public:
+    static constexpr int kWeeks = 6;
+    static constexpr int kDays = 7;
+
+    struct Look {
+        QFont dayFont;
+        QFont headingFont;
+        QStringList headings;       // seven, Sunday first
+        bool showNeighbours = true; // days of the months before and after, dimmed
+        int selectionFrame = 3;     // pixels of the frame around a selected day
+    };
+    struct State {
+        const DayStyleMap* styles = nullptr;
+        const StyleSetList* styleSets = nullptr;
+        std::function<bool(QDate)> isSelected;
+        QDate current; // gets the focus frame when focused is set
+        QDate today;   // gets a ring
+        bool focused = false;
+    };
+
+    // month: any day of the month shown; area: the whole grid with its heading row.
+    MonthGrid(QDate month, const QRect& area);
+
+    QDate firstShown() const { return m_first; }
+    int month() const { return m_month; }
+    QRect headingRect(int column) const;
+    QRect cellRect(int index) const;
+    // The cell of a day; empty when the grid does not hold it.
+    QRect cellRect(QDate day) const;
+    // The day under a point; invalid outside the cells.
+    QDate dayAt(QPoint pos) const;
+    bool inMonth(QDate day) const { return day.month() == m_month && day.year() == m_year; }
+
+    void paint(QPainter& painter, const Look& look, const State& state) const;
+
+private:
+    int columnLeft(int column) const;
+    int rowTop(int row) const;
+
+    QRect m_area;
+    int m_year;
+    int m_month;
+    QDate m_first;
+};
+
+} // namespace qm::widgets

@@ -1,0 +1,874 @@
+#include "calendar/widgets/SSDay.h"
+
+#include "common/DateText.h"
+#include "common/Twips.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::widgets
+{
+
+namespace
+{
+
+constexpr int kDayMinutes = 24 * 60;
+// The last slot of the day ends at 23:59: "24:00" is no time of day.
+constexpr int kLastMinute = kDayMinutes - 1;
+constexpr int kEdgeGrip = 5;
+
+// Minutes from midnight of a time text; nothing when the text is no time.
+std::optional<int> minutesOf(const QString& text)
+{
+    const auto value = datetext::parse(text);
+    if (!value || value->date() != datetext::zeroDay())
+        return std::nullopt;
+    return value->time().hour() * 60 + value->time().minute();
+}
+
+// An end of 23:59 stands for the end of the day when times are moved by whole slots.
+int endMinutes(int minutes)
+{
+    return minutes == kLastMinute ? kDayMinutes : minutes;
+}
+
+QString timeFromMinutes(int minutes)
+{
+    if (minutes >= kDayMinutes)
+        minutes = kLastMinute;
+    return datetext::timeText(QTime(minutes / 60, minutes % 60));
+}
+
+} // namespace
+
+SSDay::SSDay(QWidget* parent)
+    : QWidget(parent),
+      m_tasks([this](TaskList::Change change, int index) { tasksChanged(change, index); })
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("Day view"));
+
+    m_scrollBar = new QScrollBar(Qt::Vertical, this);
+    m_scrollBar->setObjectName(QStringLiteral("scrTime"));
+    m_scrollBar->setFocusPolicy(Qt::NoFocus);
+    m_scrollBar->setRange(0, kSlotCount - 1);
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (value == qMin(m_topSlot, m_scrollBar->maximum()))
+            return;
+        m_topSlot = value;
+        placeEditor();
+        update();
+    });
+
+    m_editor = new QLineEdit(this);
+    m_editor->setObjectName(QStringLiteral("txtTask"));
+    m_editor->setAccessibleName(QStringLiteral("Appointment text"));
+    m_editor->setMaxLength(kMaxTextLength);
+    m_editor->setFrame(true);
+    m_editor->hide();
+    m_editor->installEventFilter(this);
+}
+
+SSDay::~SSDay()
+{
+    // No notification may leave a view that is going away.
+    m_finishing = true;
+    m_editor->removeEventFilter(this);
+}
+
+void SSDay::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    update();
+}
+
+int SSDay::IndexFromTime(const QString& timeText) const
+{
+    const auto minutes = minutesOf(timeText);
+    if (!minutes)
+        return 0;
+    return qBound(0, *minutes / kSlotMinutes, kSlotCount - 1);
+}
+
+void SSDay::setTimeIndex(int slot)
+{
+    m_topSlot = qBound(0, slot, kSlotCount - 1);
+    syncScrollBar();
+    placeEditor();
+    update();
+}
+
+void SSDay::setCurrentTask(int index)
+{
+    if (!m_tasks.isIndex(index)) {
+        m_currentTask = -1;
+        update();
+        return;
+    }
+    m_currentTask = index;
+    m_cursorSlot = beginSlot(m_tasks.item(index));
+    ensureSlotVisible(m_cursorSlot);
+    setAccessibleDescription(m_tasks.item(index).Text());
+    update();
+}
+
+void SSDay::setResetView(int value)
+{
+    m_resetView = value;
+    if (value == 0)
+        return;
+    dropEdit();
+    m_dragMode = 0;
+    m_currentTask = -1;
+    m_cursorSlot = 0;
+    setTimeIndex(0);
+}
+
+void SSDay::Refresh()
+{
+    m_layoutDirty = true;
+    placeEditor();
+    update();
+}
+
+void SSDay::tasksChanged(TaskList::Change change, int index)
+{
+    m_layoutDirty = true;
+    switch (change) {
+    case TaskList::Change::Added:
+        break;
+    case TaskList::Change::RemovedAll:
+        // The tasks under an edit or a drag are gone: nothing is left to report on.
+        m_editTask = -1;
+        m_dragMode = 0;
+        m_currentTask = -1;
+        if (m_editor->isVisible()) {
+            const bool hadFocus = m_editor->hasFocus();
+            m_finishing = true;
+            m_editor->hide();
+            m_finishing = false;
+            if (hadFocus)
+                setFocus();
+        }
+        break;
+    case TaskList::Change::Removed:
+        if (m_editTask > index)
+            --m_editTask;
+        if (m_dragTask > index)
+            --m_dragTask;
+        else if (m_dragTask == index)
+            m_dragMode = 0;
+        if (m_currentTask == index)
+            m_currentTask = -1;
+        else if (m_currentTask > index)
+            --m_currentTask;
+        break;
+    }
+    placeEditor();
+    update();
+}
+
+// ---- layout
+
+int SSDay::headerHeight() const
+{
+    return fontMetrics().height() * 2;
+}
+
+int SSDay::slotHeight() const
+{
+    return fontMetrics().height() + 6;
+}
+
+QRect SSDay::scheduleRect() const
+{
+    const int top = headerHeight();
+    return QRect(0, top, width() - m_scrollBar->sizeHint().width(), height() - top);
+}
+
+int SSDay::visibleSlots() const
+{
+    return qBound(1, scheduleRect().height() / slotHeight(), kSlotCount);
+}
+
+QRect SSDay::slotRect(int slot) const
+{
+    const int top = qMin(m_topSlot, kSlotCount - visibleSlots());
+    if (slot < top || slot >= top + visibleSlots())
+        return QRect();
+    const QRect area = scheduleRect();
+    return QRect(area.left(), area.top() + (slot - top) * slotHeight(), area.width(), slotHeight());
+}
+
+int SSDay::slotAt(QPoint pos) const
+{
+    const QRect area = scheduleRect();
+    if (pos.y() < area.top())
+        return -1;
+    const int top = qMin(m_topSlot, kSlotCount - visibleSlots());
+    const int slot = top + (pos.y() - area.top()) / slotHeight();
+    return slot < kSlotCount ? slot : -1;
+}
+
+int SSDay::beginSlot(const Task& task) const
+{
+    const auto minutes = minutesOf(task.BeginTime());
+    return minutes ? qBound(0, *minutes / kSlotMinutes, kSlotCount - 1) : 0;
+}
+
+int SSDay::endSlot(const Task& task) const
+{
+    const int begin = beginSlot(task);
+    const auto minutes = minutesOf(task.EndTime());
+    if (!minutes)
+        return begin + 1;
+    const int end = (endMinutes(*minutes) + kSlotMinutes - 1) / kSlotMinutes;
+    return qBound(begin + 1, end, kSlotCount);
+}
+
+// Tasks that overlap share the width of the schedule in columns; the rectangles are in slot
+// units (x: column, width: columns of the group) until taskRect turns them into pixels.
+void SSDay::layoutTasks() const
+{
+    if (!m_layoutDirty)
+        return;
+    m_layoutDirty = false;
+    const int count = m_tasks.Count();
+    m_taskRects.assign(std::size_t(count), QRect());
+    std::vector<int> order(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        order[std::size_t(i)] = i;
+    std::vector<int> begins(static_cast<std::size_t>(count)), ends(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        begins[std::size_t(i)] = beginSlot(m_tasks.item(i));
+        ends[std::size_t(i)] = endSlot(m_tasks.item(i));
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return begins[std::size_t(a)] < begins[std::size_t(b)]; });
+
+    std::size_t groupStart = 0;
+    int groupEnd = -1;
+    std::vector<int> columnEnds; // the end slot of the last task in each column of the group
+    auto closeGroup = [&](std::size_t upTo) {
+        const int columns = int(qMax<std::size_t>(1, columnEnds.size()));
+        for (std::size_t k = groupStart; k < upTo; ++k) {
+            QRect& r = m_taskRects[std::size_t(order[k])];
+            r.setWidth(columns);
+        }
+        columnEnds.clear();
+    };
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const int i = order[k];
+        const int b = begins[std::size_t(i)];
+        const int e = ends[std::size_t(i)];
+        if (b >= groupEnd && k > 0) {
+            closeGroup(k);
+            groupStart = k;
+        }
+        int column = 0;
+        while (column < int(columnEnds.size()) && columnEnds[std::size_t(column)] > b)
+            ++column;
+        if (column == int(columnEnds.size()))
+            columnEnds.push_back(e);
+        else
+            columnEnds[std::size_t(column)] = e;
+        m_taskRects[std::size_t(i)] = QRect(column, b, 1, e - b);
+        groupEnd = qMax(groupEnd, e);
+    }
+    closeGroup(order.size());
+}
+
+QRect SSDay::taskRect(int index) const
+{
+    if (!m_tasks.isIndex(index))
+        return QRect();
+    layoutTasks();
+    const QRect units = m_taskRects[std::size_t(index)];
+    const QRect area = scheduleRect();
+    const int timeWidth = fontMetrics().horizontalAdvance(u"00:00"_s) + 14;
+    const int left = area.left() + timeWidth;
+    const int span = area.width() - timeWidth - 4;
+    const int top = qMin(m_topSlot, kSlotCount - visibleSlots());
+    const int x0 = left + span * units.x() / units.width();
+    const int x1 = left + span * (units.x() + 1) / units.width();
+    const int y0 = area.top() + (units.y() - top) * slotHeight();
+    return QRect(x0 + 1, y0 + 1, x1 - x0 - 2, units.height() * slotHeight() - 2);
+}
+
+int SSDay::taskAt(QPoint pos) const
+{
+    if (!scheduleRect().contains(pos))
+        return -1;
+    // The last drawn (topmost) task wins.
+    for (int i = m_tasks.Count() - 1; i >= 0; --i)
+        if (taskRect(i).contains(pos))
+            return i;
+    return -1;
+}
+
+void SSDay::syncScrollBar()
+{
+    const QSignalBlocker block(m_scrollBar);
+    m_scrollBar->setRange(0, kSlotCount - visibleSlots());
+    m_scrollBar->setPageStep(visibleSlots());
+    m_scrollBar->setValue(qMin(m_topSlot, m_scrollBar->maximum()));
+}
+
+void SSDay::ensureSlotVisible(int slot)
+{
+    const int top = qMin(m_topSlot, kSlotCount - visibleSlots());
+    if (slot < top)
+        m_topSlot = slot;
+    else if (slot >= top + visibleSlots())
+        m_topSlot = slot - visibleSlots() + 1;
+    else
+        return;
+    syncScrollBar();
+    placeEditor();
+    update();
+}
+
+QSize SSDay::sizeHint() const
+{
+    return twips::toPixels(QSize(5730, 6210));
+}
+
+QSize SSDay::minimumSizeHint() const
+{
+    return QSize(fontMetrics().horizontalAdvance(u"00:00"_s) * 4,
+                 headerHeight() + 4 * slotHeight());
+}
+
+// ---- painting
+
+void SSDay::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect header(0, 0, width(), headerHeight());
+    painter.fillRect(header, palette().window());
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    painter.setFont(titleFont);
+    painter.setPen(palette().windowText().color());
+    painter.drawText(header.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     painter.fontMetrics().elidedText(m_caption, Qt::ElideRight, width() - 16));
+
+    const QRect area = scheduleRect();
+    painter.fillRect(area, Qt::white);
+    painter.setClipRect(area);
+    const int timeWidth = fontMetrics().horizontalAdvance(u"00:00"_s) + 14;
+    const QColor hourLine(190, 190, 190);
+    const QColor halfLine(225, 225, 225);
+    const int top = qMin(m_topSlot, kSlotCount - visibleSlots());
+    const int last = qMin(kSlotCount, top + visibleSlots() + 1);
+    painter.setFont(font());
+    for (int slot = top; slot < last; ++slot) {
+        const QRect row(area.left(), area.top() + (slot - top) * slotHeight(), area.width(),
+                        slotHeight());
+        const bool hour = slot % 2 == 0;
+        painter.fillRect(QRect(row.left(), row.top(), timeWidth, row.height()),
+                         QColor(240, 240, 240));
+        if (slot == m_cursorSlot)
+            painter.fillRect(row.adjusted(timeWidth, 0, 0, 0), QColor(225, 235, 250));
+        painter.setPen(hour ? hourLine : halfLine);
+        painter.drawLine(row.topLeft(), row.topRight());
+        painter.setPen(hour ? palette().windowText().color() : QColor(120, 120, 120));
+        painter.drawText(QRect(row.left(), row.top(), timeWidth - 6, row.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, timeFromMinutes(slot * kSlotMinutes));
+        if (slot == m_cursorSlot && hasFocus() && m_currentTask < 0) {
+            painter.setPen(QPen(palette().windowText().color(), 1, Qt::DotLine));
+            painter.drawRect(row.adjusted(timeWidth + 1, 1, -2, -2));
+        }
+    }
+    painter.setPen(hourLine);
+    painter.drawLine(area.left() + timeWidth, area.top(), area.left() + timeWidth, area.bottom());
+
+    for (int i = 0; i < m_tasks.Count(); ++i) {
+        const QRect r = taskRect(i);
+        if (!r.intersects(area))
+            continue;
+        const Task& task = m_tasks.item(i);
+        const bool current = i == m_currentTask;
+        painter.setPen(QPen(QColor(70, 110, 170), 1));
+        painter.setBrush(current ? QColor(200, 220, 250) : QColor(222, 234, 250));
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+        if (current) {
+            painter.setPen(QPen(QColor(0, 0, 128), 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5));
+        }
+        if (i == m_editTask && m_editor->isVisible())
+            continue;
+        const QRect textArea = r.adjusted(6, 2, -6, -2);
+        QFont timesFont = font();
+        timesFont.setBold(true);
+        painter.setFont(timesFont);
+        painter.setPen(Qt::black);
+        const QString times = task.BeginTime() + u"\u2013"_s + task.EndTime();
+        const int timesWidth = painter.fontMetrics().horizontalAdvance(times) + 8;
+        const QRect firstLine(textArea.left(), textArea.top(), textArea.width(), slotHeight() - 4);
+        painter.drawText(firstLine, Qt::AlignLeft | Qt::AlignVCenter, times);
+        painter.setFont(font());
+        QRect textRect = textArea.adjusted(timesWidth, 0, 0, 0);
+        if (textRect.width() < 40 && textArea.height() > slotHeight())
+            textRect = textArea.adjusted(0, slotHeight() - 4, 0, 0);
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+        painter.drawText(
+            textRect.adjusted(0, (slotHeight() - 4 - fontMetrics().height()) / 2, 0, 0), flags,
+            textRect.height() > slotHeight()
+                ? task.Text()
+                : fontMetrics().elidedText(task.Text(), Qt::ElideRight, textRect.width()));
+    }
+}
+
+void SSDay::resizeEvent(QResizeEvent*)
+{
+    const int bar = m_scrollBar->sizeHint().width();
+    m_scrollBar->setGeometry(width() - bar, headerHeight(), bar, height() - headerHeight());
+    syncScrollBar();
+    placeEditor();
+}
+
+// ---- editing
+
+void SSDay::placeEditor()
+{
+    if (!m_tasks.isIndex(m_editTask) || !m_editor->isVisible())
+        return;
+    const QRect r = taskRect(m_editTask);
+    const int h = qMax(m_editor->sizeHint().height(), slotHeight());
+    m_editor->setGeometry(r.left() + 2, r.top() + 2, r.width() - 4, h);
+}
+
+void SSDay::newTaskAt(int slot, const QString& firstText)
+{
+    slot = qBound(0, slot, kSlotCount - 1);
+    const int begin = slot * kSlotMinutes;
+    m_tasks.Add(timeFromMinutes(begin), timeFromMinutes(begin + kSlotMinutes), QString());
+    beginEdit(m_tasks.Count() - 1, true, true);
+    if (isEditing() && m_editor->isVisible() && !firstText.isEmpty())
+        m_editor->insert(firstText);
+}
+
+void SSDay::beginEdit(int index, bool isNew, bool withEditor)
+{
+    if (isEditing() && m_editTask != index)
+        commitEdit();
+    if (!m_tasks.isIndex(index))
+        return;
+    if (!isEditing()) {
+        const Task& task = m_tasks.item(index);
+        m_editTask = index;
+        m_editIsNew = isNew;
+        m_editBegin = task.BeginTime();
+        m_editEnd = task.EndTime();
+        m_editText = task.Text();
+        m_currentTask = index;
+        m_cursorSlot = beginSlot(task);
+        ensureSlotVisible(m_cursorSlot);
+        update();
+        Q_EMIT TaskEditBegin(index, isNew ? 0 : 1);
+        // The handler may have emptied the list.
+        if (m_editTask != index)
+            return;
+    }
+    if (withEditor && !m_editor->isVisible()) {
+        const QString text = m_tasks.item(index).Text();
+        // A text that came in longer than the field is edited whole, never cut.
+        m_editor->setMaxLength(qMax<int>(kMaxTextLength, int(text.size())));
+        m_editor->setText(text);
+        m_editor->show();
+        placeEditor();
+        m_editor->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void SSDay::commitEdit()
+{
+    if (!isEditing() || m_finishing)
+        return;
+    const int index = m_editTask;
+    Task& task = m_tasks.item(index);
+    if (m_editor->isVisible())
+        task.setText(m_editor->text());
+    const bool changed =
+        task.Text() != m_editText || task.BeginTime() != m_editBegin || task.EndTime() != m_editEnd;
+    const bool dropNew = m_editIsNew && !changed;
+
+    m_finishing = true;
+    const bool hadFocus = m_editor->hasFocus();
+    m_editor->hide();
+    m_editTask = -1;
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+    m_finishing = false;
+
+    const int countBefore = m_tasks.Count();
+    m_layoutDirty = true;
+    update();
+    Q_EMIT TaskEditEnd(index, 0, 0, changed ? 1 : 0);
+    // A new task left empty is not kept; the handler has been told it is unchanged.
+    if (dropNew && m_tasks.Count() == countBefore)
+        m_tasks.removeAt(index);
+}
+
+void SSDay::cancelEdit()
+{
+    if (!isEditing() || m_finishing)
+        return;
+    const int index = m_editTask;
+    Task& task = m_tasks.item(index);
+    task.setBeginTime(m_editBegin);
+    task.setEndTime(m_editEnd);
+    task.setText(m_editText);
+    const bool wasNew = m_editIsNew;
+
+    m_finishing = true;
+    const bool hadFocus = m_editor->hasFocus();
+    m_editor->hide();
+    m_editTask = -1;
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+    m_finishing = false;
+
+    const int countBefore = m_tasks.Count();
+    m_layoutDirty = true;
+    update();
+    Q_EMIT TaskEditEnd(index, 0, -1, 0);
+    if (wasNew && m_tasks.Count() == countBefore)
+        m_tasks.removeAt(index);
+}
+
+// Ends an edit without telling anyone: the view is being left.
+void SSDay::dropEdit()
+{
+    if (!isEditing())
+        return;
+    const int index = m_editTask;
+    const bool wasNew = m_editIsNew;
+    Task& task = m_tasks.item(index);
+    task.setBeginTime(m_editBegin);
+    task.setEndTime(m_editEnd);
+    task.setText(m_editText);
+    m_finishing = true;
+    const bool hadFocus = m_editor->hasFocus();
+    m_editor->hide();
+    m_editTask = -1;
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+    m_finishing = false;
+    if (wasNew)
+        m_tasks.removeAt(index);
+    m_layoutDirty = true;
+    update();
+}
+
+// Moves a task's begin and end by whole slots, or its end alone. A change that would leave
+// the day or end the task before it begins is refused.
+void SSDay::shiftTimes(int index, int beginSlots, int endSlots)
+{
+    if (!m_tasks.isIndex(index))
+        return;
+    Task& task = m_tasks.item(index);
+    const auto begin = minutesOf(task.BeginTime());
+    const auto end = minutesOf(task.EndTime());
+    if (!begin || !end)
+        return;
+    const int newBegin = *begin + beginSlots * kSlotMinutes;
+    const int newEnd = endMinutes(*end) + (beginSlots + endSlots) * kSlotMinutes;
+    if (newBegin < 0 || newEnd > kDayMinutes || newEnd <= newBegin)
+        return;
+
+    const bool ownEdit = !isEditing();
+    if (ownEdit) {
+        beginEdit(index, false, false);
+        if (m_editTask != index)
+            return;
+    }
+    task.setBeginTime(timeFromMinutes(newBegin));
+    task.setEndTime(timeFromMinutes(newEnd));
+    m_cursorSlot = beginSlot(task);
+    m_layoutDirty = true;
+    ensureSlotVisible(endSlots != 0 ? endSlot(task) - 1 : m_cursorSlot);
+    placeEditor();
+    update();
+    if (ownEdit)
+        commitEdit();
+}
+
+void SSDay::deleteCurrent()
+{
+    if (!m_tasks.isIndex(m_currentTask) || isEditing())
+        return;
+    const int index = m_currentTask;
+    const int countBefore = m_tasks.Count();
+    Q_EMIT TaskDeleting(index, 0);
+    if (m_tasks.Count() == countBefore)
+        m_tasks.removeAt(index);
+    moveCursor(m_cursorSlot);
+}
+
+// ---- input
+
+void SSDay::moveCursor(int slot)
+{
+    m_cursorSlot = qBound(0, slot, kSlotCount - 1);
+    m_currentTask = -1;
+    for (int i = 0; i < m_tasks.Count(); ++i) {
+        const Task& task = m_tasks.item(i);
+        if (beginSlot(task) <= m_cursorSlot && m_cursorSlot < endSlot(task)) {
+            m_currentTask = i;
+            break;
+        }
+    }
+    setAccessibleDescription(m_currentTask >= 0 ? m_tasks.item(m_currentTask).Text()
+                                                : timeFromMinutes(m_cursorSlot * kSlotMinutes));
+    ensureSlotVisible(m_cursorSlot);
+    update();
+}
+
+void SSDay::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const int slot = slotAt(pos);
+    if (event->button() != Qt::LeftButton || slot < 0) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    const int index = taskAt(pos);
+    if (index < 0) {
+        moveCursor(slot);
+        return;
+    }
+    m_currentTask = index;
+    m_cursorSlot = slot;
+    const QRect r = taskRect(index);
+    m_dragMode = pos.y() >= r.bottom() - kEdgeGrip ? 2 : 1;
+    m_dragTask = index;
+    m_dragStartSlot = slot;
+    m_dragSlotsDone = 0;
+    update();
+}
+
+void SSDay::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_dragMode == 0) {
+        const int index = taskAt(pos);
+        const bool onEdge = index >= 0 && pos.y() >= taskRect(index).bottom() - kEdgeGrip;
+        setCursor(onEdge ? Qt::SizeVerCursor : Qt::ArrowCursor);
+        return;
+    }
+    const int slot = qBound(0, slotAt(pos) < 0 ? 0 : slotAt(pos), kSlotCount - 1);
+    const int wanted = slot - m_dragStartSlot - m_dragSlotsDone;
+    if (wanted == 0 || !m_tasks.isIndex(m_dragTask))
+        return;
+    if (!isEditing()) {
+        beginEdit(m_dragTask, false, false);
+        if (m_editTask != m_dragTask) {
+            m_dragMode = 0;
+            return;
+        }
+    }
+    const QString beforeBegin = m_tasks.item(m_dragTask).BeginTime();
+    const QString beforeEnd = m_tasks.item(m_dragTask).EndTime();
+    if (m_dragMode == 1)
+        shiftTimes(m_dragTask, wanted, 0);
+    else
+        shiftTimes(m_dragTask, 0, wanted);
+    if (m_tasks.item(m_dragTask).BeginTime() != beforeBegin ||
+        m_tasks.item(m_dragTask).EndTime() != beforeEnd)
+        m_dragSlotsDone += wanted;
+}
+
+void SSDay::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_dragMode != 0 && event->button() == Qt::LeftButton) {
+        m_dragMode = 0;
+        if (isEditing() && !m_editor->isVisible())
+            commitEdit();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void SSDay::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const int slot = slotAt(pos);
+    if (event->button() != Qt::LeftButton || slot < 0)
+        return;
+    m_dragMode = 0;
+    const int index = taskAt(pos);
+    if (index >= 0)
+        beginEdit(index, false, true);
+    else
+        newTaskAt(slot, QString());
+}
+
+void SSDay::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / 40;
+    if (steps == 0)
+        return;
+    setTimeIndex(qMin(m_topSlot, kSlotCount - visibleSlots()) - steps);
+    event->accept();
+}
+
+void SSDay::keyPressEvent(QKeyEvent* event)
+{
+    const auto mods = event->modifiers();
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const int step = event->key() == Qt::Key_Up ? -1 : 1;
+        if (ctrl)
+            shiftTimes(m_currentTask, shift ? 0 : step, shift ? step : 0);
+        else
+            moveCursor(m_cursorSlot + step);
+        break;
+    }
+    case Qt::Key_PageUp:
+        moveCursor(m_cursorSlot - visibleSlots());
+        break;
+    case Qt::Key_PageDown:
+        moveCursor(m_cursorSlot + visibleSlots());
+        break;
+    case Qt::Key_Home:
+        moveCursor(0);
+        break;
+    case Qt::Key_End:
+        moveCursor(kSlotCount - 1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        if (m_tasks.isIndex(m_currentTask))
+            beginEdit(m_currentTask, false, true);
+        else
+            newTaskAt(m_cursorSlot, QString());
+        break;
+    case Qt::Key_Delete:
+        deleteCurrent();
+        break;
+    default: {
+        const QString text = event->text();
+        if (!ctrl && !(mods & Qt::AltModifier) && !text.isEmpty() && text.at(0).isPrint()) {
+            if (m_tasks.isIndex(m_currentTask)) {
+                beginEdit(m_currentTask, false, true);
+                if (m_editor->isVisible()) {
+                    m_editor->end(false);
+                    m_editor->insert(text);
+                }
+            } else {
+                newTaskAt(m_cursorSlot, text);
+            }
+            break;
+        }
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    }
+    event->accept();
+}
+
+bool SSDay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_editor)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool ctrl = key->modifiers() & Qt::ControlModifier;
+        const bool shift = key->modifiers() & Qt::ShiftModifier;
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            commitEdit();
+            return true;
+        case Qt::Key_Escape:
+            cancelEdit();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (ctrl) {
+                const int step = key->key() == Qt::Key_Up ? -1 : 1;
+                shiftTimes(m_editTask, shift ? 0 : step, shift ? step : 0);
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Another window or a menu taking the focus for a while does not end the edit.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            commitEdit();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool SSDay::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab go from task to task in the order of the day, then leave the view.
+    layoutTasks();
+    std::vector<int> order(static_cast<std::size_t>(m_tasks.Count()));
+    for (int i = 0; i < m_tasks.Count(); ++i)
+        order[std::size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return beginSlot(m_tasks.item(a)) < beginSlot(m_tasks.item(b));
+    });
+    auto at = std::find(order.begin(), order.end(), m_currentTask);
+    int target = -1;
+    if (at == order.end()) {
+        // From an empty slot: the first task after (or before) the cursor.
+        for (int i : order) {
+            const int b = beginSlot(m_tasks.item(i));
+            if (next && b >= m_cursorSlot) {
+                target = i;
+                break;
+            }
+            if (!next && b <= m_cursorSlot)
+                target = i;
+        }
+    } else if (next && at + 1 != order.end()) {
+        target = *(at + 1);
+    } else if (!next && at != order.begin()) {
+        target = *(at - 1);
+    }
+    if (target < 0)
+        return QWidget::focusNextPrevChild(next);
+    commitEdit();
+    if (!m_tasks.isIndex(target))
+        return true;
+    setCurrentTask(target);
+    setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void SSDay::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void SSDay::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+} // namespace qm::widgets

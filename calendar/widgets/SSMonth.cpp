@@ -1,0 +1,323 @@
+#include "calendar/widgets/SSMonth.h"
+
+#include "calendar/widgets/MonthGrid.h"
+#include "common/DateText.h"
+#include "common/Platform.h"
+#include "common/Twips.h"
+
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::widgets
+{
+
+namespace
+{
+
+QDate clampToRange(QDate day)
+{
+    return qBound(datetext::firstDay(), day, datetext::lastDay());
+}
+
+bool inRange(QDate day)
+{
+    return day.isValid() && day >= datetext::firstDay() && day <= datetext::lastDay();
+}
+
+int shiftState(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+int buttonCode(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+QToolButton* navigationButton(QWidget* parent, const char* name, const QString& text,
+                              const QString& accessibleName)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(text);
+    button->setAccessibleName(accessibleName);
+    button->setToolTip(accessibleName);
+    button->setAutoRaise(true);
+    // The keys of the view do what the buttons do, so the buttons take no focus of their own.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+SSMonth::SSMonth(QWidget* parent)
+    : QWidget(parent), m_styles([this](QDate) { update(); }), m_styleSets([this] { update(); }),
+      m_selected(&m_styles, [this] { update(); })
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("Month view"));
+    m_prevYear = navigationButton(this, "btnPrevYear", QStringLiteral("\u00AB"),
+                                  QStringLiteral("Previous year (Ctrl+Page Up)"));
+    m_prevMonth = navigationButton(this, "btnPrevMonth", QStringLiteral("\u2039"),
+                                   QStringLiteral("Previous month (Page Up)"));
+    m_nextMonth = navigationButton(this, "btnNextMonth", QStringLiteral("\u203A"),
+                                   QStringLiteral("Next month (Page Down)"));
+    m_nextYear = navigationButton(this, "btnNextYear", QStringLiteral("\u00BB"),
+                                  QStringLiteral("Next year (Ctrl+Page Down)"));
+    connect(m_prevYear, &QToolButton::clicked, this, [this] { moveTo(m_current.addYears(-1)); });
+    connect(m_prevMonth, &QToolButton::clicked, this, [this] { moveTo(m_current.addMonths(-1)); });
+    connect(m_nextMonth, &QToolButton::clicked, this, [this] { moveTo(m_current.addMonths(1)); });
+    connect(m_nextYear, &QToolButton::clicked, this, [this] { moveTo(m_current.addYears(1)); });
+    showDay(clampToRange(platform().today()));
+}
+
+SSMonth::~SSMonth() = default;
+
+QString SSMonth::CurrentDate() const
+{
+    return datetext::dayText(m_current);
+}
+
+void SSMonth::setCurrentDate(const QString& dateText)
+{
+    const auto day = datetext::parseDay(dateText);
+    if (!day || !day->isValid())
+        return;
+    const QDate target = clampToRange(*day);
+    m_selected.selectOnly(target);
+    showDay(target);
+    Q_EMIT DateSelected(datetext::dayText(target), 0, 0, 0);
+}
+
+CalendarDay SSMonth::Day(const QString& dateText)
+{
+    const auto day = datetext::parseDay(dateText);
+    if (!day || !inRange(*day))
+        return CalendarDay();
+    return CalendarDay(&m_styles, *day);
+}
+
+QSize SSMonth::sizeHint() const
+{
+    return twips::toPixels(QSize(5655, 6180));
+}
+
+QSize SSMonth::minimumSizeHint() const
+{
+    return QSize(7 * fontMetrics().horizontalAdvance(u"000"_s), 9 * fontMetrics().height());
+}
+
+QRect SSMonth::titleRect() const
+{
+    const int height = qMax(fontMetrics().height() * 2, 28);
+    return QRect(0, 0, width(), height);
+}
+
+QRect SSMonth::gridRect() const
+{
+    const QRect title = titleRect();
+    return QRect(0, title.bottom() + 1, width(), height() - title.height());
+}
+
+QDate SSMonth::firstShown() const
+{
+    return MonthGrid(m_current, gridRect()).firstShown();
+}
+
+QRect SSMonth::dayRect(QDate day) const
+{
+    if (!inRange(day))
+        return QRect();
+    return MonthGrid(m_current, gridRect()).cellRect(day);
+}
+
+QDate SSMonth::dayAt(QPoint pos) const
+{
+    const QDate day = MonthGrid(m_current, gridRect()).dayAt(pos);
+    return inRange(day) ? day : QDate();
+}
+
+void SSMonth::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect title = titleRect();
+    painter.fillRect(title, palette().window());
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    painter.setFont(titleFont);
+    painter.setPen(palette().windowText().color());
+    const QString caption =
+        QLocale().standaloneMonthName(m_current.month()) + u' ' + QString::number(m_current.year());
+    painter.drawText(title, Qt::AlignCenter, caption);
+
+    MonthGrid::Look look;
+    look.dayFont = font();
+    look.dayFont.setPointSizeF(font().pointSizeF() * 1.15);
+    look.headingFont = font();
+    look.headingFont.setBold(true);
+    for (int i = 0; i < MonthGrid::kDays; ++i)
+        look.headings.append(QLocale().dayName(i == 0 ? 7 : i, QLocale::ShortFormat));
+    look.showNeighbours = true;
+    look.selectionFrame = 3;
+
+    MonthGrid::State state;
+    state.styles = &m_styles;
+    state.styleSets = &m_styleSets;
+    state.isSelected = [this](QDate day) {
+        return m_selected.contains(day);
+    };
+    state.current = m_current;
+    state.today = platform().today();
+    state.focused = hasFocus();
+    MonthGrid(m_current, gridRect()).paint(painter, look, state);
+}
+
+void SSMonth::resizeEvent(QResizeEvent*)
+{
+    const QRect title = titleRect();
+    const int side = title.height() - 6;
+    const int top = 3;
+    m_prevYear->setGeometry(4, top, side, side);
+    m_prevMonth->setGeometry(8 + side, top, side, side);
+    m_nextMonth->setGeometry(width() - 8 - 2 * side, top, side, side);
+    m_nextYear->setGeometry(width() - 4 - side, top, side, side);
+}
+
+void SSMonth::mousePressEvent(QMouseEvent* event)
+{
+    const QDate day = dayAt(event->position().toPoint());
+    if (!day.isValid()) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    pressDay(day, buttonCode(event->button()), shiftState(event->modifiers()),
+             event->position().toPoint());
+}
+
+void SSMonth::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The first press of the double-click has selected the day already.
+    if (event->button() == Qt::LeftButton && dayAt(event->position().toPoint()).isValid())
+        Q_EMIT DayDoubleClick();
+}
+
+void SSMonth::pressDay(QDate day, int button, int shift, QPoint pos)
+{
+    const QPointer<SSMonth> alive(this);
+    Q_EMIT DayMouseDown(button, shift, int(twips::fromPixelsX(pos.x())),
+                        int(twips::fromPixelsY(pos.y())));
+    // The handler may have changed MultiSelect: it governs this very press.
+    if (!alive || button != 1)
+        return;
+    if (m_multiSelect == 1) {
+        if (!m_selected.contains(day) || (shift & 2))
+            m_selected.toggle(day);
+    } else {
+        m_selected.selectOnly(day);
+    }
+    showDay(day);
+    Q_EMIT DateSelected(datetext::dayText(day), 0, 0, 0);
+}
+
+void SSMonth::moveTo(QDate day)
+{
+    if (!inRange(day))
+        return;
+    m_selected.selectOnly(day);
+    showDay(day);
+    Q_EMIT DateSelected(datetext::dayText(day), 0, 0, 0);
+}
+
+void SSMonth::showDay(QDate day)
+{
+    m_current = day;
+    m_prevYear->setEnabled(inRange(day.addYears(-1)));
+    m_prevMonth->setEnabled(inRange(day.addMonths(-1)));
+    m_nextMonth->setEnabled(inRange(day.addMonths(1)));
+    m_nextYear->setEnabled(inRange(day.addYears(1)));
+    updateAccessibleText();
+    update();
+}
+
+void SSMonth::keyPressEvent(QKeyEvent* event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        moveTo(m_current.addDays(-1));
+        break;
+    case Qt::Key_Right:
+        moveTo(m_current.addDays(1));
+        break;
+    case Qt::Key_Up:
+        moveTo(m_current.addDays(-7));
+        break;
+    case Qt::Key_Down:
+        moveTo(m_current.addDays(7));
+        break;
+    case Qt::Key_PageUp:
+        moveTo(ctrl ? m_current.addYears(-1) : m_current.addMonths(-1));
+        break;
+    case Qt::Key_PageDown:
+        moveTo(ctrl ? m_current.addYears(1) : m_current.addMonths(1));
+        break;
+    case Qt::Key_Home:
+        moveTo(QDate(m_current.year(), m_current.month(), 1));
+        break;
+    case Qt::Key_End:
+        moveTo(QDate(m_current.year(), m_current.month(), m_current.daysInMonth()));
+        break;
+    case Qt::Key_Space:
+        pressDay(m_current, 1, shiftState(event->modifiers()), dayRect(m_current).center());
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Q_EMIT DayDoubleClick();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void SSMonth::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void SSMonth::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void SSMonth::updateAccessibleText()
+{
+    QString text = datetext::longDate(m_current);
+    const QString style = m_styles.styleOf(m_current);
+    if (!style.isEmpty())
+        text += u", "_s + style;
+    setAccessibleDescription(text);
+}
+
+} // namespace qm::widgets

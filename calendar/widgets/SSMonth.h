@@ -1,0 +1,99 @@
+#pragma once
+
+#include "calendar/widgets/CalendarDay.h"
+#include "calendar/widgets/DayStyleMap.h"
+#include "calendar/widgets/SelectedDayList.h"
+#include "calendar/widgets/StyleSetList.h"
+
+#include <QDate>
+#include <QWidget>
+
+class QToolButton;
+
+namespace qm::widgets
+{
+
+// The month view: a grid of six weeks (Sunday first) with weekday headings, the month and year
+// as its title and buttons to the previous and next month and year. Days of the neighbouring
+// months are shown dimmed and can be clicked. Dates run from 1990-01-01 to 2100-12-31.
+//
+// Dates pass as "yyyy-MM-dd" texts; every text qm::datetext::parse reads is accepted.
+//
+// Selection and CurrentDate never drift apart:
+//  - A click on a day raises DayMouseDown first, then applies MultiSelect as it stands after
+//    that notification: with MultiSelect 1 the day joins SelectedDays (a day already in it is
+//    taken out again); with 0 it becomes the only selected day. The clicked day becomes
+//    CurrentDate and DateSelected reports it.
+//  - Keyboard and buttons: arrows move a day or a week, Page Up/Down a month, Ctrl+Page Up/Down
+//    a year, Home/End to the first/last day of the month. The day moved to becomes the only
+//    selected day and is reported by DateSelected. A move beyond 1990-01-01 or 2100-12-31 does
+//    nothing. Space acts as a click on the current day (Ctrl+Space with Ctrl held), Enter as a
+//    double-click.
+//  - Writing CurrentDate from code is a selection too: the day becomes the only selected day and
+//    DateSelected reports it, also when the date did not change. A date outside the range is
+//    taken to the nearest end of the range; a text that is no date is ignored (nothing changes,
+//    nothing is raised).
+//  - DateSelected's three further arguments are always 0.
+class SSMonth : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SSMonth(QWidget* parent = nullptr);
+    ~SSMonth() override;
+
+    QString CurrentDate() const;
+    void setCurrentDate(const QString& dateText);
+
+    StyleSetList& StyleSets() { return m_styleSets; }
+    // Any text that reads as a day in the range; others give a day that ignores writes.
+    CalendarDay Day(const QString& dateText);
+
+    int MultiSelect() const { return m_multiSelect; }
+    void setMultiSelect(int value) { m_multiSelect = value; }
+    SelectedDayList& SelectedDays() { return m_selected; }
+
+    QDate currentDay() const { return m_current; }
+    // Where a day's cell lies in the widget (empty when the shown month grid does not hold it).
+    QRect dayRect(QDate day) const;
+    QDate dayAt(QPoint pos) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void DateSelected(const QString& dateText, int a, int b, int c);
+    void DayDoubleClick();
+    // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x, y in twips from the
+    // view's top left. Raised before the press changes the selection.
+    void DayMouseDown(int button, int shift, int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QRect titleRect() const;
+    QRect gridRect() const;
+    QDate firstShown() const;
+    void pressDay(QDate day, int button, int shift, QPoint pos);
+    void moveTo(QDate day);
+    void showDay(QDate day);
+    void updateAccessibleText();
+
+    DayStyleMap m_styles;
+    StyleSetList m_styleSets;
+    SelectedDayList m_selected;
+    QDate m_current;
+    int m_multiSelect = 0;
+    QToolButton* m_prevYear;
+    QToolButton* m_prevMonth;
+    QToolButton* m_nextMonth;
+    QToolButton* m_nextYear;
+};
+
+} // namespace qm::widgets

@@ -1,0 +1,340 @@
+#include "calendar/widgets/SSYear.h"
+
+#include "calendar/widgets/MonthGrid.h"
+#include "common/DateText.h"
+#include "common/Platform.h"
+#include "common/Twips.h"
+
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::widgets
+{
+
+namespace
+{
+
+constexpr int kColumns = 3;
+constexpr int kRows = 4;
+
+QDate clampToRange(QDate day)
+{
+    return qBound(datetext::firstDay(), day, datetext::lastDay());
+}
+
+bool inRange(QDate day)
+{
+    return day.isValid() && day >= datetext::firstDay() && day <= datetext::lastDay();
+}
+
+QToolButton* navigationButton(QWidget* parent, const char* name, const QString& text,
+                              const QString& accessibleName)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(text);
+    button->setAccessibleName(accessibleName);
+    button->setToolTip(accessibleName);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+SSYear::SSYear(QWidget* parent)
+    : QWidget(parent), m_styles([this](QDate) { update(); }), m_styleSets([this] { update(); })
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("Year view"));
+    const char* captions[] = {"", "S", "M", "T", "W", "T", "F", "S"};
+    for (std::size_t i = 0; i < m_headings.size(); ++i)
+        m_headings[i] = std::make_unique<WeekdayHeading>(QString::fromLatin1(captions[i]),
+                                                         [this] { update(); });
+    m_dayFont = font();
+    m_dayFont.setPointSizeF(qMax(6.0, font().pointSizeF() - 2));
+    m_prevYear = navigationButton(this, "btnPrevYear", QStringLiteral("\u00AB"),
+                                  QStringLiteral("Previous year (Ctrl+Page Up)"));
+    m_nextYear = navigationButton(this, "btnNextYear", QStringLiteral("\u00BB"),
+                                  QStringLiteral("Next year (Ctrl+Page Down)"));
+    connect(m_prevYear, &QToolButton::clicked, this, [this] { moveTo(m_current.addYears(-1)); });
+    connect(m_nextYear, &QToolButton::clicked, this, [this] { moveTo(m_current.addYears(1)); });
+    m_current = clampToRange(platform().today());
+    moveTo(m_current); // nobody listens yet; sets the buttons and the accessible text
+}
+
+SSYear::~SSYear() = default;
+
+QString SSYear::CurrentDate() const
+{
+    return datetext::dayText(m_current);
+}
+
+void SSYear::setCurrentDate(const QString& dateText)
+{
+    const auto day = datetext::parseDay(dateText);
+    if (!day || !day->isValid())
+        return;
+    moveTo(clampToRange(*day));
+}
+
+CalendarDay SSYear::Day(const QString& dateText)
+{
+    const auto day = datetext::parseDay(dateText);
+    if (!day || !inRange(*day))
+        return CalendarDay();
+    return CalendarDay(&m_styles, *day);
+}
+
+WeekdayHeading& SSYear::DayofWeek(int i)
+{
+    if (i < 1 || i > 7)
+        return *m_headings[0];
+    return *m_headings[std::size_t(i)];
+}
+
+void SSYear::setYearFontName(const QString& name)
+{
+    m_dayFont.setFamily(name);
+    update();
+}
+
+void SSYear::setYearFontSize(double points)
+{
+    if (points <= 0)
+        return;
+    m_dayFont.setPointSizeF(points);
+    update();
+}
+
+QSize SSYear::sizeHint() const
+{
+    return twips::toPixels(QSize(5685, 6060));
+}
+
+QSize SSYear::minimumSizeHint() const
+{
+    return QSize(kColumns * 7 * 14, kRows * 8 * 10 + titleRect().height());
+}
+
+QRect SSYear::titleRect() const
+{
+    const int height = qMax(fontMetrics().height() * 2, 28);
+    return QRect(0, 0, width(), height);
+}
+
+// The block of one month (1..12): its name over its grid.
+QRect SSYear::monthRect(int month) const
+{
+    const QRect title = titleRect();
+    const int margin = 4;
+    const QRect area(margin, title.bottom() + 1, width() - 2 * margin,
+                     height() - title.height() - margin);
+    const int index = month - 1;
+    const int column = index % kColumns;
+    const int row = index / kColumns;
+    const int left = area.left() + area.width() * column / kColumns;
+    const int right = area.left() + area.width() * (column + 1) / kColumns;
+    const int top = area.top() + area.height() * row / kRows;
+    const int bottom = area.top() + area.height() * (row + 1) / kRows;
+    return QRect(QPoint(left + margin / 2, top), QPoint(right - margin / 2 - 1, bottom - 3));
+}
+
+namespace
+{
+
+int monthNameHeight(const QFont& font)
+{
+    return QFontMetrics(font).height() + 2;
+}
+
+QRect gridOf(const QRect& block, int nameHeight)
+{
+    return block.adjusted(0, nameHeight, 0, 0);
+}
+
+QFont monthNameFont(const QFont& base)
+{
+    QFont f = base;
+    f.setBold(true);
+    return f;
+}
+
+} // namespace
+
+QRect SSYear::dayRect(QDate day) const
+{
+    if (!inRange(day) || day.year() != m_current.year())
+        return QRect();
+    const QRect block = monthRect(day.month());
+    return MonthGrid(day, gridOf(block, monthNameHeight(monthNameFont(font())))).cellRect(day);
+}
+
+QDate SSYear::dayAt(QPoint pos) const
+{
+    const int nameHeight = monthNameHeight(monthNameFont(font()));
+    for (int month = 1; month <= 12; ++month) {
+        const QRect block = monthRect(month);
+        if (!block.contains(pos))
+            continue;
+        const MonthGrid grid(QDate(m_current.year(), month, 1), gridOf(block, nameHeight));
+        const QDate day = grid.dayAt(pos);
+        // Only the month's own days are shown in the year view.
+        if (day.isValid() && grid.inMonth(day) && inRange(day))
+            return day;
+        return QDate();
+    }
+    return QDate();
+}
+
+void SSYear::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+
+    const QRect title = titleRect();
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    painter.setFont(titleFont);
+    painter.setPen(palette().windowText().color());
+    painter.drawText(title, Qt::AlignCenter, QString::number(m_current.year()));
+
+    MonthGrid::Look look;
+    look.dayFont = m_dayFont;
+    look.headingFont = m_dayFont;
+    look.headingFont.setBold(true);
+    for (int i = 1; i <= 7; ++i)
+        look.headings.append(m_headings[std::size_t(i)]->Caption());
+    look.showNeighbours = false;
+    look.selectionFrame = 2;
+
+    MonthGrid::State state;
+    state.styles = &m_styles;
+    state.styleSets = &m_styleSets;
+    state.isSelected = [this](QDate day) {
+        return day == m_current;
+    };
+    state.current = m_current;
+    state.today = platform().today();
+    state.focused = hasFocus();
+
+    const QFont nameFont = monthNameFont(font());
+    const int nameHeight = monthNameHeight(nameFont);
+    const QLocale locale;
+    for (int month = 1; month <= 12; ++month) {
+        const QRect block = monthRect(month);
+        if (!block.intersects(event->rect()))
+            continue;
+        painter.setFont(nameFont);
+        painter.setPen(palette().windowText().color());
+        painter.drawText(block.adjusted(0, 0, 0, -(block.height() - nameHeight)), Qt::AlignCenter,
+                         locale.standaloneMonthName(month));
+        const MonthGrid grid(QDate(m_current.year(), month, 1), gridOf(block, nameHeight));
+        grid.paint(painter, look, state);
+    }
+}
+
+void SSYear::resizeEvent(QResizeEvent*)
+{
+    const QRect title = titleRect();
+    const int side = title.height() - 6;
+    m_prevYear->setGeometry(4, 3, side, side);
+    m_nextYear->setGeometry(width() - 4 - side, 3, side, side);
+}
+
+void SSYear::mousePressEvent(QMouseEvent* event)
+{
+    const QDate day = dayAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !day.isValid()) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    moveTo(day);
+}
+
+void SSYear::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && dayAt(event->position().toPoint()).isValid())
+        Q_EMIT DayDoubleClick();
+}
+
+void SSYear::moveTo(QDate day)
+{
+    if (!inRange(day))
+        return;
+    m_current = day;
+    m_prevYear->setEnabled(inRange(day.addYears(-1)));
+    m_nextYear->setEnabled(inRange(day.addYears(1)));
+    updateAccessibleText();
+    update();
+    Q_EMIT DateSelected(datetext::dayText(day), 0, 0, 0);
+}
+
+void SSYear::keyPressEvent(QKeyEvent* event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        moveTo(m_current.addDays(-1));
+        break;
+    case Qt::Key_Right:
+        moveTo(m_current.addDays(1));
+        break;
+    case Qt::Key_Up:
+        moveTo(m_current.addDays(-7));
+        break;
+    case Qt::Key_Down:
+        moveTo(m_current.addDays(7));
+        break;
+    case Qt::Key_PageUp:
+        moveTo(ctrl ? m_current.addYears(-1) : m_current.addMonths(-1));
+        break;
+    case Qt::Key_PageDown:
+        moveTo(ctrl ? m_current.addYears(1) : m_current.addMonths(1));
+        break;
+    case Qt::Key_Home:
+        moveTo(QDate(m_current.year(), m_current.month(), 1));
+        break;
+    case Qt::Key_End:
+        moveTo(QDate(m_current.year(), m_current.month(), m_current.daysInMonth()));
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Q_EMIT DayDoubleClick();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void SSYear::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void SSYear::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void SSYear::updateAccessibleText()
+{
+    QString text = datetext::longDate(m_current);
+    const QString style = m_styles.styleOf(m_current);
+    if (!style.isEmpty())
+        text += u", "_s + style;
+    setAccessibleDescription(text);
+}
+
+} // namespace qm::widgets

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "calendar/widgets/CalendarDay.h"
+#include "calendar/widgets/DayStyleMap.h"
+#include "calendar/widgets/StyleSetList.h"
+#include "calendar/widgets/WeekdayHeading.h"
+
+#include <QDate>
+#include <QFont>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QToolButton;
+
+namespace qm::widgets
+{
+
+// The year view: the twelve months of one year in four rows of three, each a small grid of six
+// weeks (Sunday first) under the weekday headings DayofWeek(1..7). A click selects one day;
+// the current day is the selected day. Dates run from 1990-01-01 to 2100-12-31.
+//
+// Dates pass as "yyyy-MM-dd" texts; every text qm::datetext::parse reads is accepted.
+// Keyboard: arrows move a day or a week, Page Up/Down a month, Ctrl+Page Up/Down a year,
+// Home/End to the first/last day of the month; Enter acts as a double-click. Every move, click
+// and write of CurrentDate reports the day by DateSelected (its three further arguments are 0),
+// a write also when the date did not change. A date outside the range is taken to the nearest
+// end of the range; a text that is no date is ignored.
+class SSYear : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SSYear(QWidget* parent = nullptr);
+    ~SSYear() override;
+
+    QString CurrentDate() const;
+    void setCurrentDate(const QString& dateText);
+
+    StyleSetList& StyleSets() { return m_styleSets; }
+    CalendarDay Day(const QString& dateText);
+
+    // i from 1 (Sunday) to 7; any other index gives a spare heading that is not shown.
+    WeekdayHeading& DayofWeek(int i);
+
+    QString YearFontName() const { return m_dayFont.family(); }
+    void setYearFontName(const QString& name);
+    double YearFontSize() const { return m_dayFont.pointSizeF(); }
+    void setYearFontSize(double points);
+
+    QDate currentDay() const { return m_current; }
+    QRect dayRect(QDate day) const;
+    QDate dayAt(QPoint pos) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void DateSelected(const QString& dateText, int a, int b, int c);
+    void DayDoubleClick();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QRect titleRect() const;
+    QRect monthRect(int month) const;
+    void moveTo(QDate day);
+    void updateAccessibleText();
+
+    DayStyleMap m_styles;
+    StyleSetList m_styleSets;
+    std::array<std::unique_ptr<WeekdayHeading>, 8> m_headings; // [0] is the spare
+    QFont m_dayFont;
+    QDate m_current;
+    QToolButton* m_prevYear;
+    QToolButton* m_nextYear;
+};
+
+} // namespace qm::widgets

@@ -1,0 +1,23 @@
+#include "calendar/widgets/StyleSet.h"
+
+#include <utility>
+
+namespace qm::widgets
+{
+
+StyleSet::StyleSet(const QString& name, std::function<void()> changed)
+    : m_name(name), m_changed(std::move(changed))
+{
+}
+
+void StyleSet::setBackColor(int colour)
+{
+    colour &= 0xFFFFFF;
+    if (colour == m_backColor)
+        return;
+    m_backColor = colour;
+    if (m_changed)
+        m_changed();
+}
+
+} // namespace qm::widgets
