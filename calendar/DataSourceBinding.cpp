@@ -1,0 +1,31 @@
+#include "calendar/DataSourceBinding.h"
+
+#include "store/DataSource.h"
+#include "store/Recordset.h"
+#include "store/StoreError.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qm::calendar
+{
+
+void bindDataSource(store::DataSource& source, const QString& path, const QString& table,
+                    const QStringList& fields)
+{
+    source.Connect = QString();
+    source.DatabaseName = path;
+    source.RecordSource = table;
+    source.ReadOnly = 0;
+    source.Exclusive = 0;
+    source.Refresh();
+
+    const QStringList present = source.recordset().fieldNames();
+    for (const QString& field : fields) {
+        if (!present.contains(field, Qt::CaseInsensitive))
+            throw store::StoreError(
+                store::kErrFieldMissing,
+                u"The table %1 of %2 has no field %3."_s.arg(table, path, field));
+    }
+}
+
+} // namespace qm::calendar

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qm::calendar
+{
+
+class frmCalendar;
+
+// The categories of days: painting every stored one into the month and year views, choosing
+// between one and several selected days, and marking the selected days with "Mark As".
+class DayCategories
+{
+public:
+    explicit DayCategories(frmCalendar& window);
+
+    // Runs each time the window becomes active: every Master row paints its day's category into
+    // both views, in the table's order (of two rows for one day the later decides). A row whose
+    // date cannot be read is skipped; a row without a category paints none. Ends with
+    // MarkEnabled true.
+    void Activate();
+
+    // A press on a day of the month view: Ctrl alone (shift 2) adds days to the selection.
+    void DayMouseDown(int button, int shift, int x, int y);
+
+    // A click on option k of "Mark As": while MarkEnabled is true, gives every selected day the
+    // category (k 0: none) in both views and in its Master row, then empties the selection.
+    // On the Month tab the selected days are the month view's; on the Year tab, the day selected
+    // in the year view.
+    void Option3D1_Click(int k);
+
+    // The criterion that finds a day's Master row: "Date = #mm/dd/yyyy#", or "" for a text that
+    // is no day.
+    static QString markCriterion(const QString& dateText);
+
+private:
+    QStringList daysToMark(bool fromYearView) const;
+    void markDay(const QString& dateText, int k, int selectedIndex);
+    void reselect(bool fromYearView);
+
+    frmCalendar& w;
+    bool m_paintFailureShown = false;
+};
+
+} // namespace qm::calendar

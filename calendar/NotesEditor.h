@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <functional>
+
+namespace qm::calendar
+{
+
+// The notes editor Text1: a multi-line plain text box that tells the window when it gains and
+// loses the focus and which key is pressed.
+//
+// KeyPress receives the key as a character code: 13 for Return or Enter (also with Shift), 10
+// for Ctrl+Return or Ctrl+Enter, otherwise the code of the typed character; keys that type
+// nothing are not reported. After the handler the editor takes the key itself, so a Return of
+// either kind inserts a line break at the caret.
+//
+// GotFocus and LostFocus follow the focus moving within the window: the window itself becoming
+// inactive or active again (another program, a message box) does not raise them.
+class NotesEditor : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit NotesEditor(QWidget* parent = nullptr);
+
+    std::function<void()> GotFocus;
+    std::function<void(int& keyAscii)> KeyPress;
+    std::function<void()> LostFocus;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+} // namespace qm::calendar

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QPixmap>
+
+namespace qm::calendar
+{
+
+// Draws the tab strip's picture: the tabs "Daily View", "Monthly View" and "Yearly View" side by
+// side over the click areas of the strip, the tab front (0, 1 or 2) drawn in front. The picture
+// is 3165 x 300 twips at the screen's resolution.
+QPixmap drawTabPicture(int front);
+
+} // namespace qm::calendar

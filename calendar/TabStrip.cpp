@@ -1,0 +1,70 @@
+#include "calendar/TabStrip.h"
+
+#include "calendar/TabArea.h"
+#include "calendar/TabPicture.h"
+#include "common/Twips.h"
+
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::calendar
+{
+
+namespace
+{
+
+QLabel* pictureHolder(const QString& name, const QPixmap& picture, QWidget* window, double y)
+{
+    auto* label = new QLabel(window);
+    label->setObjectName(name);
+    label->setPixmap(picture);
+    twips::place(label, 6000, y, 3165, 300);
+    label->hide();
+    return label;
+}
+
+} // namespace
+
+TabStrip::TabStrip(QWidget* window) : QObject(window)
+{
+    for (int i = 0; i < 3; ++i)
+        m_pictures[std::size_t(i)] = drawTabPicture(i);
+
+    TabImage = new QLabel(window);
+    TabImage->setObjectName(u"TabImage"_s);
+    TabImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    twips::place(TabImage, 0, 120, 4560, 330);
+
+    DayTab = pictureHolder(u"DayTab"_s, m_pictures[Day], window, 1200);
+    MonthTab = pictureHolder(u"MonthTab"_s, m_pictures[Month], window, 1560);
+    YearTab = pictureHolder(u"YearTab"_s, m_pictures[Year], window, 2040);
+
+    // Made in index order, so the Month area lies over the Day area where the two overlap
+    // (960..1080 twips): a click there chooses the Month tab.
+    const std::array<const char16_t*, 3> names{u"Daily View", u"Monthly View", u"Yearly View"};
+    const std::array<double, 3> lefts{120, 960, 2040};
+    const std::array<double, 3> widths{960, 1080, 1005};
+    for (int i = 0; i < 3; ++i) {
+        const auto k = std::size_t(i);
+        Image2[k] = new TabArea(i, QString::fromUtf16(names[k]), window);
+        twips::place(Image2[k], lefts[k], 120, widths[k], 315);
+        connect(Image2[k], &TabArea::Click, this, &TabStrip::Click);
+    }
+}
+
+void TabStrip::showPicture(Tab tab)
+{
+    const QPixmap& picture = m_pictures[std::size_t(tab)];
+    if (m_shown == &picture)
+        return;
+    m_shown = &picture;
+    TabImage->setPixmap(picture);
+}
+
+bool TabStrip::shows(Tab tab) const
+{
+    return m_shown == &m_pictures[std::size_t(tab)];
+}
+
+} // namespace qm::calendar
