@@ -24,9 +24,10 @@ void Statement::bind(int index, qint64 value)
 
 void Statement::bind(int index, const QString& value)
 {
+    // An empty text is a text, not Null: it must never be bound from a null pointer.
     const QByteArray utf8 = value.toUtf8();
-    m_connection.check(
-        sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+    const char* data = utf8.isNull() ? "" : utf8.constData();
+    m_connection.check(sqlite3_bind_text(m_stmt, index, data, int(utf8.size()), SQLITE_TRANSIENT));
 }
 
 void Statement::bind(int index, const QVariant& value)
