@@ -151,14 +151,7 @@ void SSDay::tasksChanged(TaskList::Change change, int index)
         m_editTask = -1;
         m_dragMode = 0;
         m_currentTask = -1;
-        if (m_editor->isVisible()) {
-            const bool hadFocus = m_editor->hasFocus();
-            m_finishing = true;
-            m_editor->hide();
-            m_finishing = false;
-            if (hadFocus)
-                setFocus();
-        }
+        closeEditor();
         break;
     case TaskList::Change::Removed:
         if (m_editTask > index)
@@ -505,13 +498,8 @@ void SSDay::commitEdit()
         task.Text() != m_editText || task.BeginTime() != m_editBegin || task.EndTime() != m_editEnd;
     const bool dropNew = m_editIsNew && !changed;
 
-    m_finishing = true;
-    const bool hadFocus = m_editor->hasFocus();
-    m_editor->hide();
+    closeEditor();
     m_editTask = -1;
-    if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
-    m_finishing = false;
 
     const int countBefore = m_tasks.Count();
     m_layoutDirty = true;
@@ -533,13 +521,8 @@ void SSDay::cancelEdit()
     task.setText(m_editText);
     const bool wasNew = m_editIsNew;
 
-    m_finishing = true;
-    const bool hadFocus = m_editor->hasFocus();
-    m_editor->hide();
+    closeEditor();
     m_editTask = -1;
-    if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
-    m_finishing = false;
 
     const int countBefore = m_tasks.Count();
     m_layoutDirty = true;
@@ -547,6 +530,20 @@ void SSDay::cancelEdit()
     Q_EMIT TaskEditEnd(index, 0, -1, 0);
     if (wasNew && m_tasks.Count() == countBefore)
         m_tasks.removeAt(index);
+}
+
+// Hides the text field. The focus comes back to the view first: a focused field that is
+// hidden would pass the focus on as Tab does, and its leaving must not commit anything here.
+void SSDay::closeEditor()
+{
+    if (!m_editor->isVisible())
+        return;
+    const bool wasFinishing = m_finishing;
+    m_finishing = true;
+    if (m_editor->hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    m_editor->hide();
+    m_finishing = wasFinishing;
 }
 
 // Ends an edit without telling anyone: the view is being left.
@@ -560,13 +557,8 @@ void SSDay::dropEdit()
     task.setBeginTime(m_editBegin);
     task.setEndTime(m_editEnd);
     task.setText(m_editText);
-    m_finishing = true;
-    const bool hadFocus = m_editor->hasFocus();
-    m_editor->hide();
+    closeEditor();
     m_editTask = -1;
-    if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
-    m_finishing = false;
     if (wasNew)
         m_tasks.removeAt(index);
     m_layoutDirty = true;

@@ -112,6 +112,7 @@ private:
     void commitEdit();
     void cancelEdit();
     void dropEdit();
+    void closeEditor();
     void placeEditor();
     void shiftTimes(int index, int beginSlots, int endSlots);
     void deleteCurrent();

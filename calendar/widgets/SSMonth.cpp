@@ -214,9 +214,17 @@ void SSMonth::mousePressEvent(QMouseEvent* event)
 
 void SSMonth::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The first press of the double-click has selected the day already.
-    if (event->button() == Qt::LeftButton && dayAt(event->position().toPoint()).isValid())
-        Q_EMIT DayDoubleClick();
+    // The first press of the double-click has normally selected the day already.
+    const QDate day = dayAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !day.isValid())
+        return;
+    if (day != m_current) {
+        const QPointer<SSMonth> alive(this);
+        pressDay(day, 1, shiftState(event->modifiers()), event->position().toPoint());
+        if (!alive)
+            return;
+    }
+    Q_EMIT DayDoubleClick();
 }
 
 void SSMonth::pressDay(QDate day, int button, int shift, QPoint pos)
@@ -260,6 +268,33 @@ void SSMonth::showDay(QDate day)
 void SSMonth::keyPressEvent(QKeyEvent* event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    // Ctrl with an arrow is a Ctrl+click on the day it moves to, so days can be joined to the
+    // selection without a mouse.
+    if (ctrl) {
+        QDate target;
+        switch (event->key()) {
+        case Qt::Key_Left:
+            target = m_current.addDays(-1);
+            break;
+        case Qt::Key_Right:
+            target = m_current.addDays(1);
+            break;
+        case Qt::Key_Up:
+            target = m_current.addDays(-7);
+            break;
+        case Qt::Key_Down:
+            target = m_current.addDays(7);
+            break;
+        default:
+            break;
+        }
+        if (target.isValid()) {
+            if (inRange(target))
+                pressDay(target, 1, shiftState(event->modifiers()), dayRect(target).center());
+            event->accept();
+            return;
+        }
+    }
     switch (event->key()) {
     case Qt::Key_Left:
         moveTo(m_current.addDays(-1));

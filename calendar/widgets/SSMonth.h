@@ -27,8 +27,9 @@ namespace qm::widgets
 //  - Keyboard and buttons: arrows move a day or a week, Page Up/Down a month, Ctrl+Page Up/Down
 //    a year, Home/End to the first/last day of the month. The day moved to becomes the only
 //    selected day and is reported by DateSelected. A move beyond 1990-01-01 or 2100-12-31 does
-//    nothing. Space acts as a click on the current day (Ctrl+Space with Ctrl held), Enter as a
-//    double-click.
+//    nothing. Space acts as a click on the current day, Ctrl+Space as a Ctrl+click on it,
+//    Ctrl+arrow as a Ctrl+click on the day it moves to (so days join the selection by
+//    keyboard), Enter as a double-click.
 //  - Writing CurrentDate from code is a selection too: the day becomes the only selected day and
 //    DateSelected reports it, also when the date did not change. A date outside the range is
 //    taken to the nearest end of the range; a text that is no date is ignored (nothing changes,

@@ -261,8 +261,12 @@ void SSYear::mousePressEvent(QMouseEvent* event)
 
 void SSYear::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && dayAt(event->position().toPoint()).isValid())
-        Q_EMIT DayDoubleClick();
+    const QDate day = dayAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !day.isValid())
+        return;
+    if (day != m_current)
+        moveTo(day);
+    Q_EMIT DayDoubleClick();
 }
 
 void SSYear::moveTo(QDate day)

@@ -1,0 +1,140 @@
+#include "calendar/widgets/SSYear.h"
+
+#include "tests/calendar/widgets/ViewProbe.h"
+#include "tests/support/ScriptedPlatform.h"
+
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using qm::widgets::SSYear;
+
+namespace
+{
+
+class SSYearTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform.setNow(QDateTime(QDate(1996, 3, 13), QTime(10, 0)));
+        view = std::make_unique<SSYear>();
+        view->setObjectName(u"SSYear1"_s);
+        view->resize(view->sizeHint());
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        QObject::connect(view.get(), &SSYear::DateSelected, &probe,
+                         [this](const QString& text, int a, int b, int c) {
+                             probe.add(
+                                 u"DateSelected %1 %2 %3 %4"_s.arg(text).arg(a).arg(b).arg(c));
+                         });
+        QObject::connect(view.get(), &SSYear::DayDoubleClick, &probe,
+                         [this] { probe.add(u"DayDoubleClick"_s); });
+    }
+
+    QPoint centreOf(QDate day) const { return view->dayRect(day).center(); }
+
+    qm::test::ScriptedPlatform platform;
+    qm::test::ViewProbe probe;
+    std::unique_ptr<SSYear> view;
+};
+
+TEST_F(SSYearTest, ClickSelectsOneDayAndDoubleClickFollows)
+{
+    EXPECT_EQ(view->CurrentDate(), u"1996-03-13"_s);
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::ControlModifier,
+                      centreOf(QDate(1996, 11, 7)));
+    EXPECT_EQ(probe.take(), QStringList{u"DateSelected 1996-11-07 0 0 0"_s});
+    EXPECT_EQ(view->CurrentDate(), u"1996-11-07"_s);
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, centreOf(QDate(1996, 1, 2)));
+    QTest::mouseDClick(view.get(), Qt::LeftButton, Qt::NoModifier, centreOf(QDate(1996, 1, 2)));
+    const QStringList lines = probe.take();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.contains(u"DateSelected 1996-01-02 0 0 0"_s));
+    EXPECT_EQ(lines.last(), u"DayDoubleClick"_s);
+    // The blank cells around a small month hold no day.
+    const QRect first = view->dayRect(QDate(1996, 3, 1)); // a Friday
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier,
+                      first.center() - QPoint(first.width(), 0));
+    EXPECT_TRUE(probe.take().isEmpty());
+}
+
+TEST_F(SSYearTest, KeysMoveAcrossYearsAndStopAtTheRange)
+{
+    struct Case {
+        const char* from;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* to; // nullptr: nothing happens
+    };
+    const Case cases[] = {
+        {"1996-12-31", Qt::Key_Right, {}, "1997-01-01"},
+        {"1997-01-02", Qt::Key_Up, {}, "1996-12-26"},
+        {"1996-12-15", Qt::Key_PageDown, {}, "1997-01-15"},
+        {"1996-05-31", Qt::Key_PageUp, {}, "1996-04-30"},
+        {"1996-05-31", Qt::Key_PageUp, Qt::ControlModifier, "1995-05-31"},
+        {"1996-05-14", Qt::Key_End, {}, "1996-05-31"},
+        {"1990-01-01", Qt::Key_Left, {}, nullptr},
+        {"1990-06-01", Qt::Key_PageUp, Qt::ControlModifier, nullptr},
+        {"2100-12-31", Qt::Key_Down, {}, nullptr},
+        {"2100-12-30", Qt::Key_Right, {}, "2100-12-31"},
+    };
+    view->setFocus();
+    for (const Case& c : cases) {
+        const QString from = QString::fromLatin1(c.from);
+        view->setCurrentDate(from);
+        probe.take();
+        QTest::keyClick(view.get(), Qt::Key(c.key), c.modifiers);
+        const QString expected = c.to ? QString::fromLatin1(c.to) : from;
+        EXPECT_EQ(view->CurrentDate(), expected) << c.from << " key " << c.key;
+        EXPECT_EQ(probe.take(),
+                  c.to ? QStringList{u"DateSelected %1 0 0 0"_s.arg(expected)} : QStringList())
+            << c.from << " key " << c.key;
+    }
+    QTest::keyClick(view.get(), Qt::Key_Enter);
+    EXPECT_EQ(probe.take(), QStringList{u"DayDoubleClick"_s});
+}
+
+TEST_F(SSYearTest, WritingCurrentDateIsReportedAndClamped)
+{
+    view->setCurrentDate(u"1996-03-13"_s);
+    view->setCurrentDate(u"12/25/29"_s);
+    view->setCurrentDate(u"1900-01-01"_s);
+    view->setCurrentDate(u"not a day"_s);
+    EXPECT_EQ(probe.take(),
+              (QStringList{u"DateSelected 1996-03-13 0 0 0"_s, u"DateSelected 2029-12-25 0 0 0"_s,
+                           u"DateSelected 1990-01-01 0 0 0"_s}));
+    EXPECT_EQ(view->CurrentDate(), u"1990-01-01"_s);
+    EXPECT_FALSE(view->findChild<QToolButton*>(u"btnPrevYear"_s)->isEnabled());
+    QTest::mouseClick(view->findChild<QToolButton*>(u"btnNextYear"_s), Qt::LeftButton);
+    EXPECT_EQ(probe.take(), QStringList{u"DateSelected 1991-01-01 0 0 0"_s});
+}
+
+TEST_F(SSYearTest, StylesHeadingsAndFontAreKept)
+{
+    view->StyleSets()(u"Other"_s).setBackColor(255 + 65536 * 255);
+    view->Day(u"1996-08-14"_s).setStyleset(u"Other"_s);
+    view->Day(u"1997-08-14"_s).setStyleset(u"Other"_s);
+    const QRect r = view->dayRect(QDate(1996, 8, 14));
+    EXPECT_EQ(qm::test::pixelOf(*view, r.topLeft() + QPoint(2, 2)), QColor(255, 0, 255));
+    EXPECT_EQ(qm::test::pixelOf(*view, view->dayRect(QDate(1996, 8, 15)).topLeft() + QPoint(2, 2)),
+              QColor(Qt::white));
+    EXPECT_EQ(view->Day(u"1997-08-14"_s).Styleset(), u"Other"_s);
+
+    EXPECT_EQ(view->DayofWeek(1).Caption(), u"S"_s);
+    view->DayofWeek(2).setCaption(u"Mo"_s);
+    EXPECT_EQ(view->DayofWeek(2).Caption(), u"Mo"_s);
+    view->DayofWeek(0).setCaption(u"x"_s); // outside 1..7: a spare heading, never shown
+    view->DayofWeek(8).setCaption(u"y"_s);
+    EXPECT_EQ(view->DayofWeek(7).Caption(), u"S"_s);
+
+    view->setYearFontName(u"Small Fonts"_s);
+    view->setYearFontSize(6);
+    EXPECT_EQ(view->YearFontName(), u"Small Fonts"_s);
+    EXPECT_DOUBLE_EQ(view->YearFontSize(), 6.0);
+    view->setYearFontSize(0);
+    EXPECT_DOUBLE_EQ(view->YearFontSize(), 6.0);
+}
+
+} // namespace
