@@ -24,7 +24,7 @@ void bindDataSource(store::DataSource& source, const QString& path, const QStrin
         if (!present.contains(field, Qt::CaseInsensitive))
             throw store::StoreError(
                 store::kErrFieldMissing,
-                u"The table %1 of %2 has no field %3."_s.arg(table, path, field));
+                u"The table %1 of the file %2 has no field \"%3\"."_s.arg(table, path, field));
     }
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace qm::test
+{
+
+// One row of table Master as the file holds it: a QString, a number, a byte array or Null
+// (an invalid QVariant) in each field.
+struct MasterRow {
+    QVariant date;
+    QVariant notes;
+    QVariant styleSet;
+
+    bool operator==(const MasterRow& other) const = default;
+};
+
+// A new calendar database file with both tables, made the way the Create command makes one.
+void createCalendarFile(const QString& path);
+// A file with the given tables only, each "Name: Field Field ...", every field a text field.
+void createFileWithTables(const QString& path, const QStringList& tables);
+
+// Writes rows straight into the file, in one transaction, with the values exactly as given (also
+// values the program itself never writes).
+void addMasterRows(const QString& path, const QList<MasterRow>& rows);
+// Every row of Master in the file, in the order they were added.
+QList<MasterRow> masterRows(const QString& path);
+// The rows of one day, compared by the stored date text.
+QList<MasterRow> masterRowsOf(const QString& path, const QString& dateText);
+
+} // namespace qm::test
+
+#include <ostream>
+
+namespace qm::test
+{
+
+inline void PrintTo(const MasterRow& row, std::ostream* out)
+{
+    auto text = [](const QVariant& v) {
+        return v.isValid() ? "\"" + v.toString().left(60).toStdString() + "\""
+                           : std::string("Null");
+    };
+    *out << "{" << text(row.date) << ", " << text(row.notes) << ", " << text(row.styleSet) << "}";
+}
+
+} // namespace qm::test
