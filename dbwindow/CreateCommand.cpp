@@ -1,0 +1,129 @@
+#include "dbwindow/CreateCommand.h"
+
+#include "common/CurrentDatabase.h"
+#include "common/Forms.h"
+#include "common/Platform.h"
+#include "dbwindow/FileFailure.h"
+#include "dbwindow/FileRules.h"
+#include "dbwindow/frmMain.h"
+#include "store/Database.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::dbwindow
+{
+
+namespace
+{
+
+struct FieldLayout {
+    const char16_t* name;
+    int type;
+    int size;
+};
+
+// The fields of the two tables, in the order they are made.
+constexpr FieldLayout kAppointFields[] = {
+    {u"Date", store::dbDate, 15},    {u"BeginTime", store::dbDate, 15},
+    {u"EndTime", store::dbDate, 15}, {u"Desc", store::dbText, 50},
+    {u"Picture", store::dbText, 50}, {u"TagVariant", store::dbDate, 15},
+};
+constexpr FieldLayout kMasterFields[] = {
+    {u"Date", store::dbDate, 15},
+    {u"Notes", store::dbMemo, 0},
+    {u"StyleSet", store::dbText, 50},
+};
+
+template <std::size_t N>
+store::TableDef tableDef(const store::Database& db, const QString& name,
+                         const FieldLayout (&fields)[N])
+{
+    store::TableDef table = db.CreateTableDef(name);
+    for (const FieldLayout& f : fields)
+        table.appendField(db.CreateField(QString::fromUtf16(f.name), f.type, f.size));
+    return table;
+}
+
+void showUnexpectedError(std::exception_ptr failure)
+{
+    const FailureReport report = describeFailure(failure);
+    // The number is written as a signed number with room for its sign: " 3001", "-1".
+    const QString number =
+        report.number < 0 ? QString::number(report.number) : u' ' + QString::number(report.number);
+    platform().MsgBox(u"Unexpected error: "_s + report.text + u"Error #: "_s + number, kMbOkStop,
+                      u"Unexpected Error"_s);
+}
+
+} // namespace
+
+bool createDatabaseFile(const QString& path)
+{
+    // Released (closed) on every way out, before a failure is handled.
+    const std::unique_ptr<store::Database> db = store::Database::CreateDatabase(
+        path, QString::fromUtf16(kCreateLocale.data(), kCreateLocale.size()), kCreateOptions);
+    if (!db)
+        return false;
+    db->appendTableDef(tableDef(*db, u"Appoint"_s, kAppointFields));
+    db->appendTableDef(tableDef(*db, u"Master"_s, kMasterFields));
+    db->Close();
+    return true;
+}
+
+void runCreateCommand(frmMain& window)
+{
+    try {
+        if (!CheckDatabaseName(window.DBName->text())) {
+            window.DBName->clear();
+            ShowFileError(kRejectedName);
+            window.DBName->setFocus();
+            return;
+        }
+        if (window.Path->text().isEmpty()) {
+            ShowFileError(kEmptyFolder);
+            window.Path->setFocus();
+            return;
+        }
+        platform().setScreenPointer(kPointerHourglass);
+        // The file is the one the full path shows, even when the name was changed since.
+        CurrentDatabase() = window.CompleteName->text();
+        if (CurrentDatabase().isEmpty()) {
+            platform().setScreenPointer(kPointerArrow);
+            return;
+        }
+        if (DatabaseFileExists(CurrentDatabase())) {
+            // An existing file is only ever deleted here; the next click makes the new one.
+            platform().setScreenPointer(kPointerArrow);
+            if (platform().MsgBox(u"File exists. Do you wish to delete it."_s, kMbYesNoStop,
+                                  u"Duplicate File Name"_s) == kAnswerYes &&
+                platform().MsgBox(u"Are you sure."_s, kMbYesNoStop, u"Delete a File"_s) ==
+                    kAnswerYes)
+                deleteFile(CurrentDatabase());
+            return;
+        }
+        if (!createDatabaseFile(CurrentDatabase())) {
+            platform().setScreenPointer(kPointerArrow);
+            ShowFileError(kCouldNotCreate);
+            deleteFile(CurrentDatabase());
+            return;
+        }
+        platform().MsgBox(u"File "_s + CurrentDatabase() + u" created successfully."_s, kMbOk,
+                          u"Success"_s);
+    } catch (...) {
+        showUnexpectedError(std::current_exception());
+        // The half-made file goes. When even that fails (a file the user may read but not
+        // delete), the user is told so in the same way and the window carries on.
+        try {
+            if (DatabaseFileExists(CurrentDatabase()))
+                deleteFile(CurrentDatabase());
+        } catch (...) {
+            showUnexpectedError(std::current_exception());
+        }
+    }
+    platform().setScreenPointer(kPointerArrow);
+    Forms::Show(u"frmMain"_s);
+}
+
+} // namespace qm::dbwindow

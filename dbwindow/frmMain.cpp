@@ -1,0 +1,238 @@
+#include "dbwindow/frmMain.h"
+
+#include "common/Twips.h"
+#include "dbwindow/CreateCommand.h"
+#include "dbwindow/FileRules.h"
+#include "dbwindow/OpenCommand.h"
+#include "dbwindow/Panel3D.h"
+#include "dbwindow/Pictures.h"
+#include "dbwindow/WindowFonts.h"
+
+#include <QDir>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::dbwindow
+{
+
+namespace
+{
+
+constexpr int kClientWidth = 9615;
+constexpr int kClientHeight = 3030;
+
+template <typename T> T* named(T* object, const QString& name)
+{
+    object->setObjectName(name);
+    return object;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, Qt::Alignment align)
+{
+    auto* l = named(new QLabel(text, parent), name);
+    // A typed folder is shown as it stands, never read as markup.
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(align | Qt::AlignVCenter);
+    return l;
+}
+
+QToolButton* commandButton(QWidget* parent, const QString& name, const QString& caption,
+                           const QIcon& icon)
+{
+    auto* b = named(new QToolButton(parent), name);
+    b->setText(caption);
+    b->setIcon(icon);
+    b->setIconSize(QSize(32, 32));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // A click moves the focus to the button, so the field being left runs its lose-focus handler
+    // before the button's own.
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : Form(parent)
+{
+    setWindowTitle(u"Quillmere Create / Open Database Menu"_s);
+    setWindowIcon(programIcon());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setFont(windowFont());
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(128, 0, 0));
+    setPalette(pal);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildMenus();
+    layout->setMenuBar(menuBar);
+    auto* client = named(new QWidget(this), u"client"_s);
+    client->setMinimumSize(twips::toPixels(QSize(kClientWidth, kClientHeight)));
+    layout->addWidget(client);
+    buildControls(client);
+
+    resize(twips::toPixelsX(kClientWidth),
+           twips::toPixelsY(kClientHeight) + menuBar->sizeHint().height());
+}
+
+void frmMain::buildMenus()
+{
+    menuBar = named(new QMenuBar(this), u"menuBar"_s);
+    mnuDataBase = named(menuBar->addMenu(u"&Database"_s), u"mnuDataBase"_s);
+    // "C&reate Database", "&Close Database" and "&Quillmere Help" are offered without an action:
+    // the "C&reate Database" button is the way to make a file.
+    mnuCreate = named(mnuDataBase->addAction(u"C&reate Database"_s), u"mnuCreate"_s);
+    mnuSep = named(mnuDataBase->addSeparator(), u"mnuSep"_s);
+    mnuOpen = named(mnuDataBase->addAction(u"&Open Database"_s), u"mnuOpen"_s);
+    mnuClose = named(mnuDataBase->addAction(u"&Close Database"_s), u"mnuClose"_s);
+    mnuHelp = named(menuBar->addMenu(u"&Help"_s), u"mnuHelp"_s);
+    mnuHelpfile = named(mnuHelp->addAction(u"&Quillmere Help"_s), u"mnuHelpfile"_s);
+    mnuSep2 = named(mnuHelp->addSeparator(), u"mnuSep2"_s);
+    mnuAbout = named(mnuHelp->addAction(u"&About"_s), u"mnuAbout"_s);
+    mnuExit = named(menuBar->addMenu(u"&Exit"_s), u"mnuExit"_s);
+    mnuDone = named(mnuExit->addAction(u"&Exit Quillmere"_s), u"mnuDone"_s);
+
+    connect(mnuOpen, &QAction::triggered, this, &frmMain::mnuOpen_Click);
+    connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+    connect(mnuDone, &QAction::triggered, this, &frmMain::mnuDone_Click);
+}
+
+void frmMain::buildControls(QWidget* client)
+{
+    const Qt::Alignment right = Qt::AlignRight;
+    const Qt::Alignment left = Qt::AlignLeft;
+
+    Panel3D1 = named(new Panel3D(client), u"Panel3D1"_s);
+    twips::place(Panel3D1, 90, 90, 7125, 1005);
+    Label2 = label(Panel3D1, u"Label2"_s, u"Name of database:"_s, right);
+    twips::place(Label2, 450, 270, 2355, 285);
+    DBName = named(new QLineEdit(Panel3D1), u"DBName"_s);
+    twips::place(DBName, 2790, 180, 1545, 285);
+    Label1 = label(Panel3D1, u"Label1"_s, u"Where to create the database:"_s, right);
+    twips::place(Label1, 180, 630, 2625, 285);
+    Path = named(new QLineEdit(Panel3D1), u"Path"_s);
+    twips::place(Path, 2790, 540, 4065, 285);
+
+    Panel3D2 = named(new Panel3D(client), u"Panel3D2"_s);
+    twips::place(Panel3D2, 90, 1170, 7125, 825);
+    Label3 = label(Panel3D2, u"Label3"_s, u"Full path name:"_s, right);
+    twips::place(Label3, 360, 270, 1365, 285);
+    CompleteName = label(Panel3D2, u"CompleteName"_s, QString(), left);
+    twips::place(CompleteName, 1800, 270, 5055, 285);
+
+    SSPanel1 = named(new Panel3D(client), u"SSPanel1"_s);
+    twips::place(SSPanel1, 120, 2040, 7095, 855);
+    Label4 = label(SSPanel1, u"Label4"_s, u"Example :"_s, left);
+    Label4->move(twips::toPixels(240, 120));
+    Label4->adjustSize();
+    Label5 = label(SSPanel1, u"Label5"_s, u"Name of Database : P1996"_s, left);
+    Label5->move(twips::toPixels(1920, 120));
+    Label5->adjustSize();
+    Label6 = label(SSPanel1, u"Label6"_s, u"Where to create database:  "_s + exampleFolder(), left);
+    Label6->move(twips::toPixels(1920, 480));
+    Label6->adjustSize();
+
+    SSPanel2 = named(new Panel3D(client), u"SSPanel2"_s);
+    SSPanel2->setCaption(u"Database Commands"_s);
+    twips::place(SSPanel2, 7320, 120, 2175, 2775);
+    btnCreate = commandButton(SSPanel2, u"btnCreate"_s, u"C&reate Database"_s, createIcon());
+    twips::place(btnCreate, 240, 120, 1695, 855);
+    btnCancel = commandButton(SSPanel2, u"btnCancel"_s, u"&Cancel"_s, cancelIcon());
+    twips::place(btnCancel, 240, 1680, 1695, 855);
+
+    setTabOrder(DBName, Path);
+    setTabOrder(Path, btnCreate);
+    setTabOrder(btnCreate, btnCancel);
+    DBName->setFocus();
+
+    DBName->installEventFilter(this);
+    Path->installEventFilter(this);
+    connect(btnCreate, &QToolButton::clicked, this, &frmMain::btnCreate_Click);
+    connect(btnCancel, &QToolButton::clicked, this, &frmMain::btnCancel_Click);
+}
+
+QString frmMain::exampleFolder()
+{
+#ifdef Q_OS_WIN
+    return u"c:\\quillmere"_s;
+#else
+    return QDir::homePath() + u"/quillmere"_s;
+#endif
+}
+
+void frmMain::Form_Load()
+{
+    twips::centre(this);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && (watched == DBName || watched == Path)) {
+        // Only leaving the field for another control of this window counts: opening a menu or
+        // switching to another window (a message box included) leaves the focus where it was.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            !m_inLostFocus) {
+            m_inLostFocus = true;
+            if (watched == DBName)
+                DBName_LostFocus();
+            else
+                Path_LostFocus();
+            m_inLostFocus = false;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmMain::DBName_LostFocus()
+{
+    if (!CheckDatabaseName(DBName->text()))
+        DBName->clear();
+}
+
+void frmMain::Path_LostFocus()
+{
+    if (Path->text().isEmpty()) {
+        // The full path keeps what it showed before.
+        ShowFileError(kEmptyFolder);
+        return;
+    }
+    CompleteName->setText(composeFullPath(Path->text(), DBName->text()));
+}
+
+void frmMain::btnCreate_Click()
+{
+    runCreateCommand(*this);
+}
+
+void frmMain::btnCancel_Click()
+{
+    Forms::Unload(this);
+}
+
+void frmMain::mnuOpen_Click()
+{
+    runOpenCommand(*this);
+}
+
+void frmMain::mnuAbout_Click()
+{
+    Forms::Show(u"AuthorFrm"_s);
+}
+
+void frmMain::mnuDone_Click()
+{
+    Forms::End();
+}
+
+} // namespace qm::dbwindow

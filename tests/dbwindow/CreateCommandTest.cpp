@@ -1,0 +1,262 @@
+// The Create command over real files: the checks before it, the questions over an existing file,
+// the new file with its two tables, and every failure.
+#include "dbwindow/CreateCommand.h"
+#include "dbwindow/FileRules.h"
+#include "tests/dbwindow/DatabaseWindowFixture.h"
+#include "tests/dbwindow/OrdinaryUser.h"
+#include "tests/support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using qm::CurrentDatabase;
+using qm::dbwindow::composeFullPath;
+
+namespace
+{
+
+const QString kAskDelete =
+    u"MsgBox 20 [Duplicate File Name] File exists. Do you wish to delete it."_s;
+const QString kAskSure = u"MsgBox 20 [Delete a File] Are you sure."_s;
+
+// The tables of a database file with their fields in order: "Appoint(Date, BeginTime, ...)".
+QStringList tablesOf(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QStringList tables;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* list = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid",
+                           -1, &list, nullptr);
+        while (list && sqlite3_step(list) == SQLITE_ROW) {
+            const QString table =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+            QStringList fields;
+            sqlite3_stmt* info = nullptr;
+            sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?)", -1, &info, nullptr);
+            const QByteArray name = table.toUtf8();
+            sqlite3_bind_text(info, 1, name.constData(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(info) == SQLITE_ROW)
+                fields << QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+            sqlite3_finalize(info);
+            tables << table + u'(' + fields.join(u", "_s) + u')';
+        }
+        sqlite3_finalize(list);
+    }
+    sqlite3_close(db);
+    return tables;
+}
+
+const QStringList kNewLayout{
+    u"Appoint(Date, BeginTime, EndTime, Desc, Picture, TagVariant)"_s,
+    u"Master(Date, Notes, StyleSet)"_s,
+};
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class CreateCommand : public qm::test::DatabaseWindowFixture
+{
+protected:
+    void create() { QTest::mouseClick(window->btnCreate, Qt::LeftButton); }
+
+    // The folder's files, to see that nothing was left behind.
+    QStringList files() const
+    {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::System);
+    }
+
+    qm::test::TempDir dir;
+};
+
+TEST_F(CreateCommand, MakesTheFileWithBothTablesAndLeavesTheWindow)
+{
+    fill(u"P1996"_s, dir.path());
+    const QString path = composeFullPath(dir.path(), u"P1996"_s);
+    create();
+    EXPECT_EQ(platform.log(),
+              (QStringList{u"Pointer 11"_s,
+                           u"MsgBox 0 [Success] File "_s + path + u" created successfully."_s,
+                           u"Pointer 1"_s}));
+    EXPECT_EQ(CurrentDatabase(), path);
+    EXPECT_EQ(tablesOf(path), kNewLayout);
+    EXPECT_EQ(files(), QStringList{u"P1996.mdb"_s});
+    EXPECT_EQ(qm::Forms::loadedNames(), QStringList{u"frmMain"_s});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->DBName->text(), u"P1996"_s);
+    EXPECT_EQ(window->Path->text(), dir.path());
+    EXPECT_EQ(window->CompleteName->text(), path);
+}
+
+TEST_F(CreateCommand, StopsAtAFieldAtFault)
+{
+    const struct {
+        const char* intent;
+        QString name;
+        QString folder;
+        QStringList log;
+        const char* focus;
+    } cases[] = {
+        {"a rejected name, answered twice",
+         u"1abc"_s,
+         u"/data"_s,
+         {u"Beep"_s, u"MsgBox 16 [Bad File Name Error] Illegal character in file name."_s,
+          u"Pointer 1"_s, u"Beep"_s, u"Pointer 1"_s},
+         "DBName"},
+        {"an empty name", QString(), u"/data"_s, {u"Beep"_s, u"Pointer 1"_s}, "DBName"},
+        {"an empty folder", u"P1996"_s, QString(), {u"Beep"_s, u"Pointer 1"_s}, "Path"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        // Typed without leaving the fields, so that only the command answers.
+        window->btnCreate->setFocus();
+        window->DBName->setText(c.name);
+        window->Path->setText(c.folder);
+        platform.clearLog();
+        create();
+        EXPECT_EQ(platform.log(), c.log);
+        EXPECT_EQ(window->DBName->text(), c.name == u"1abc"_s ? QString() : c.name);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focus));
+        EXPECT_EQ(platform.screenPointer(), qm::kPointerArrow);
+        EXPECT_TRUE(CurrentDatabase().isEmpty());
+    }
+}
+
+TEST_F(CreateCommand, EndsQuietlyWhenTheFolderWasNeverLeft)
+{
+    typeAndLeave(window->DBName, u"P1996"_s);
+    window->Path->setText(dir.path());
+    window->btnCreate->setFocus(Qt::OtherFocusReason);
+    // Leaving by code does not count as the user's leaving; the full path stays empty.
+    window->CompleteName->clear();
+    platform.clearLog();
+    window->btnCreate->click();
+    EXPECT_EQ(platform.log(), (QStringList{u"Pointer 11"_s, u"Pointer 1"_s}));
+    EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(CreateCommand, UsesTheNameOfTheFullPathNotTheNameTypedSince)
+{
+    fill(u"First"_s, dir.path());
+    // Leaving the name backwards, to the Cancel button, so the folder is not left again.
+    window->DBName->setFocus();
+    window->DBName->setText(u"Second"_s);
+    QTest::keyClick(window->DBName, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), window->btnCancel);
+    platform.clearLog();
+    create();
+    EXPECT_EQ(files(), QStringList{u"First.mdb"_s});
+}
+
+TEST_F(CreateCommand, OffersToDeleteAnExistingFileAndCreatesNothing)
+{
+    const struct {
+        const char* intent;
+        std::deque<int> answers;
+        QStringList questions;
+        bool deleted;
+    } cases[] = {
+        {"No", {qm::kAnswerNo}, {kAskDelete}, false},
+        {"Yes, then No", {qm::kAnswerYes, qm::kAnswerNo}, {kAskDelete, kAskSure}, false},
+        {"Yes twice", {qm::kAnswerYes, qm::kAnswerYes}, {kAskDelete, kAskSure}, true},
+    };
+    fill(u"P1996"_s, dir.path());
+    const QString path = composeFullPath(dir.path(), u"P1996"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        writeFile(path, "the user's own data");
+        platform.clearLog();
+        platform.answers = c.answers;
+        create();
+        EXPECT_EQ(platform.log(), (QStringList{u"Pointer 11"_s, u"Pointer 1"_s} + c.questions));
+        EXPECT_EQ(QFile::exists(path), !c.deleted);
+        if (!c.deleted) {
+            EXPECT_EQ(readFile(path), "the user's own data");
+        }
+    }
+    // The next click makes the new file.
+    platform.clearLog();
+    create();
+    EXPECT_EQ(platform.messages(),
+              QStringList{u"MsgBox 0 [Success] File "_s + path + u" created successfully."_s});
+    EXPECT_EQ(tablesOf(path), kNewLayout);
+}
+
+TEST_F(CreateCommand, ReportsAFolderThatDoesNotExist)
+{
+    const QString folder = dir.file(u"missing"_s);
+    fill(u"P1996"_s, folder);
+    create();
+    ASSERT_EQ(platform.log().size(), 3);
+    EXPECT_EQ(platform.log()[0], u"Pointer 11"_s);
+    // The store's text, then its number with the blank of a number that is not negative.
+    EXPECT_TRUE(QRegularExpression(u"^MsgBox 16 \\[Unexpected Error\\] Unexpected error: "
+                                   u"\\S.*[^ ]Error #:  3001$"_s)
+                    .match(platform.log()[1])
+                    .hasMatch())
+        << platform.log()[1].toStdString();
+    EXPECT_EQ(platform.log()[2], u"Pointer 1"_s);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_EQ(CurrentDatabase(), composeFullPath(folder, u"P1996"_s));
+    EXPECT_EQ(qm::Forms::loadedNames(), QStringList{u"frmMain"_s});
+}
+
+TEST_F(CreateCommand, LeavesNoHalfMadeFileAfterAFailure)
+{
+    // The journal of the first write cannot be made where a folder of its name stands, so the
+    // engine fails after it has begun the file.
+    fill(u"P1996"_s, dir.path());
+    const QString path = composeFullPath(dir.path(), u"P1996"_s);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"P1996.mdb-journal"_s));
+    create();
+    ASSERT_EQ(platform.messages().size(), 1);
+    EXPECT_TRUE(
+        platform.messages()[0].startsWith(u"MsgBox 16 [Unexpected Error] Unexpected error: "_s));
+    EXPECT_EQ(platform.log().last(), u"Pointer 1"_s);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+#ifdef Q_OS_UNIX
+TEST_F(CreateCommand, TellsTheUserWhenAConfirmedDeletionFails)
+{
+    // A file the user may read but not delete, since its folder is not theirs to change.
+    fill(u"P1996"_s, dir.path());
+    const QString path = composeFullPath(dir.path(), u"P1996"_s);
+    writeFile(path, "kept");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    platform.answers = {qm::kAnswerYes, qm::kAnswerYes};
+    {
+        qm::test::OrdinaryUser user;
+        ASSERT_TRUE(user.active()) << "cannot run as an ordinary user";
+        create();
+    }
+    const QString refused = u"MsgBox 16 [Unexpected Error] Unexpected error: The file "_s + path +
+                            u" could not be deleted (Permission denied)Error #:  2002"_s;
+    // The deletion is tried again by the failure handling; its failure is told the same way.
+    EXPECT_EQ(platform.log(), (QStringList{u"Pointer 11"_s, u"Pointer 1"_s, kAskDelete, kAskSure,
+                                           refused, refused, u"Pointer 1"_s}));
+    EXPECT_EQ(readFile(path), "kept");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(qm::Forms::loadedNames(), QStringList{u"frmMain"_s});
+}
+#endif
+
+} // namespace
