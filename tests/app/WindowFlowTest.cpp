@@ -1,0 +1,356 @@
+// The way through the program's windows, driven on real windows: start, the About window, the
+// database window, the Open command with the loading window, the calendar window and the end.
+#include "app/AuthorFrm.h"
+#include "app/Splash.h"
+#include "app/Windows.h"
+#include "calendar/frmCalendar.h"
+#include "common/CurrentDatabase.h"
+#include "common/Forms.h"
+#include "dbwindow/CreateCommand.h"
+#include "dbwindow/frmMain.h"
+#include "tests/support/ScriptedPlatform.h"
+#include "tests/support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using qm::CurrentDatabase;
+using qm::Forms;
+using qm::app::AuthorFrm;
+using qm::dbwindow::frmMain;
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace
+{
+
+const QString kOpenDialog =
+    u"OpenDialog [All Files (*.*) | *.* | Database Files *.mdb | *.mdb] 2 6144 -> "_s;
+
+class WindowFlow : public ::testing::Test
+{
+protected:
+    void SetUp() override { start(); }
+
+    void TearDown() override
+    {
+        Forms::reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Forms::setOnProgramEnd({});
+        CurrentDatabase().clear();
+    }
+
+    // What main does: the About window alone.
+    void start()
+    {
+        Forms::reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CurrentDatabase().clear();
+        ended = false;
+        qm::app::registerWindows();
+        Forms::setOnProgramEnd([this] { ended = true; });
+        Forms::Show(u"AuthorFrm"_s);
+        platform.clearLog();
+    }
+
+    QStringList loaded() const { return Forms::loadedNames(); }
+    AuthorFrm* about() const { return static_cast<AuthorFrm*>(Forms::find(u"AuthorFrm"_s)); }
+    frmMain* db() const { return static_cast<frmMain*>(Forms::find(u"frmMain"_s)); }
+    qm::calendar::frmCalendar* calendar() const
+    {
+        return static_cast<qm::calendar::frmCalendar*>(Forms::find(u"frmCalendar"_s));
+    }
+
+    static void activate(QWidget* window)
+    {
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    void toDatabaseWindow()
+    {
+        about()->btnClose->click();
+        ASSERT_EQ(loaded(), QStringList{u"frmMain"_s});
+    }
+
+    // A database file made the way the Create command makes it.
+    QString databaseFile()
+    {
+        const QString path = dir.file(u"P1996.mdb"_s);
+        if (!QFile::exists(path))
+            qm::dbwindow::createDatabaseFile(path);
+        return path;
+    }
+
+    // Opens the file through the "&Open Database" item and waits for the calendar window.
+    void openFile(const QString& path)
+    {
+        platform.pickedFiles = {path};
+        db()->mnuOpen->trigger();
+    }
+
+    qm::test::ScriptedPlatform platform;
+    qm::test::TempDir dir;
+    bool ended = false;
+};
+
+TEST_F(WindowFlow, StartsOnTheAboutWindowAlone)
+{
+    EXPECT_EQ(loaded(), QStringList{u"AuthorFrm"_s});
+    AuthorFrm* w = about();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), u"About Quillmere"_s);
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::Tool));
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_EQ(w->lbl_Program->text(), u"Quillmere"_s);
+    EXPECT_EQ(w->lblTitle->text(), u"v2.0"_s);
+    EXPECT_EQ(w->btnClose->text(), u"&Close"_s);
+    EXPECT_EQ(w->mnuClose->title(), u"Exit"_s);
+    EXPECT_EQ(w->mnuExit->text(), u"&Exit About"_s);
+    EXPECT_FALSE(w->Picture1->pixmap().isNull());
+    EXPECT_TRUE(platform.log().isEmpty());
+}
+
+TEST_F(WindowFlow, CloseEnterAndEscLeadToTheDatabaseWindow)
+{
+    const struct {
+        const char* intent;
+        std::function<void(AuthorFrm*)> press;
+    } ways[] = {
+        {"a click",
+         [](AuthorFrm* w) {
+             QTest::mouseClick(w->btnClose, Qt::LeftButton);
+         }},
+        {"Enter",
+         [](AuthorFrm* w) {
+             QTest::keyClick(w, Qt::Key_Return);
+         }},
+        {"Enter of the keypad",
+         [](AuthorFrm* w) {
+             QTest::keyClick(w, Qt::Key_Enter);
+         }},
+        {"Esc",
+         [](AuthorFrm* w) {
+             QTest::keyClick(w, Qt::Key_Escape);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.intent);
+        start();
+        activate(about());
+        way.press(about());
+        ASSERT_EQ(loaded(), QStringList{u"frmMain"_s});
+        EXPECT_TRUE(db()->isVisible());
+        EXPECT_TRUE(db()->DBName->text().isEmpty());
+        EXPECT_TRUE(db()->CompleteName->text().isEmpty());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(ended);
+    }
+}
+
+TEST_F(WindowFlow, ExitAboutAtStartEndsTheProgram)
+{
+    about()->mnuExit->trigger();
+    EXPECT_TRUE(loaded().isEmpty());
+    QTRY_VERIFY(ended);
+}
+
+TEST_F(WindowFlow, TheAboutWindowOverTheDatabaseWindowKeepsItsFields)
+{
+    for (const char* way : {"&Close", "&Exit About"}) {
+        SCOPED_TRACE(way);
+        start();
+        toDatabaseWindow();
+        const QPointer<frmMain> first = db();
+        first->DBName->setText(u"P1996"_s);
+        first->Path->setText(u"/data"_s);
+        first->mnuAbout->trigger();
+        ASSERT_EQ(loaded(), (QStringList{u"frmMain"_s, u"AuthorFrm"_s}));
+        EXPECT_TRUE(about()->isVisible());
+        if (QString::fromLatin1(way) == u"&Close"_s)
+            about()->btnClose->click();
+        else
+            about()->mnuExit->trigger();
+        ASSERT_EQ(loaded(), QStringList{u"frmMain"_s});
+        EXPECT_EQ(db(), first.data());
+        EXPECT_EQ(first->DBName->text(), u"P1996"_s);
+        EXPECT_EQ(first->Path->text(), u"/data"_s);
+    }
+}
+
+TEST_F(WindowFlow, LeavingTheDatabaseWindowEndsTheProgramUnlessTheAboutWindowIsOpen)
+{
+    const struct {
+        const char* intent;
+        bool withAbout;
+        std::function<void(frmMain*)> leave;
+    } cases[] = {
+        {"Cancel", false,
+         [](frmMain* w) {
+             w->btnCancel->click();
+         }},
+        {"close box", false,
+         [](frmMain* w) {
+             w->close();
+         }},
+        {"Cancel beside the About window", true,
+         [](frmMain* w) {
+             w->btnCancel->click();
+         }},
+        {"close box beside the About window", true,
+         [](frmMain* w) {
+             w->close();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        start();
+        toDatabaseWindow();
+        if (c.withAbout)
+            db()->mnuAbout->trigger();
+        c.leave(db());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(loaded(), c.withAbout ? QStringList{u"AuthorFrm"_s} : QStringList{});
+        EXPECT_EQ(ended, !c.withAbout);
+    }
+}
+
+TEST_F(WindowFlow, ExitQuillmereEndsAtOnceEvenWithTheAboutWindowOpen)
+{
+    toDatabaseWindow();
+    db()->mnuAbout->trigger();
+    db()->mnuDone->trigger();
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(loaded().isEmpty());
+}
+
+TEST_F(WindowFlow, ACancelledDialogChangesNothing)
+{
+    toDatabaseWindow();
+    const QPointer<frmMain> window = db();
+    window->mnuOpen->trigger();
+    // The command ends at once, without yielding.
+    EXPECT_EQ(platform.log(), QStringList{kOpenDialog});
+    EXPECT_TRUE(platform.lastDialog().fileName.isEmpty());
+    EXPECT_EQ(loaded(), QStringList{u"frmMain"_s});
+    EXPECT_EQ(db(), window.data());
+    EXPECT_TRUE(CurrentDatabase().isEmpty());
+}
+
+TEST_F(WindowFlow, APickedFileLoadsTheCalendarWindowThroughTheLoadingWindow)
+{
+    int splashes = 0;
+    int calendars = 0;
+    Forms::registerForm(u"Splash"_s, [&] {
+        ++splashes;
+        return new qm::app::Splash;
+    });
+    Forms::registerForm(u"frmCalendar"_s, [&] {
+        ++calendars;
+        return new qm::calendar::frmCalendar;
+    });
+    toDatabaseWindow();
+    const QString path = databaseFile();
+    openFile(path);
+    EXPECT_EQ(CurrentDatabase(), path);
+    EXPECT_FALSE(Forms::isLoaded(u"frmMain"_s));
+    QTRY_COMPARE(loaded(), QStringList{u"frmCalendar"_s});
+    EXPECT_TRUE(calendar()->isVisible());
+    // Let any late activation of the loading window arrive: the sequence ran once.
+    QTest::qWait(50);
+    EXPECT_EQ(splashes, 1);
+    EXPECT_EQ(calendars, 1);
+    EXPECT_EQ(platform.log().filter(u"OpenDialog"_s), QStringList{kOpenDialog + path});
+    EXPECT_EQ(platform.log().count(u"DoEvents"_s), 2);
+    EXPECT_FALSE(ended);
+}
+
+TEST_F(WindowFlow, TheCalendarWindowsExitGivesAFreshDatabaseWindow)
+{
+    toDatabaseWindow();
+    const QPointer<frmMain> first = db();
+    first->DBName->setText(u"P1996"_s);
+    const QString path = databaseFile();
+    openFile(path);
+    QTRY_COMPARE(loaded(), QStringList{u"frmCalendar"_s});
+    calendar()->btnExit->click();
+    ASSERT_EQ(loaded(), QStringList{u"frmMain"_s});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(db()->isVisible());
+    EXPECT_TRUE(db()->DBName->text().isEmpty());
+    EXPECT_TRUE(db()->CompleteName->text().isEmpty());
+    EXPECT_EQ(CurrentDatabase(), path);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ended);
+}
+
+TEST_F(WindowFlow, TheCalendarWindowsCloseBoxEndsTheProgram)
+{
+    toDatabaseWindow();
+    openFile(databaseFile());
+    QTRY_COMPARE(loaded(), QStringList{u"frmCalendar"_s});
+    calendar()->close();
+    QTRY_VERIFY(ended);
+    EXPECT_TRUE(loaded().isEmpty());
+}
+
+TEST_F(WindowFlow, AnAboutWindowLeftOpenLeadsToAFreshDatabaseWindowLater)
+{
+    toDatabaseWindow();
+    db()->mnuAbout->trigger();
+    openFile(databaseFile());
+    QTRY_COMPARE(loaded(), (QStringList{u"AuthorFrm"_s, u"frmCalendar"_s}));
+    about()->btnClose->click();
+    EXPECT_EQ(loaded(), (QStringList{u"frmCalendar"_s, u"frmMain"_s}));
+    EXPECT_TRUE(db()->isVisible());
+}
+
+TEST_F(WindowFlow, AFailingOpenCommandReportsAndKeepsTheDatabaseWindow)
+{
+    Forms::registerForm(u"Splash"_s, []() -> qm::Form* {
+        throw std::runtime_error("the loading window could not be made");
+    });
+    toDatabaseWindow();
+    const QString path = databaseFile();
+    openFile(path);
+    EXPECT_EQ(platform.log(),
+              (QStringList{kOpenDialog + path,
+                           u"MsgBox 16 [Error Condition Detected] The error: the loading window "
+                           u"could not be made has occurred"_s,
+                           u"DoEvents"_s}));
+    EXPECT_EQ(loaded(), QStringList{u"frmMain"_s});
+    EXPECT_EQ(CurrentDatabase(), path);
+}
+
+TEST_F(WindowFlow, ACalendarWindowThatFailsToLoadLeadsBackToTheDatabaseWindow)
+{
+    Forms::registerForm(u"frmCalendar"_s,
+                        []() -> qm::Form* { throw std::runtime_error("no calendar today"); });
+    toDatabaseWindow();
+    openFile(databaseFile());
+    QTRY_COMPARE(loaded(), QStringList{u"frmMain"_s});
+    EXPECT_EQ(platform.messages(),
+              QStringList{u"MsgBox 16 [Error Condition Detected] The error: no calendar today has "
+                          u"occurred"_s});
+    EXPECT_TRUE(db()->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ended);
+}
+
+} // namespace
