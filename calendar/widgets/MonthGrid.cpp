@@ -30,8 +30,9 @@ bool isDark(const QColor& c)
 
 } // namespace
 
-MonthGrid::MonthGrid(QDate month, const QRect& area)
-    : m_area(area), m_year(month.year()), m_month(month.month())
+MonthGrid::MonthGrid(QDate month, const QRect& area, int headingHeight)
+    : m_area(area), m_headingHeight(headingHeight >= 0 ? headingHeight : area.height() / kRows),
+      m_year(month.year()), m_month(month.month())
 {
     const QDate first(m_year, m_month, 1);
     // dayOfWeek is 1 (Monday) .. 7 (Sunday); the grid starts on the Sunday on or before the 1st.
@@ -45,7 +46,10 @@ int MonthGrid::columnLeft(int column) const
 
 int MonthGrid::rowTop(int row) const
 {
-    return m_area.top() + m_area.height() * row / kRows;
+    if (row == 0)
+        return m_area.top();
+    const int weeksTop = m_area.top() + m_headingHeight;
+    return weeksTop + (m_area.height() - m_headingHeight) * (row - 1) / kWeeks;
 }
 
 QRect MonthGrid::headingRect(int column) const
@@ -134,18 +138,26 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
         if (own && isDark(back))
             text = Qt::white;
         if (day == state.today) {
-            // A ring around the number, visible on any category colour.
+            // A ring around the number, visible on any category colour; a small cell has no
+            // room for a ring and gets a red outline and a red number instead.
             const int d = qMin(r.width(), r.height()) - 4;
-            QRect ring(0, 0, d, d);
-            ring.moveCenter(r.center());
             painter.save();
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(todayInk, qMax(1.5, d / 14.0)));
             painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(ring);
+            if (d >= 20) {
+                QRect ring(0, 0, d, d);
+                ring.moveCenter(r.center());
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(QPen(todayInk, qMax(1.5, d / 14.0)));
+                painter.drawEllipse(ring);
+            } else {
+                painter.setPen(QPen(todayInk, 1));
+                painter.drawRect(r.adjusted(1, 1, -1, -1));
+                if (!isDark(back))
+                    text = todayInk;
+            }
             painter.restore();
         }
-        painter.setFont(selected ? boldFont : look.dayFont);
+        painter.setFont(selected || day == state.today ? boldFont : look.dayFont);
         painter.setPen(text);
         painter.drawText(r, Qt::AlignCenter, QString::number(day.day()));
 

@@ -40,8 +40,9 @@ public:
         bool focused = false;
     };
 
-    // month: any day of the month shown; area: the whole grid with its heading row.
-    MonthGrid(QDate month, const QRect& area);
+    // month: any day of the month shown; area: the whole grid with its heading row, which is
+    // headingHeight pixels high (or a seventh of the area when not given).
+    MonthGrid(QDate month, const QRect& area, int headingHeight = -1);
 
     QDate firstShown() const { return m_first; }
     int month() const { return m_month; }
@@ -60,6 +61,7 @@ private:
     int rowTop(int row) const;
 
     QRect m_area;
+    int m_headingHeight;
     int m_year;
     int m_month;
     QDate m_first;

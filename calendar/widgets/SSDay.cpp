@@ -402,6 +402,8 @@ void SSDay::paintEvent(QPaintEvent*)
         }
         if (i == m_editTask && m_editor->isVisible())
             continue;
+        painter.save();
+        painter.setClipRect(r.intersected(area));
         const QRect textArea = r.adjusted(6, 2, -6, -2);
         QFont timesFont = font();
         timesFont.setBold(true);
@@ -413,7 +415,8 @@ void SSDay::paintEvent(QPaintEvent*)
         painter.drawText(firstLine, Qt::AlignLeft | Qt::AlignVCenter, times);
         painter.setFont(font());
         QRect textRect = textArea.adjusted(timesWidth, 0, 0, 0);
-        if (textRect.width() < 40 && textArea.height() > slotHeight())
+        // A task of more than one slot has its times on a line of their own, its text below.
+        if (textArea.height() > slotHeight())
             textRect = textArea.adjusted(0, slotHeight() - 4, 0, 0);
         const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
         painter.drawText(
@@ -421,6 +424,7 @@ void SSDay::paintEvent(QPaintEvent*)
             textRect.height() > slotHeight()
                 ? task.Text()
                 : fontMetrics().elidedText(task.Text(), Qt::ElideRight, textRect.width()));
+        painter.restore();
     }
 }
 

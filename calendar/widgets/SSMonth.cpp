@@ -136,21 +136,26 @@ QRect SSMonth::gridRect() const
     return QRect(0, title.bottom() + 1, width(), height() - title.height());
 }
 
+int SSMonth::headingHeight() const
+{
+    return fontMetrics().height() * 2;
+}
+
 QDate SSMonth::firstShown() const
 {
-    return MonthGrid(m_current, gridRect()).firstShown();
+    return MonthGrid(m_current, gridRect(), headingHeight()).firstShown();
 }
 
 QRect SSMonth::dayRect(QDate day) const
 {
     if (!inRange(day))
         return QRect();
-    return MonthGrid(m_current, gridRect()).cellRect(day);
+    return MonthGrid(m_current, gridRect(), headingHeight()).cellRect(day);
 }
 
 QDate SSMonth::dayAt(QPoint pos) const
 {
-    const QDate day = MonthGrid(m_current, gridRect()).dayAt(pos);
+    const QDate day = MonthGrid(m_current, gridRect(), headingHeight()).dayAt(pos);
     return inRange(day) ? day : QDate();
 }
 
@@ -187,7 +192,7 @@ void SSMonth::paintEvent(QPaintEvent*)
     state.current = m_current;
     state.today = platform().today();
     state.focused = hasFocus();
-    MonthGrid(m_current, gridRect()).paint(painter, look, state);
+    MonthGrid(m_current, gridRect(), headingHeight()).paint(painter, look, state);
 }
 
 void SSMonth::resizeEvent(QResizeEvent*)

@@ -80,6 +80,7 @@ protected:
 private:
     QRect titleRect() const;
     QRect gridRect() const;
+    int headingHeight() const;
     QDate firstShown() const;
     void pressDay(QDate day, int button, int shift, QPoint pos);
     void moveTo(QDate day);
