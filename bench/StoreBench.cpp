@@ -2,7 +2,7 @@
 // the same run: 40,000 Master rows (every day from 1990 to 2100) and 500,000 Appoint rows.
 // Prints each operation's time and its ratio to the plain floor after the usual table.
 //
-// Run: build-bench/bench/store_bench [--benchmark_min_time=0.5]
+// Run: build-bench/bench/store_bench --benchmark_repetitions=5
 #include "common/DateText.h"
 #include "store/DataSource.h"
 #include "store/Database.h"
@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -342,7 +343,8 @@ BENCHMARK(Store_AddRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Plain_EditRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Store_EditRow)->Unit(benchmark::kMicrosecond);
 
-// Keeps every run's time per operation, to print the ratios at the end.
+// Keeps every run's times per operation, to print the ratios at the end: wall-clock time, which
+// includes waiting for the disk, and processor time, which is steadier on a busy machine.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -350,29 +352,40 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_microseconds[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() *
-                    (run.time_unit == benchmark::kMillisecond ? 1000.0 : 1.0) /
-                    (run.time_unit == benchmark::kNanosecond ? 1000.0 : 1.0);
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const double toMicroseconds = run.time_unit == benchmark::kMillisecond  ? 1000.0
+                                          : run.time_unit == benchmark::kNanosecond ? 0.001
+                                                                                    : 1.0;
+            // With repetitions, the fastest of them: the one least disturbed by other work.
+            const std::pair<double, double> times{run.GetAdjustedRealTime() * toMicroseconds,
+                                                  run.GetAdjustedCPUTime() * toMicroseconds};
+            const std::string name = run.run_name.function_name;
+            auto [it, inserted] = m_times.emplace(name, times);
+            if (!inserted)
+                it->second = {std::min(it->second.first, times.first),
+                              std::min(it->second.second, times.second)};
         }
     }
 
     void printRatios() const
     {
-        std::printf("\n%-12s %14s %14s %8s\n", "operation", "store (us)", "plain (us)", "ratio");
+        std::printf("\n%-11s %12s %12s %7s %12s %12s %7s\n", "operation", "store wall",
+                    "plain wall", "ratio", "store cpu", "plain cpu", "ratio");
         for (const char* op : {"MasterPass", "FindDay", "DayQuery", "AddRow", "EditRow"}) {
-            const auto store = m_microseconds.find(std::string("Store_") + op);
-            const auto plain = m_microseconds.find(std::string("Plain_") + op);
-            if (store == m_microseconds.end() || plain == m_microseconds.end())
+            const auto store = m_times.find(std::string("Store_") + op);
+            const auto plain = m_times.find(std::string("Plain_") + op);
+            if (store == m_times.end() || plain == m_times.end())
                 continue;
-            std::printf("%-12s %14.1f %14.1f %8.2f\n", op, store->second, plain->second,
-                        store->second / plain->second);
+            const auto& [storeWall, storeCpu] = store->second;
+            const auto& [plainWall, plainCpu] = plain->second;
+            std::printf("%-11s %10.1fus %10.1fus %7.2f %10.1fus %10.1fus %7.2f\n", op, storeWall,
+                        plainWall, storeWall / plainWall, storeCpu, plainCpu, storeCpu / plainCpu);
         }
     }
 
 private:
-    std::map<std::string, double> m_microseconds;
+    std::map<std::string, std::pair<double, double>> m_times;
 };
 
 } // namespace

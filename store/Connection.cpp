@@ -140,6 +140,23 @@ Statement& Connection::prepared(const QString& sql)
     return *inserted->second;
 }
 
+std::optional<TableInfo> Connection::table(const QString& name)
+{
+    Statement& version = prepared(QStringLiteral("PRAGMA schema_version"));
+    version.step();
+    const qint64 schemaVersion = version.integer(0);
+    version.reset();
+    if (schemaVersion != m_schemaVersion) {
+        m_tables.clear();
+        m_schemaVersion = schemaVersion;
+    }
+    const QString key = name.toLower();
+    auto it = m_tables.find(key);
+    if (it == m_tables.end())
+        it = m_tables.insert(key, TableInfo::read(*this, name));
+    return *it;
+}
+
 void Connection::execute(const QString& sql)
 {
     const std::string text = sql.toStdString();

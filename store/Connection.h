@@ -1,6 +1,9 @@
 #pragma once
 
 #include "store/Statement.h"
+#include "store/TableInfo.h"
+
+#include <QHash>
 
 #include <QString>
 #include <functional>
@@ -39,6 +42,10 @@ public:
     // connection closes, so a repeated query costs no new preparation.
     Statement& prepared(const QString& sql);
 
+    // The table of that name (any letter case) as the file now has it; nothing when there is
+    // none. Kept until the file's schema changes.
+    std::optional<TableInfo> table(const QString& name);
+
     // Runs body as one transaction that takes the write lock first; rolled back on any failure.
     void write(const std::function<void()>& body);
     // A statement that returns no rows, run once (DDL and pragmas with no outside text).
@@ -55,6 +62,8 @@ private:
     QString m_path;
     sqlite3* m_db;
     std::unordered_map<std::string, std::unique_ptr<Statement>> m_statements;
+    QHash<QString, std::optional<TableInfo>> m_tables;
+    qint64 m_schemaVersion = -1;
 };
 
 } // namespace qm::store

@@ -45,7 +45,7 @@ void DataSource::Refresh()
     m_recordset.reset();
 
     const RecordSourceText source = RecordSourceText::parse(RecordSource);
-    std::optional<TableInfo> table = TableInfo::read(*m_connection, source.table);
+    std::optional<TableInfo> table = m_connection->table(source.table);
     if (!table)
         throw StoreError(kErrTableMissing,
                          QStringLiteral("The file %1 has no table \"%2\".")

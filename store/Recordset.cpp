@@ -3,12 +3,15 @@
 #include "common/DateText.h"
 #include "store/Connection.h"
 #include "store/RecordSourceText.h"
+#include "store/RowBatch.h"
 #include "store/StatementUse.h"
 #include "store/StoreError.h"
 #include "store/TableInfo.h"
 
 #include <QDate>
 #include <QDir>
+#include <QHash>
+#include <algorithm>
 #include <limits>
 #include <sqlite3.h>
 #include <vector>
@@ -20,11 +23,13 @@ namespace
 {
 
 // Rows read from the file at a time while the recordset moves on.
-constexpr int kBatchRows = 256;
+constexpr int kFirstBatchRows = 64;
+constexpr int kMaxBatchRows = 4096;
 
 int digit(QChar c)
 {
-    return c.isDigit() ? c.digitValue() : -1;
+    const char16_t u = c.unicode();
+    return u >= u'0' && u <= u'9' ? int(u - u'0') : -1;
 }
 
 // Reads a number of count digits at pos, or -1.
@@ -40,13 +45,32 @@ int number(QStringView text, int pos, int count)
     return value;
 }
 
-// True when text is already the one text of its value as a day ("1996-03-05") or as a date and
-// time ("1996-03-05 14:03:27"), the forms the program writes. Checked by hand because a full
-// pass over a big table reads a date in every row.
+bool isTimeText(QStringView text, bool withSeconds)
+{
+    if (text[2] != u':' || (withSeconds && text[5] != u':'))
+        return false;
+    const int hour = number(text, 0, 2), minute = number(text, 3, 2);
+    const int second = withSeconds ? number(text, 6, 2) : 0;
+    return hour >= 0 && minute >= 0 && second >= 0 && hour <= 23 && minute <= 59 && second <= 59;
+}
+
+// True when text is already the one text of its value, in the forms the program writes: a day
+// ("1996-03-05"), a time ("09:30", "09:30:15") or both ("1996-03-05 14:03:27"). Checked by hand
+// because a pass over a big table reads a date in every row.
 bool isCanonicalDateText(QStringView text)
 {
-    if (text.size() != 10 && text.size() != 19)
+    switch (text.size()) {
+    case 5:
+        return isTimeText(text, false);
+    case 8:
+        // Whole minutes are written without seconds.
+        return isTimeText(text, true) && !(text[6] == u'0' && text[7] == u'0');
+    case 10:
+    case 19:
+        break;
+    default:
         return false;
+    }
     if (text[4] != u'-' || text[7] != u'-')
         return false;
     const int year = number(text, 0, 4), month = number(text, 5, 2), day = number(text, 8, 2);
@@ -54,14 +78,10 @@ bool isCanonicalDateText(QStringView text)
         return false;
     if (text.size() == 10)
         return true;
-    if (text[10] != u' ' || text[13] != u':' || text[16] != u':')
-        return false;
-    const int hour = number(text, 11, 2), minute = number(text, 14, 2),
-              second = number(text, 17, 2);
-    if (hour < 0 || minute < 0 || second < 0 || hour > 23 || minute > 59 || second > 59)
+    if (text[10] != u' ' || !isTimeText(text.sliced(11), true))
         return false;
     // Midnight and the zero day have shorter texts of their own.
-    return (hour | minute | second) != 0 && QDate(year, month, day) != datetext::zeroDay();
+    return text.sliced(11) != u"00:00:00" && QDate(year, month, day) != datetext::zeroDay();
 }
 
 QString fileText(const Connection& connection)
@@ -82,10 +102,6 @@ qsizetype characterCount(const QString& text)
 } // namespace
 
 struct Recordset::Impl {
-    struct Row {
-        qint64 rowid = 0;
-        QList<QVariant> values;
-    };
     enum class Position { OnRow, End, None };
     enum class Mode { None, Add, Edit };
 
@@ -95,9 +111,11 @@ struct Recordset::Impl {
 
     QString columns; // the quoted field names, in order
     QString quotedTable;
+    mutable QHash<QString, int> lookup; // field names as callers spell them
 
-    std::vector<Row> batch;
-    size_t pos = 0;
+    RowBatch batch;
+    int pos = 0;
+    int batchRows = kFirstBatchRows;
     Position position = Position::End;
     std::optional<qint64> deletedRowid; // the row Delete removed, for the next MoveNext
     std::optional<int> count;
@@ -108,7 +126,8 @@ struct Recordset::Impl {
     QList<bool> changed;
 
     Impl(std::shared_ptr<Connection> c, TableInfo t, std::optional<RecordFilter> f)
-        : connection(std::move(c)), table(std::move(t)), filter(std::move(f))
+        : connection(std::move(c)), table(std::move(t)), filter(std::move(f)),
+          batch(int(table.fields().size()))
     {
         QStringList names;
         for (const TableInfo::Field& field : table.fields())
@@ -124,33 +143,24 @@ struct Recordset::Impl {
                       : QString();
     }
 
-    Row readRow(Statement& statement) const
-    {
-        Row row;
-        row.rowid = statement.integer(0);
-        const int fieldCount = int(table.fields().size());
-        row.values.reserve(fieldCount);
-        for (int i = 0; i < fieldCount; ++i)
-            row.values.append(statement.value(i + 1));
-        return row;
-    }
-
-    // Reads the next batch of the record source, from the row with rowid `from` on.
+    // Reads the next batch of the record source, from the row with rowid `from` on. Batches grow
+    // as a pass goes on: a day's few rows come at once, a whole table in few reads.
     void fetchFrom(qint64 from)
     {
         batch.clear();
         pos = 0;
         deletedRowid.reset();
         StatementUse select(connection->prepared(
-            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3rowid >= ?1 ORDER BY rowid LIMIT %4")
-                .arg(columns, quotedTable, filterSql())
-                .arg(kBatchRows)));
+            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3rowid >= ?1 ORDER BY rowid LIMIT ?3")
+                .arg(columns, quotedTable, filterSql())));
         select->bind(1, from);
         if (filter)
             select->bind(2, filter->value);
+        select->bind(3, qint64(batchRows));
         while (select->step())
-            batch.push_back(readRow(*select));
-        position = batch.empty() ? Position::End : Position::OnRow;
+            batch.append(*select);
+        batchRows = std::min(batchRows * 2, kMaxBatchRows);
+        position = batch.isEmpty() ? Position::End : Position::OnRow;
     }
 
     void fetchAfter(qint64 rowid)
@@ -163,40 +173,50 @@ struct Recordset::Impl {
         fetchFrom(rowid + 1);
     }
 
+    // Makes the first row of a statement's result the current row, alone in the batch; the
+    // next move reads on after it. False when there is no row.
+    bool standOnFirst(Statement& statement)
+    {
+        batch.clear();
+        pos = 0;
+        deletedRowid.reset();
+        if (!statement.step()) {
+            position = Position::None;
+            return false;
+        }
+        batch.append(statement);
+        position = Position::OnRow;
+        return true;
+    }
+
     // The row as the file now has it, whether or not it matches the record source.
-    std::optional<Row> rowById(qint64 rowid)
+    void standOnRow(qint64 rowid)
     {
         StatementUse select(connection->prepared(
             QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?1").arg(columns, quotedTable)));
         select->bind(1, rowid);
-        if (!select->step())
-            return std::nullopt;
-        return readRow(*select);
+        standOnFirst(*select);
     }
 
-    void standOn(Row row)
-    {
-        batch.clear();
-        batch.push_back(std::move(row));
-        pos = 0;
-        position = Position::OnRow;
-        deletedRowid.reset();
-    }
-
-    const Row& current() const
+    int current() const
     {
         if (position != Position::OnRow)
             throw StoreError(kErrNoCurrentRow,
                              QStringLiteral("There is no current row in the table %1 of the file "
                                             "%2.")
                                  .arg(table.name(), fileText(*connection)));
-        return batch[pos];
+        return pos;
     }
 
     int fieldIndex(const QString& name) const
     {
+        const auto known = lookup.constFind(name);
+        if (known != lookup.constEnd())
+            return *known;
         const std::optional<int> index = table.indexOf(name);
-        if (!index)
+        if (index)
+            lookup.insert(name, *index);
+        else
             throw StoreError(kErrFieldMissing,
                              QStringLiteral("The table %1 of the file %2 has no field \"%3\".")
                                  .arg(table.name(), fileText(*connection), name));
@@ -207,7 +227,7 @@ struct Recordset::Impl {
     {
         if (table.fields()[index].kind != FieldKind::Date || raw.typeId() != QMetaType::QString)
             return raw;
-        const QString text = raw.toString();
+        const QString& text = *static_cast<const QString*>(raw.constData());
         if (isCanonicalDateText(text))
             return raw;
         // A file written by another tool may hold other forms; what reads as a date is given in
@@ -264,6 +284,8 @@ struct Recordset::Impl {
 
     void dropEdit()
     {
+        if (mode == Mode::None)
+            return;
         mode = Mode::None;
         editValues.clear();
         changed.clear();
@@ -374,7 +396,7 @@ void Recordset::MoveNext()
     d->dropEdit();
     if (++d->pos < d->batch.size())
         return;
-    d->fetchAfter(d->batch.back().rowid);
+    d->fetchAfter(d->batch.rowid(d->batch.size() - 1));
 }
 
 bool Recordset::isEOF() const
@@ -392,26 +414,14 @@ void Recordset::FindFirst(const QString& criterion)
                                         "%3 with a date, but the field holds no dates.")
                              .arg(criterion, d->table.fields()[index].name, d->table.name()));
     d->dropEdit();
-    std::optional<Impl::Row> found;
-    {
-        StatementUse select(d->connection->prepared(
-            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3%4 = ?1 ORDER BY rowid LIMIT 1")
-                .arg(d->columns, d->quotedTable, d->filterSql(),
-                     TableInfo::quoted(d->table.fields()[index].name))));
-        select->bind(1, parsed.value);
-        if (d->filter)
-            select->bind(2, d->filter->value);
-        if (select->step())
-            found = d->readRow(*select);
-    }
-    m_noMatch = !found;
-    if (found) {
-        d->standOn(std::move(*found));
-    } else {
-        d->batch.clear();
-        d->position = Impl::Position::None;
-        d->deletedRowid.reset();
-    }
+    StatementUse select(d->connection->prepared(
+        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3%4 = ?1 ORDER BY rowid LIMIT 1")
+            .arg(d->columns, d->quotedTable, d->filterSql(),
+                 TableInfo::quoted(d->table.fields()[index].name))));
+    select->bind(1, parsed.value);
+    if (d->filter)
+        select->bind(2, d->filter->value);
+    m_noMatch = !d->standOnFirst(*select);
 }
 
 void Recordset::AddNew()
@@ -424,11 +434,11 @@ void Recordset::AddNew()
 
 void Recordset::Edit()
 {
-    const Impl::Row& row = d->current();
+    const int row = d->current();
     d->dropEdit();
     d->mode = Impl::Mode::Edit;
-    d->editRowid = row.rowid;
-    d->editValues = row.values;
+    d->editRowid = d->batch.rowid(row);
+    d->editValues = d->batch.values(row);
     d->changed = QList<bool>(d->table.fields().size(), false);
 }
 
@@ -449,12 +459,7 @@ void Recordset::Update()
     }
     d->dropEdit();
     // The written row stays current, read back as the file now holds it.
-    if (std::optional<Impl::Row> row = d->rowById(rowid)) {
-        if (d->position == Impl::Position::OnRow && d->batch[d->pos].rowid == rowid)
-            d->batch[d->pos] = std::move(*row);
-        else
-            d->standOn(std::move(*row));
-    }
+    d->standOnRow(rowid);
 }
 
 void Recordset::CancelUpdate()
@@ -469,7 +474,7 @@ void Recordset::CancelUpdate()
 
 void Recordset::Delete()
 {
-    const qint64 rowid = d->current().rowid;
+    const qint64 rowid = d->batch.rowid(d->current());
     d->dropEdit();
     d->connection->write([&] {
         StatementUse remove(d->connection->prepared(
@@ -499,7 +504,7 @@ QVariant Recordset::field(const QString& name) const
     const int index = d->fieldIndex(name);
     if (d->mode != Impl::Mode::None)
         return d->output(index, d->editValues[index]);
-    return d->output(index, d->current().values[index]);
+    return d->output(index, d->batch.value(d->current(), index));
 }
 
 void Recordset::setField(const QString& name, const QVariant& v)

@@ -113,4 +113,34 @@ QVariant Statement::value(int column) const
     }
 }
 
+Statement::Type Statement::type(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL:
+        return Type::Null;
+    case SQLITE_INTEGER:
+        return Type::Integer;
+    case SQLITE_FLOAT:
+        return Type::Real;
+    case SQLITE_BLOB:
+        return Type::Blob;
+    default:
+        return Type::Text;
+    }
+}
+
+double Statement::real(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QByteArrayView Statement::bytes(int column) const
+{
+    // The pointer must be asked for before the size, as the engine may convert the value.
+    const void* data = sqlite3_column_type(m_stmt, column) == SQLITE_BLOB
+                           ? sqlite3_column_blob(m_stmt, column)
+                           : static_cast<const void*>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, column));
+}
+
 } // namespace qm::store

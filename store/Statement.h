@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -38,6 +39,12 @@ public:
     qint64 integer(int column) const;
     QString text(int column) const;
     QVariant value(int column) const; // Null, qlonglong, double, QString or QByteArray
+
+    // The engine's own view of a value, for copying rows without converting them.
+    enum class Type { Null, Integer, Real, Text, Blob };
+    Type type(int column) const;
+    double real(int column) const;
+    QByteArrayView bytes(int column) const; // the UTF-8 of a text, or a blob's bytes
 
 private:
     Connection& m_connection;
