@@ -87,6 +87,19 @@ QDate MonthGrid::dayAt(QPoint pos) const
     return m_first.addDays((row - 1) * kDays + column);
 }
 
+const QStaticText& MonthGrid::DayNumbers::of(const QFont& wanted, int number)
+{
+    if (wanted != font || texts[1].text().isEmpty()) {
+        font = wanted;
+        for (int n = 1; n < int(texts.size()); ++n) {
+            texts[std::size_t(n)] = QStaticText(QString::number(n));
+            texts[std::size_t(n)].setTextFormat(Qt::PlainText);
+            texts[std::size_t(n)].prepare(QTransform(), font);
+        }
+    }
+    return texts[std::size_t(qBound(1, number, 31))];
+}
+
 void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) const
 {
     const QColor base(Qt::white);
@@ -100,10 +113,10 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
     painter.fillRect(m_area, base);
 
     painter.setFont(look.headingFont);
+    painter.setPen(ink);
     for (int column = 0; column < kDays; ++column) {
         const QRect r = headingRect(column);
         painter.fillRect(r, QColor(236, 236, 236));
-        painter.setPen(ink);
         painter.drawText(r, Qt::AlignCenter, look.headings.value(column));
     }
 
@@ -112,71 +125,106 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
     const QDate firstDay = datetext::firstDay();
     const QDate lastDay = datetext::lastDay();
 
+    // Backgrounds first, then lines, marks and numbers each in one pass, so the painter's pen and
+    // font change a few times per grid rather than for every day.
+    struct Cell {
+        QDate day;
+        QRect rect;
+        QColor text;
+        bool bold = false;
+        bool selected = false;
+    };
+    std::array<Cell, kWeeks * kDays> cells;
+    int cellCount = 0;
+    QList<QRect> outlines;
     for (int index = 0; index < kWeeks * kDays; ++index) {
         const QDate day = m_first.addDays(index);
-        const QRect r = cellRect(index);
         const bool own = inMonth(day);
-        const bool inRange = day >= firstDay && day <= lastDay;
-        if (!own && !look.showNeighbours)
+        if ((!own && !look.showNeighbours) || day < firstDay || day > lastDay)
             continue;
-        if (!inRange)
-            continue;
-
+        Cell& cell = cells[std::size_t(cellCount++)];
+        cell.day = day;
+        cell.rect = cellRect(index);
         QColor back = base;
         if (state.styles && state.styleSets) {
             if (const auto colour = state.styleSets->colourOf(state.styles->styleOf(day)))
                 back = own ? *colour : blend(*colour, base, 0.55);
         }
         if (back != base)
-            painter.fillRect(r, back);
+            painter.fillRect(cell.rect, back);
+        cell.selected = own && state.isSelected && state.isSelected(day);
+        cell.text = own ? (isDark(back) ? QColor(Qt::white) : ink) : dimInk;
+        cell.bold = cell.selected;
+        outlines.append(cell.rect);
+    }
 
-        const bool selected = own && state.isSelected && state.isSelected(day);
-        painter.setPen(gridLine);
-        painter.drawRect(r.adjusted(0, 0, 0, 0));
+    painter.setPen(gridLine);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRects(outlines);
 
-        QColor text = own ? ink : dimInk;
-        if (own && isDark(back))
-            text = Qt::white;
-        if (day == state.today) {
-            // A ring around the number, visible on any category colour; a small cell has no
-            // room for a ring and gets a red outline and a red number instead.
-            const int d = qMin(r.width(), r.height()) - 4;
-            painter.save();
-            painter.setBrush(Qt::NoBrush);
-            if (d >= 20) {
-                QRect ring(0, 0, d, d);
-                ring.moveCenter(r.center());
-                painter.setRenderHint(QPainter::Antialiasing);
-                painter.setPen(QPen(todayInk, qMax(1.5, d / 14.0)));
-                painter.drawEllipse(ring);
-            } else {
-                painter.setPen(QPen(todayInk, 1));
-                painter.drawRect(r.adjusted(1, 1, -1, -1));
-                if (!isDark(back))
-                    text = todayInk;
-            }
-            painter.restore();
+    for (int k = 0; k < cellCount; ++k) {
+        Cell& cell = cells[std::size_t(k)];
+        if (cell.day != state.today)
+            continue;
+        // A ring around the number, visible on any category colour; a small cell has no room
+        // for a ring and gets a red outline and a red number instead.
+        const QRect& r = cell.rect;
+        const int d = qMin(r.width(), r.height()) - 4;
+        painter.save();
+        if (d >= 20) {
+            QRect ring(0, 0, d, d);
+            ring.moveCenter(r.center());
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(todayInk, qMax(1.5, d / 14.0)));
+            painter.drawEllipse(ring);
+        } else {
+            painter.setPen(QPen(todayInk, 1));
+            painter.drawRect(r.adjusted(1, 1, -1, -1));
+            if (cell.text == ink)
+                cell.text = todayInk;
         }
-        painter.setFont(selected || day == state.today ? boldFont : look.dayFont);
-        painter.setPen(text);
-        painter.drawText(r, Qt::AlignCenter, QString::number(day.day()));
+        painter.restore();
+        cell.bold = true;
+    }
 
-        if (selected) {
+    const QFont* currentFont = nullptr;
+    QColor currentInk;
+    for (int k = 0; k < cellCount; ++k) {
+        const Cell& cell = cells[std::size_t(k)];
+        const QFont& font = cell.bold ? boldFont : look.dayFont;
+        if (currentFont != &font) {
+            painter.setFont(font);
+            currentFont = &font;
+        }
+        if (currentInk != cell.text || k == 0) {
+            painter.setPen(cell.text);
+            currentInk = cell.text;
+        }
+        DayNumbers* numbers = cell.bold ? look.boldNumbers : look.numbers;
+        if (numbers) {
+            const QStaticText& text = numbers->of(font, cell.day.day());
+            const QSizeF size = text.size();
+            painter.drawStaticText(
+                QPointF(cell.rect.left() + (cell.rect.width() - size.width()) / 2,
+                        cell.rect.top() + (cell.rect.height() - size.height()) / 2),
+                text);
+        } else {
+            painter.drawText(cell.rect, Qt::AlignCenter, QString::number(cell.day.day()));
+        }
+    }
+
+    for (int k = 0; k < cellCount; ++k) {
+        const Cell& cell = cells[std::size_t(k)];
+        const QRect& r = cell.rect;
+        if (cell.selected) {
             const int w = look.selectionFrame;
-            painter.save();
             painter.setPen(QPen(selectionInk, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-            painter.setBrush(Qt::NoBrush);
             painter.drawRect(QRectF(r).adjusted(w / 2.0, w / 2.0, -w / 2.0 + 1, -w / 2.0 + 1));
-            painter.restore();
         }
-        if (state.focused && day == state.current) {
-            painter.save();
-            QPen pen(ink, 1, Qt::DotLine);
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            const int inset = selected ? look.selectionFrame + 1 : 2;
+        if (state.focused && cell.day == state.current) {
+            painter.setPen(QPen(ink, 1, Qt::DotLine));
+            const int inset = cell.selected ? look.selectionFrame + 1 : 2;
             painter.drawRect(r.adjusted(inset, inset, -inset, -inset));
-            painter.restore();
         }
     }
     painter.restore();

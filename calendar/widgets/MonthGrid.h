@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QFont>
 #include <QRect>
+#include <QStaticText>
 #include <QStringList>
+#include <array>
 #include <functional>
 
 class QPainter;
@@ -24,12 +26,21 @@ public:
     static constexpr int kWeeks = 6;
     static constexpr int kDays = 7;
 
+    // The numbers 1..31 laid out once for a font, so a repaint does not lay out text again.
+    struct DayNumbers {
+        QFont font;
+        std::array<QStaticText, 32> texts;
+        const QStaticText& of(const QFont& wanted, int number);
+    };
+
     struct Look {
         QFont dayFont;
         QFont headingFont;
-        QStringList headings;       // seven, Sunday first
-        bool showNeighbours = true; // days of the months before and after, dimmed
-        int selectionFrame = 3;     // pixels of the frame around a selected day
+        QStringList headings;              // seven, Sunday first
+        bool showNeighbours = true;        // days of the months before and after, dimmed
+        int selectionFrame = 3;            // pixels of the frame around a selected day
+        DayNumbers* numbers = nullptr;     // kept by the view: the day font laid out once
+        DayNumbers* boldNumbers = nullptr; // ... and its bold form
     };
     struct State {
         const DayStyleMap* styles = nullptr;

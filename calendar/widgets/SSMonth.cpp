@@ -183,6 +183,9 @@ void SSMonth::paintEvent(QPaintEvent*)
     look.showNeighbours = true;
     look.selectionFrame = 3;
 
+    look.numbers = &m_numbers;
+    look.boldNumbers = &m_boldNumbers;
+
     MonthGrid::State state;
     state.styles = &m_styles;
     state.styleSets = &m_styleSets;

@@ -2,6 +2,7 @@
 
 #include "calendar/widgets/CalendarDay.h"
 #include "calendar/widgets/DayStyleMap.h"
+#include "calendar/widgets/MonthGrid.h"
 #include "calendar/widgets/SelectedDayList.h"
 #include "calendar/widgets/StyleSetList.h"
 
@@ -91,6 +92,8 @@ private:
     StyleSetList m_styleSets;
     SelectedDayList m_selected;
     QDate m_current;
+    MonthGrid::DayNumbers m_numbers;
+    MonthGrid::DayNumbers m_boldNumbers;
     int m_multiSelect = 0;
     QToolButton* m_prevYear;
     QToolButton* m_prevMonth;

@@ -215,6 +215,9 @@ void SSYear::paintEvent(QPaintEvent* event)
     look.showNeighbours = false;
     look.selectionFrame = 2;
 
+    look.numbers = &m_numbers;
+    look.boldNumbers = &m_boldNumbers;
+
     MonthGrid::State state;
     state.styles = &m_styles;
     state.styleSets = &m_styleSets;

@@ -2,6 +2,7 @@
 
 #include "calendar/widgets/CalendarDay.h"
 #include "calendar/widgets/DayStyleMap.h"
+#include "calendar/widgets/MonthGrid.h"
 #include "calendar/widgets/StyleSetList.h"
 #include "calendar/widgets/WeekdayHeading.h"
 
@@ -78,6 +79,8 @@ private:
     std::array<std::unique_ptr<WeekdayHeading>, 8> m_headings; // [0] is the spare
     QFont m_dayFont;
     QDate m_current;
+    MonthGrid::DayNumbers m_numbers;
+    MonthGrid::DayNumbers m_boldNumbers;
     QToolButton* m_prevYear;
     QToolButton* m_nextYear;
 };
