@@ -3,6 +3,7 @@
 #include "common/DateText.h"
 #include "common/Twips.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -83,6 +84,7 @@ SSDay::~SSDay()
     // No notification may leave a view that is going away.
     m_finishing = true;
     m_editor->removeEventFilter(this);
+    qApp->removeEventFilter(this);
 }
 
 void SSDay::setCaption(const QString& caption)
@@ -400,7 +402,7 @@ void SSDay::paintEvent(QPaintEvent*)
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5));
         }
-        if (i == m_editTask && m_editor->isVisible())
+        if (i == m_editTask && !m_editor->isHidden())
             continue;
         painter.save();
         painter.setClipRect(r.intersected(area));
@@ -440,7 +442,7 @@ void SSDay::resizeEvent(QResizeEvent*)
 
 void SSDay::placeEditor()
 {
-    if (!m_tasks.isIndex(m_editTask) || !m_editor->isVisible())
+    if (!m_tasks.isIndex(m_editTask) || !!m_editor->isHidden())
         return;
     const QRect r = taskRect(m_editTask);
     const int h = qMax(m_editor->sizeHint().height(), slotHeight());
@@ -453,7 +455,7 @@ void SSDay::newTaskAt(int slot, const QString& firstText)
     const int begin = slot * kSlotMinutes;
     m_tasks.Add(timeFromMinutes(begin), timeFromMinutes(begin + kSlotMinutes), QString());
     beginEdit(m_tasks.Count() - 1, true, true);
-    if (isEditing() && m_editor->isVisible() && !firstText.isEmpty())
+    if (isEditing() && !m_editor->isHidden() && !firstText.isEmpty())
         m_editor->insert(firstText);
 }
 
@@ -479,7 +481,7 @@ void SSDay::beginEdit(int index, bool isNew, bool withEditor)
         if (m_editTask != index)
             return;
     }
-    if (withEditor && !m_editor->isVisible()) {
+    if (withEditor && !!m_editor->isHidden()) {
         const QString text = m_tasks.item(index).Text();
         // A text that came in longer than the field is edited whole, never cut.
         m_editor->setMaxLength(qMax<int>(kMaxTextLength, int(text.size())));
@@ -487,6 +489,9 @@ void SSDay::beginEdit(int index, bool isNew, bool withEditor)
         m_editor->show();
         placeEditor();
         m_editor->setFocus(Qt::OtherFocusReason);
+        // A press anywhere else ends the edit, also on things that take no focus (a picture that
+        // switches the view away, say), before they act.
+        qApp->installEventFilter(this);
     }
 }
 
@@ -496,7 +501,7 @@ void SSDay::commitEdit()
         return;
     const int index = m_editTask;
     Task& task = m_tasks.item(index);
-    if (m_editor->isVisible())
+    if (!m_editor->isHidden())
         task.setText(m_editor->text());
     const bool changed =
         task.Text() != m_editText || task.BeginTime() != m_editBegin || task.EndTime() != m_editEnd;
@@ -540,13 +545,14 @@ void SSDay::cancelEdit()
 // hidden would pass the focus on as Tab does, and its leaving must not commit anything here.
 void SSDay::closeEditor()
 {
-    if (!m_editor->isVisible())
+    if (!!m_editor->isHidden())
         return;
     const bool wasFinishing = m_finishing;
     m_finishing = true;
     if (m_editor->hasFocus())
         setFocus(Qt::OtherFocusReason);
     m_editor->hide();
+    qApp->removeEventFilter(this);
     m_finishing = wasFinishing;
 }
 
@@ -692,7 +698,7 @@ void SSDay::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_dragMode != 0 && event->button() == Qt::LeftButton) {
         m_dragMode = 0;
-        if (isEditing() && !m_editor->isVisible())
+        if (isEditing() && !!m_editor->isHidden())
             commitEdit();
         return;
     }
@@ -765,7 +771,7 @@ void SSDay::keyPressEvent(QKeyEvent* event)
         if (!ctrl && !(mods & Qt::AltModifier) && !text.isEmpty() && text.at(0).isPrint()) {
             if (m_tasks.isIndex(m_currentTask)) {
                 beginEdit(m_currentTask, false, true);
-                if (m_editor->isVisible()) {
+                if (!m_editor->isHidden()) {
                     m_editor->end(false);
                     m_editor->insert(text);
                 }
@@ -783,6 +789,12 @@ void SSDay::keyPressEvent(QKeyEvent* event)
 
 bool SSDay::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && isEditing()) {
+        auto* target = static_cast<QWidget*>(watched);
+        if (target != m_editor && !m_editor->isAncestorOf(target) && target != m_scrollBar &&
+            !m_scrollBar->isAncestorOf(target))
+            commitEdit();
+    }
     if (watched != m_editor)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {

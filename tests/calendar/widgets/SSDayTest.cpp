@@ -4,6 +4,7 @@
 #include "tests/support/ScriptedPlatform.h"
 
 #include <QDateTime>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -158,6 +159,22 @@ TEST_F(SSDayTest, NewTaskByTypingOnAnEmptySlot)
     EXPECT_EQ(probe.take(), QStringList{u"End 3 0 0 1"_s});
     EXPECT_EQ(task(3).Text(), u"Gym"_s);
     EXPECT_EQ(task(3).BeginTime(), u"08:30"_s);
+
+    // A press on something that takes no focus (a picture switching the view away) commits too,
+    // before that thing acts.
+    QLabel picture(&window);
+    picture.setGeometry(400, 60, 40, 40);
+    picture.show();
+    int countWhenPressed = -1;
+    QObject::connect(view, &SSDay::TaskEditEnd, &picture,
+                     [&](int, int, int, int) { countWhenPressed = view->Tasks().Count(); });
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClicks(view, u"Swim"_s);
+    probe.take();
+    QTest::mouseClick(&picture, Qt::LeftButton);
+    EXPECT_EQ(probe.take(), QStringList{u"End 4 0 0 1"_s});
+    EXPECT_EQ(countWhenPressed, 5);
+    EXPECT_EQ(task(4).Text(), u"Swim"_s);
 }
 
 TEST_F(SSDayTest, NewTaskLeftEmptyOrCancelledLeavesTheList)
