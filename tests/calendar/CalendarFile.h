@@ -48,3 +48,9 @@ inline void PrintTo(const MasterRow& row, std::ostream* out)
 }
 
 } // namespace qm::test
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}

@@ -1,0 +1,280 @@
+// Categories: painted from the table each time the window becomes active, chosen for one or
+// several days with "Mark As" and stored in the days' rows.
+#include "tests/calendar/CalendarWindowFixture.h"
+
+#include "calendar/DayCategories.h"
+#include "calendar/MarkAsGroup.h"
+#include "calendar/NotesEditor.h"
+#include "calendar/widgets/SSMonth.h"
+#include "calendar/widgets/SSYear.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using qm::calendar::DayCategories;
+using qm::calendar::frmCalendar;
+using qm::calendar::TabStrip;
+
+namespace qm::test
+{
+
+namespace
+{
+
+const QColor kRed(255, 0, 0);
+const QColor kYellow(255, 255, 0);
+const QColor kGreen(0, 255, 0);
+const QColor kMagenta(255, 0, 255);
+
+QString text(QDate day)
+{
+    return day.toString(u"yyyy-MM-dd");
+}
+
+MasterRow row(const QString& date, const QVariant& notes, const QVariant& styleSet)
+{
+    return {QVariant(date), notes, styleSet};
+}
+
+// Every day of the year that the view shows with a style set, as "date=name".
+QStringList styledDays(frmCalendar* w, int year)
+{
+    QStringList days;
+    for (QDate d(year, 1, 1); d.year() == year; d = d.addDays(1)) {
+        const QString month = w->SSMonth1->Day(text(d)).Styleset();
+        const QString inYear = w->SSYear1->Day(text(d)).Styleset();
+        if (!month.isEmpty() || !inYear.isEmpty())
+            days << text(d) + u'=' + month + u'/' + inYear;
+    }
+    return days;
+}
+
+class DayCategoriesTest : public CalendarWindowFixture
+{
+};
+
+TEST_F(DayCategoriesTest, ActivatePaintsEveryStoredCategoryInBothViews)
+{
+    addMasterRows(path, {
+                            row(u"2026-12-01"_s, {}, u"Event"_s),
+                            row(u"2026-12-02"_s, u"n"_s, u"Meeting"_s),
+                            row(u"2026-12-03"_s, {}, u"Vacation"_s),
+                            row(u"1990-01-01"_s, {}, u"Other"_s),
+                            row(u"2100-12-31"_s, {}, u"Event"_s),
+                            row(u"2026-12-04"_s, u"n"_s, {}),
+                            row(u"2026-12-05"_s, u"n"_s, u""_s),
+                            // Of two rows for one day the later decides.
+                            row(u"2026-12-06"_s, {}, u"Event"_s),
+                            row(u"2026-12-06"_s, {}, u"Vacation"_s),
+                        });
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        const char16_t* day;
+        std::optional<QColor> colour;
+    } cases[] = {{u"2026-12-01", kRed},     {u"2026-12-02", kYellow}, {u"2026-12-03", kGreen},
+                 {u"1990-01-01", kMagenta}, {u"2100-12-31", kRed},    {u"2026-12-04", {}},
+                 {u"2026-12-05", {}},       {u"2026-12-06", kGreen},  {u"2026-12-07", {}}};
+    for (const auto& c : cases) {
+        const QString day = QString::fromUtf16(c.day);
+        EXPECT_EQ(monthColour(w, day), c.colour) << day.toStdString();
+        EXPECT_EQ(yearColour(w, day), c.colour) << day.toStdString();
+    }
+}
+
+TEST_F(DayCategoriesTest, TheRepaintPaintsEachRowsOwnDateOrSkipsTheRow)
+{
+    addMasterRows(path, {
+                            row(u"2026-12-01"_s, {}, u"Event"_s),
+                            {QVariant(), u"no date"_s, u"Vacation"_s},
+                            row(u"not a date"_s, {}, u"Meeting"_s),
+                            {QVariant(qint64(20261202)), {}, u"Other"_s},
+                            {QVariant(QByteArray("\x01\x02", 2)), {}, u"Other"_s},
+                            row(u"2026-12-08"_s, {}, qint64(3)),
+                        });
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    w->Form_Activate();
+    EXPECT_EQ(styledDays(w, 2026), (QStringList{u"2026-12-01=Event/Event"_s, u"2026-12-08=3/3"_s}));
+    EXPECT_EQ(monthColour(w, u"2026-12-08"_s), std::nullopt);
+    EXPECT_TRUE(platform.messages().isEmpty());
+}
+
+TEST_F(DayCategoriesTest, ActivateLeavesDaysWithoutARowAndEnablesMarking)
+{
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    w->SSMonth1->Day(u"2026-12-24"_s).setStyleset(u"Other"_s);
+    w->MarkEnabled = QVariant();
+    w->Form_Activate();
+    EXPECT_TRUE(frmCalendar::isTrue(w->MarkEnabled));
+    EXPECT_EQ(styledDays(w, 2026), (QStringList{u"2026-12-24=Other/"_s}));
+}
+
+TEST_F(DayCategoriesTest, OnlyCtrlAloneSelectsSeveralDays)
+{
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        int shift;
+        int multiSelect;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 0}, {4, 0}, {6, 0}, {2, 1}, {7, 0}};
+    for (const auto& c : cases) {
+        Q_EMIT w->SSMonth1->DayMouseDown(1, c.shift, 0, 0);
+        EXPECT_EQ(w->SSMonth1->MultiSelect(), c.multiSelect) << c.shift;
+    }
+}
+
+TEST_F(DayCategoriesTest, MarkAsWritesTheSelectedDaysRow)
+{
+    const QString day = u"2026-12-10"_s;
+    const struct {
+        const char* why;
+        std::optional<MasterRow> before;
+        int option;
+        MasterRow after;
+        std::optional<QColor> colour;
+    } cases[] = {
+        {"a category for a day without a row", {}, 1, row(day, {}, u"Event"_s), kRed},
+        {"a category for a day with a note", row(day, u"keep"_s, u""_s), 2,
+         row(day, u"keep"_s, u"Meeting"_s), kYellow},
+        {"None for a marked day",
+         row(day, u"keep"_s, u"Vacation"_s),
+         0,
+         row(day, u"keep"_s, u""_s),
+         {}},
+        {"None for a day without a row", {}, 0, row(day, {}, u""_s), {}},
+        {"Other over Event", row(day, {}, u"Event"_s), 4, row(day, {}, u"Other"_s), kMagenta},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Forms::reset();
+        path = dir.file(u"mark%1.mdb"_s.arg(++n));
+        createCalendarFile(path);
+        if (c.before)
+            addMasterRows(path, {*c.before});
+
+        frmCalendar* w = open();
+        ASSERT_NE(w, nullptr);
+        clickMonthDay(w, QDate(2026, 12, 10));
+        clickOption(w, c.option);
+
+        EXPECT_EQ(masterRows(path), QList<MasterRow>{c.after});
+        EXPECT_EQ(monthColour(w, day), c.colour);
+        EXPECT_EQ(yearColour(w, day), c.colour);
+        EXPECT_TRUE(frmCalendar::isTrue(w->MarkEnabled));
+        // The day is selected again, alone, and shows what was stored.
+        EXPECT_EQ(w->SSMonth1->CurrentDate(), day);
+        EXPECT_EQ(w->SSMonth1->SelectedDays().Count(), 1);
+        EXPECT_EQ(w->Frame3D1->value(), c.option);
+        EXPECT_EQ(w->Text1->toPlainText(), c.after.notes.toString());
+    }
+}
+
+TEST_F(DayCategoriesTest, NoneOnADayWithoutARowLeavesTheViewsAsTheyAre)
+{
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    w->SSMonth1->Day(u"2026-12-10"_s).setStyleset(u"Other"_s);
+    clickMonthDay(w, QDate(2026, 12, 10));
+    clickOption(w, 0);
+    EXPECT_EQ(monthColour(w, u"2026-12-10"_s), kMagenta);
+}
+
+TEST_F(DayCategoriesTest, CtrlClickedDaysAreMarkedInTheirOrder)
+{
+    addMasterRows(path, {row(u"2026-12-15"_s, u"has a note"_s, u"Event"_s)});
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    clickMonthDay(w, QDate(2026, 12, 22));
+    clickMonthDay(w, QDate(2026, 12, 15), Qt::ControlModifier);
+    clickMonthDay(w, QDate(2026, 12, 1), Qt::ControlModifier);
+    ASSERT_EQ(w->SSMonth1->SelectedDays().Count(), 3);
+    clickOption(w, 3);
+
+    EXPECT_EQ(masterRows(path),
+              (QList<MasterRow>{row(u"2026-12-15"_s, u"has a note"_s, u"Vacation"_s),
+                                row(u"2026-12-22"_s, {}, u"Vacation"_s),
+                                row(u"2026-12-01"_s, {}, u"Vacation"_s)}));
+    for (const QString& day : {u"2026-12-22"_s, u"2026-12-15"_s, u"2026-12-01"_s}) {
+        EXPECT_EQ(monthColour(w, day), kGreen) << day.toStdString();
+        EXPECT_EQ(yearColour(w, day), kGreen) << day.toStdString();
+    }
+    // The selection is emptied; the current day is selected again on its own.
+    EXPECT_EQ(w->SSMonth1->SelectedDays().Count(), 1);
+    EXPECT_EQ(w->SSMonth1->CurrentDate(), u"2026-12-01"_s);
+}
+
+TEST_F(DayCategoriesTest, AClickWithNoSelectedDayWritesNothing)
+{
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    w->SSMonth1->setCurrentDate(u"2026-12-09"_s);
+    w->SSMonth1->SelectedDays().RemoveAll();
+    clickOption(w, 1);
+    EXPECT_TRUE(masterRows(path).isEmpty());
+    EXPECT_TRUE(frmCalendar::isTrue(w->MarkEnabled));
+    EXPECT_EQ(w->SSMonth1->CurrentDate(), u"2026-12-09"_s);
+    EXPECT_EQ(w->SSMonth1->SelectedDays().Count(), 1);
+}
+
+TEST_F(DayCategoriesTest, AClickWhileMarkingIsHeldOnlyReleasesIt)
+{
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    clickMonthDay(w, QDate(2026, 12, 9));
+    for (const QVariant& held : {QVariant(frmCalendar::kFalse), QVariant()}) {
+        w->MarkEnabled = held;
+        clickOption(w, 1);
+        EXPECT_TRUE(masterRows(path).isEmpty());
+        EXPECT_TRUE(frmCalendar::isTrue(w->MarkEnabled));
+        EXPECT_EQ(monthColour(w, u"2026-12-09"_s), std::nullopt);
+    }
+    clickOption(w, 1);
+    EXPECT_EQ(masterRows(path), (QList<MasterRow>{row(u"2026-12-09"_s, {}, u"Event"_s)}));
+}
+
+// A two-digit year cannot tell 1995 from 2095; the criterion names the day exactly.
+TEST_F(DayCategoriesTest, MarkAsFindsTheDaysRowAnywhereInTheRange)
+{
+    const QStringList days{u"1990-01-01"_s, u"1995-06-15"_s, u"2029-12-31"_s,
+                           u"2030-01-01"_s, u"2095-06-15"_s, u"2100-12-31"_s};
+    QList<MasterRow> rows;
+    for (const QString& day : days)
+        rows << row(day, u"note of "_s + day, u""_s);
+    addMasterRows(path, rows);
+
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        SCOPED_TRACE(days[i].toStdString());
+        w->SSMonth1->setCurrentDate(days[i]);
+        clickOption(w, 4);
+        rows[i].styleSet = u"Other"_s;
+        EXPECT_EQ(masterRows(path), rows);
+    }
+    EXPECT_EQ(DayCategories::markCriterion(u"2095-06-15"_s), u"Date = #06/15/2095#"_s);
+}
+
+TEST_F(DayCategoriesTest, OnTheYearTabMarkAsMarksTheDaySelectedThere)
+{
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    clickMonthDay(w, QDate(2026, 12, 3));
+    clickMonthDay(w, QDate(2026, 12, 4), Qt::ControlModifier);
+    clickTab(w, TabStrip::Year);
+    clickYearDay(w, QDate(2026, 6, 15));
+    clickOption(w, 2);
+
+    EXPECT_EQ(masterRows(path), (QList<MasterRow>{row(u"2026-06-15"_s, {}, u"Meeting"_s)}));
+    EXPECT_EQ(styledDays(w, 2026), (QStringList{u"2026-06-15=Meeting/Meeting"_s}));
+    EXPECT_EQ(w->SSYear1->CurrentDate(), u"2026-06-15"_s);
+    EXPECT_EQ(w->SelectedDate, u"2026-06-15"_s);
+    EXPECT_EQ(w->Frame3D1->value(), 2);
+    EXPECT_TRUE(frmCalendar::isTrue(w->MarkEnabled));
+}
+
+} // namespace
+
+} // namespace qm::test
