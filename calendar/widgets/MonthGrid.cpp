@@ -87,6 +87,16 @@ QDate MonthGrid::dayAt(QPoint pos) const
     return m_first.addDays((row - 1) * kDays + column);
 }
 
+QString MonthGrid::describe(QDate day, const QString& styleName, bool selected)
+{
+    QString text = datetext::longDate(day);
+    if (!styleName.isEmpty())
+        text += QStringLiteral(", ") + styleName;
+    if (selected)
+        text += QStringLiteral(", selected");
+    return text;
+}
+
 const QStaticText& MonthGrid::DayNumbers::of(const QFont& wanted, int number)
 {
     if (wanted != font || texts[1].text().isEmpty()) {

@@ -67,6 +67,10 @@ public:
 
     void paint(QPainter& painter, const Look& look, const State& state) const;
 
+    // What assistive tools and tool tips say of a day: "Thursday, March 14, 1996, Event,
+    // selected".
+    static QString describe(QDate day, const QString& styleName, bool selected);
+
 private:
     int columnLeft(int column) const;
     int rowTop(int row) const;

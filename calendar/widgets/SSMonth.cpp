@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -67,8 +68,15 @@ QToolButton* navigationButton(QWidget* parent, const char* name, const QString& 
 } // namespace
 
 SSMonth::SSMonth(QWidget* parent)
-    : QWidget(parent), m_styles([this](QDate) { update(); }), m_styleSets([this] { update(); }),
-      m_selected(&m_styles, [this] { update(); })
+    : QWidget(parent), m_styles([this](QDate day) {
+          update();
+          if (day == m_current || !day.isValid())
+              updateAccessibleText();
+      }),
+      m_styleSets([this] { update(); }), m_selected(&m_styles, [this] {
+          update();
+          updateAccessibleText();
+      })
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -356,11 +364,24 @@ void SSMonth::focusOutEvent(QFocusEvent* event)
 
 void SSMonth::updateAccessibleText()
 {
-    QString text = datetext::longDate(m_current);
-    const QString style = m_styles.styleOf(m_current);
-    if (!style.isEmpty())
-        text += u", "_s + style;
-    setAccessibleDescription(text);
+    setAccessibleDescription(MonthGrid::describe(m_current, m_styles.styleOf(m_current),
+                                                 m_selected.contains(m_current)));
+}
+
+bool SSMonth::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QDate day = dayAt(help->pos());
+        if (day.isValid())
+            QToolTip::showText(
+                help->globalPos(),
+                MonthGrid::describe(day, m_styles.styleOf(day), m_selected.contains(day)), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 } // namespace qm::widgets

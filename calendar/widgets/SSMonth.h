@@ -70,6 +70,7 @@ Q_SIGNALS:
     void DayMouseDown(int button, int shift, int x, int y);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

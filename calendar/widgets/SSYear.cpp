@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -48,7 +49,12 @@ QToolButton* navigationButton(QWidget* parent, const char* name, const QString& 
 } // namespace
 
 SSYear::SSYear(QWidget* parent)
-    : QWidget(parent), m_styles([this](QDate) { update(); }), m_styleSets([this] { update(); })
+    : QWidget(parent), m_styles([this](QDate day) {
+          update();
+          if (day == m_current || !day.isValid())
+              updateAccessibleText();
+      }),
+      m_styleSets([this] { update(); })
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -337,11 +343,23 @@ void SSYear::focusOutEvent(QFocusEvent* event)
 
 void SSYear::updateAccessibleText()
 {
-    QString text = datetext::longDate(m_current);
-    const QString style = m_styles.styleOf(m_current);
-    if (!style.isEmpty())
-        text += u", "_s + style;
-    setAccessibleDescription(text);
+    setAccessibleDescription(MonthGrid::describe(m_current, m_styles.styleOf(m_current), true));
+}
+
+bool SSYear::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QDate day = dayAt(help->pos());
+        if (day.isValid())
+            QToolTip::showText(help->globalPos(),
+                               MonthGrid::describe(day, m_styles.styleOf(day), day == m_current),
+                               this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 } // namespace qm::widgets

@@ -67,6 +67,17 @@ TEST_F(SSMonthTest, OpensOnTodayWithNothingSelected)
     EXPECT_EQ(view->CurrentDate(), u"1996-03-13"_s);
     EXPECT_EQ(view->SelectedDays().Count(), 0);
     EXPECT_FALSE(view->accessibleName().isEmpty());
+    EXPECT_EQ(view->accessibleDescription(), u"Wednesday, March 13, 1996"_s);
+}
+
+TEST_F(SSMonthTest, AssistiveToolsHearTheCurrentDay)
+{
+    view->StyleSets()(u"Event"_s).setBackColor(255);
+    click(u"1996-03-14"_s);
+    view->Day(u"1996-03-14"_s).setStyleset(u"Event"_s);
+    EXPECT_EQ(view->accessibleDescription(), u"Thursday, March 14, 1996, Event, selected"_s);
+    view->SelectedDays().RemoveAll();
+    EXPECT_EQ(view->accessibleDescription(), u"Thursday, March 14, 1996, Event"_s);
 }
 
 TEST_F(SSMonthTest, ClickRaisesMouseDownBeforeSelectingTheDay)
