@@ -109,6 +109,10 @@ struct BeginCase {
     int isExisting;
     int newTask;
 };
+void PrintTo(const BeginCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class AppointmentEditBegin : public DayViewFixture, public ::testing::WithParamInterface<BeginCase>
 {
@@ -134,6 +138,10 @@ struct EndCase {
     bool stored;
     bool redrawn;
 };
+void PrintTo(const EndCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class AppointmentEditEnd : public DayViewFixture, public ::testing::WithParamInterface<EndCase>
 {

@@ -42,6 +42,10 @@ struct HandOverCase {
     const char* caption;
     const char* task;
 };
+void PrintTo(const HandOverCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DayEntryHandOver : public DayViewFixture, public ::testing::WithParamInterface<HandOverCase>
 {
@@ -81,6 +85,10 @@ struct StartCase {
     int timeIndex;
     int currentTask;
 };
+void PrintTo(const StartCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DayEntryStart : public DayViewFixture, public ::testing::WithParamInterface<StartCase>
 {
