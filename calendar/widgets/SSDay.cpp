@@ -831,7 +831,10 @@ bool SSDay::eventFilter(QObject* watched, QEvent* event)
 
 bool SSDay::focusNextPrevChild(bool next)
 {
-    // Tab and Shift+Tab go from task to task in the order of the day, then leave the view.
+    // Tab and Shift+Tab go from task to task in the order of the day, then leave the view. A
+    // view being hidden is asked this too, to pass its focus on: then it only passes it on.
+    if (!isVisible())
+        return QWidget::focusNextPrevChild(next);
     layoutTasks();
     std::vector<int> order(static_cast<std::size_t>(m_tasks.Count()));
     for (int i = 0; i < m_tasks.Count(); ++i)

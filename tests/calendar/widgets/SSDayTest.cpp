@@ -333,6 +333,15 @@ TEST_F(SSDayTest, LeavingTheViewDropsAnOpenEditSilently)
     EXPECT_EQ(view->TimeIndex(), 0);
     EXPECT_EQ(view->ResetView(), -1);
 
+    // Hiding the focused view passes the focus on and leaves the current task alone.
+    loadDay();
+    view->setFocus();
+    view->hide();
+    EXPECT_EQ(view->CurrentTask(), 1);
+    EXPECT_FALSE(view->hasFocus());
+    view->show();
+    view->setFocus();
+
     // Emptying the list under an edit ends it without a word, too.
     loadDay();
     view->setCurrentTask(2);
