@@ -66,17 +66,18 @@ frmMain::frmMain(QWidget* parent) : Form(parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setFont(windowFont());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(128, 0, 0));
-    setPalette(pal);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     buildMenus();
     layout->setMenuBar(menuBar);
+    // The dark red is the window's own area; the menu bar keeps the desktop's colours.
     auto* client = named(new QWidget(this), u"client"_s);
+    client->setAutoFillBackground(true);
+    QPalette pal = client->palette();
+    pal.setColor(QPalette::Window, QColor(128, 0, 0));
+    client->setPalette(pal);
     client->setMinimumSize(twips::toPixels(QSize(kClientWidth, kClientHeight)));
     layout->addWidget(client);
     buildControls(client);
