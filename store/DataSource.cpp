@@ -31,19 +31,19 @@ void DataSource::Refresh()
         throw StoreError(
             kErrNoDatabaseName,
             QStringLiteral("No database file is given for the data source %1.").arg(m_name));
+    // An add or change still open in the old rows is dropped, as a new run of the record source
+    // begins; the rows stay closed when the refresh fails.
+    if (!m_recordset)
+        m_recordset.reset(new Recordset());
+    m_recordset->close();
     if (!m_connection || m_openPath != DatabaseName || m_openReadOnly != ReadOnly ||
         m_openExclusive != Exclusive) {
-        m_recordset.reset();
         m_connection.reset();
         m_connection = Connection::open(DatabaseName, {ReadOnly != 0, Exclusive != 0});
         m_openPath = DatabaseName;
         m_openReadOnly = ReadOnly;
         m_openExclusive = Exclusive;
     }
-    // An add or change still open in the old recordset is dropped, as a new run of the record
-    // source begins.
-    m_recordset.reset();
-
     const RecordSourceText source = RecordSourceText::parse(RecordSource);
     std::optional<TableInfo> table = m_connection->table(source.table);
     if (!table)
@@ -66,27 +66,32 @@ void DataSource::Refresh()
                                  .arg(RecordSource, table->fields()[*index].name, table->name()));
         filter = RecordFilter{*index, source.criterion->value};
     }
-    m_recordset = Recordset::open(m_connection, std::move(*table), std::move(filter));
+    m_recordset->reopen(m_connection, std::move(*table), std::move(filter));
 }
 
 Recordset& DataSource::recordset()
 {
-    if (!m_recordset)
+    if (!hasRecordset())
         throw StoreError(
             kErrNoRecordset,
             QStringLiteral("The data source %1 has no rows: it was not refreshed.").arg(m_name));
     return *m_recordset;
 }
 
+bool DataSource::hasRecordset() const
+{
+    return m_recordset && m_recordset->isOpen();
+}
+
 void DataSource::UpdateRecord()
 {
-    if (m_recordset && m_recordset->editChanged())
+    if (hasRecordset() && m_recordset->editChanged())
         m_recordset->Update();
 }
 
 void DataSource::UpdateControls()
 {
-    if (m_recordset && m_recordset->editMode())
+    if (hasRecordset() && m_recordset->editMode())
         m_recordset->CancelUpdate();
 }
 
@@ -99,7 +104,8 @@ void DataSource::Unload()
         DataSource& source;
         ~Closer()
         {
-            source.m_recordset.reset();
+            if (source.m_recordset)
+                source.m_recordset->close();
             source.m_connection.reset();
             source.m_openPath.clear();
         }

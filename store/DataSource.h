@@ -40,9 +40,10 @@ public:
     // source outside the grammar.
     void Refresh();
 
-    // The recordset of the last Refresh; kErrNoRecordset when there is none.
+    // The recordset of the last Refresh; kErrNoRecordset when there is none. The object stays the
+    // same from refresh to refresh, so a reference to it is never left dangling.
     Recordset& recordset();
-    bool hasRecordset() const { return m_recordset != nullptr; }
+    bool hasRecordset() const;
 
     // Raised by Unload with action 11 and the save flag 0; setting it to -1 (any non-zero value)
     // asks for an open add or edit to be stored before the data source closes.

@@ -348,186 +348,205 @@ struct Recordset::Impl {
     }
 };
 
-Recordset::Recordset(std::unique_ptr<Impl> impl) : d(std::move(impl))
+Recordset::Recordset() = default;
+
+void Recordset::reopen(std::shared_ptr<Connection> connection, TableInfo table,
+                       std::optional<RecordFilter> filter)
 {
-    MoveFirst();
+    m_impl = std::make_unique<Impl>(std::move(connection), std::move(table), std::move(filter));
+    m_noMatch = false;
+    try {
+        MoveFirst();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Recordset::close()
+{
+    m_impl.reset();
+    m_noMatch = false;
+}
+
+Recordset::Impl* Recordset::d() const
+{
+    if (!m_impl)
+        throw StoreError(kErrNoRecordset,
+                         QStringLiteral("The rows are closed: the data source was unloaded or its "
+                                        "last refresh failed."));
+    return m_impl.get();
 }
 
 Recordset::~Recordset() = default;
 
-std::unique_ptr<Recordset> Recordset::open(std::shared_ptr<Connection> connection, TableInfo table,
-                                           std::optional<RecordFilter> filter)
-{
-    return std::unique_ptr<Recordset>(new Recordset(
-        std::make_unique<Impl>(std::move(connection), std::move(table), std::move(filter))));
-}
-
 int Recordset::RecordCount()
 {
-    if (!d->count) {
-        StatementUse select(d->connection->prepared(
+    if (!d()->count) {
+        StatementUse select(d()->connection->prepared(
             QStringLiteral("SELECT count(*) FROM %1%2")
-                .arg(d->quotedTable, d->filter ? QStringLiteral(" WHERE %1 = ?1")
-                                                     .arg(TableInfo::quoted(
-                                                         d->table.fields()[d->filter->field].name))
-                                               : QString())));
-        if (d->filter)
-            select->bind(1, d->filter->value);
+                .arg(d()->quotedTable,
+                     d()->filter
+                         ? QStringLiteral(" WHERE %1 = ?1")
+                               .arg(TableInfo::quoted(d()->table.fields()[d()->filter->field].name))
+                         : QString())));
+        if (d()->filter)
+            select->bind(1, d()->filter->value);
         select->step();
-        d->count = int(select->integer(0));
+        d()->count = int(select->integer(0));
     }
-    return *d->count;
+    return *d()->count;
 }
 
 void Recordset::MoveFirst()
 {
-    d->dropEdit();
-    d->fetchFrom(std::numeric_limits<qint64>::min());
+    d()->dropEdit();
+    d()->fetchFrom(std::numeric_limits<qint64>::min());
 }
 
 void Recordset::MoveNext()
 {
-    if (d->position == Impl::Position::None && d->deletedRowid) {
-        d->dropEdit();
-        d->fetchAfter(*d->deletedRowid);
+    if (d()->position == Impl::Position::None && d()->deletedRowid) {
+        d()->dropEdit();
+        d()->fetchAfter(*d()->deletedRowid);
         return;
     }
-    d->current();
-    d->dropEdit();
-    if (++d->pos < d->batch.size())
+    d()->current();
+    d()->dropEdit();
+    if (++d()->pos < d()->batch.size())
         return;
-    d->fetchAfter(d->batch.rowid(d->batch.size() - 1));
+    d()->fetchAfter(d()->batch.rowid(d()->batch.size() - 1));
 }
 
 bool Recordset::isEOF() const
 {
-    return d->position == Impl::Position::End;
+    return d()->position == Impl::Position::End;
 }
 
 void Recordset::FindFirst(const QString& criterion)
 {
     const DateCriterion parsed = RecordSourceText::parseCriterion(criterion);
-    const int index = d->fieldIndex(parsed.field);
-    if (d->table.fields()[index].kind != FieldKind::Date)
+    const int index = d()->fieldIndex(parsed.field);
+    if (d()->table.fields()[index].kind != FieldKind::Date)
         throw StoreError(kErrNotADateField,
                          QStringLiteral("The criterion \"%1\" compares the field %2 of the table "
                                         "%3 with a date, but the field holds no dates.")
-                             .arg(criterion, d->table.fields()[index].name, d->table.name()));
-    d->dropEdit();
-    StatementUse select(d->connection->prepared(
+                             .arg(criterion, d()->table.fields()[index].name, d()->table.name()));
+    d()->dropEdit();
+    StatementUse select(d()->connection->prepared(
         QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3%4 = ?1 ORDER BY rowid LIMIT 1")
-            .arg(d->columns, d->quotedTable, d->filterSql(),
-                 TableInfo::quoted(d->table.fields()[index].name))));
+            .arg(d()->columns, d()->quotedTable, d()->filterSql(),
+                 TableInfo::quoted(d()->table.fields()[index].name))));
     select->bind(1, parsed.value);
-    if (d->filter)
-        select->bind(2, d->filter->value);
-    m_noMatch = !d->standOnFirst(*select);
+    if (d()->filter)
+        select->bind(2, d()->filter->value);
+    m_noMatch = !d()->standOnFirst(*select);
 }
 
 void Recordset::AddNew()
 {
-    d->dropEdit();
-    d->mode = Impl::Mode::Add;
-    d->editValues = QList<QVariant>(d->table.fields().size());
-    d->changed = QList<bool>(d->table.fields().size(), false);
+    d()->dropEdit();
+    d()->mode = Impl::Mode::Add;
+    d()->editValues = QList<QVariant>(d()->table.fields().size());
+    d()->changed = QList<bool>(d()->table.fields().size(), false);
 }
 
 void Recordset::Edit()
 {
-    const int row = d->current();
-    d->dropEdit();
-    d->mode = Impl::Mode::Edit;
-    d->editRowid = d->batch.rowid(row);
-    d->editValues = d->batch.values(row);
-    d->changed = QList<bool>(d->table.fields().size(), false);
+    const int row = d()->current();
+    d()->dropEdit();
+    d()->mode = Impl::Mode::Edit;
+    d()->editRowid = d()->batch.rowid(row);
+    d()->editValues = d()->batch.values(row);
+    d()->changed = QList<bool>(d()->table.fields().size(), false);
 }
 
 void Recordset::Update()
 {
-    if (d->mode == Impl::Mode::None)
+    if (d()->mode == Impl::Mode::None)
         throw StoreError(kErrNoEditOpen,
                          QStringLiteral("Nothing to store in the table %1: no new row or change "
                                         "was begun.")
-                             .arg(d->table.name()));
-    qint64 rowid = d->editRowid;
-    if (d->mode == Impl::Mode::Add) {
-        rowid = d->insertRow();
-        d->count.reset();
-    } else if (d->anyChanged()) {
-        d->updateRow();
-        d->count.reset();
+                             .arg(d()->table.name()));
+    qint64 rowid = d()->editRowid;
+    if (d()->mode == Impl::Mode::Add) {
+        rowid = d()->insertRow();
+        d()->count.reset();
+    } else if (d()->anyChanged()) {
+        d()->updateRow();
+        d()->count.reset();
     }
-    d->dropEdit();
+    d()->dropEdit();
     // The written row stays current, read back as the file now holds it.
-    d->standOnRow(rowid);
+    d()->standOnRow(rowid);
 }
 
 void Recordset::CancelUpdate()
 {
-    if (d->mode == Impl::Mode::None)
+    if (d()->mode == Impl::Mode::None)
         throw StoreError(kErrNoEditOpen,
                          QStringLiteral("Nothing to cancel in the table %1: no new row or change "
                                         "was begun.")
-                             .arg(d->table.name()));
-    d->dropEdit();
+                             .arg(d()->table.name()));
+    d()->dropEdit();
 }
 
 void Recordset::Delete()
 {
-    const qint64 rowid = d->batch.rowid(d->current());
-    d->dropEdit();
-    d->connection->write([&] {
-        StatementUse remove(d->connection->prepared(
-            QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(d->quotedTable)));
+    const qint64 rowid = d()->batch.rowid(d()->current());
+    d()->dropEdit();
+    d()->connection->write([&] {
+        StatementUse remove(d()->connection->prepared(
+            QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(d()->quotedTable)));
         remove->bind(1, rowid);
         remove->step();
     });
-    d->count.reset();
-    d->batch.clear();
-    d->pos = 0;
-    d->position = Impl::Position::None;
-    d->deletedRowid = rowid;
+    d()->count.reset();
+    d()->batch.clear();
+    d()->pos = 0;
+    d()->position = Impl::Position::None;
+    d()->deletedRowid = rowid;
 }
 
 bool Recordset::editMode() const
 {
-    return d->mode != Impl::Mode::None;
+    return d()->mode != Impl::Mode::None;
 }
 
 bool Recordset::editChanged() const
 {
-    return d->mode != Impl::Mode::None && d->anyChanged();
+    return d()->mode != Impl::Mode::None && d()->anyChanged();
 }
 
 QVariant Recordset::field(const QString& name) const
 {
-    const int index = d->fieldIndex(name);
-    if (d->mode != Impl::Mode::None)
-        return d->output(index, d->editValues[index]);
-    return d->output(index, d->batch.value(d->current(), index));
+    const int index = d()->fieldIndex(name);
+    if (d()->mode != Impl::Mode::None)
+        return d()->output(index, d()->editValues[index]);
+    return d()->output(index, d()->batch.value(d()->current(), index));
 }
 
 void Recordset::setField(const QString& name, const QVariant& v)
 {
-    const int index = d->fieldIndex(name);
-    if (d->mode == Impl::Mode::None)
+    const int index = d()->fieldIndex(name);
+    if (d()->mode == Impl::Mode::None)
         throw StoreError(kErrNoEditOpen,
                          QStringLiteral("The field %1 of the table %2 cannot be set: no new row or "
                                         "change was begun.")
-                             .arg(d->table.fields()[index].name, d->table.name()));
-    d->editValues[index] = d->input(index, v);
-    d->changed[index] = true;
+                             .arg(d()->table.fields()[index].name, d()->table.name()));
+    d()->editValues[index] = d()->input(index, v);
+    d()->changed[index] = true;
 }
 
 QString Recordset::tableName() const
 {
-    return d->table.name();
+    return d()->table.name();
 }
 
 QStringList Recordset::fieldNames() const
 {
     QStringList names;
-    for (const TableInfo::Field& field : d->table.fields())
+    for (const TableInfo::Field& field : d()->table.fields())
         names.append(field.name);
     return names;
 }

@@ -77,11 +77,16 @@ public:
 private:
     friend class DataSource;
     struct Impl;
-    explicit Recordset(std::unique_ptr<Impl> impl);
-    static std::unique_ptr<Recordset> open(std::shared_ptr<Connection> connection, TableInfo table,
-                                           std::optional<RecordFilter> filter);
+    // A data source keeps one recordset object and gives it new rows at each refresh, so a
+    // reference to it never dangles; while closed every use is kErrNoRecordset.
+    Recordset();
+    void reopen(std::shared_ptr<Connection> connection, TableInfo table,
+                std::optional<RecordFilter> filter);
+    void close();
+    bool isOpen() const { return m_impl != nullptr; }
+    Impl* d() const;
 
-    std::unique_ptr<Impl> d;
+    std::unique_ptr<Impl> m_impl;
     bool m_noMatch = false;
 };
 

@@ -174,19 +174,38 @@ TEST_F(ForeignFiles, AFileOpenedForReadingOnlyRefusesWritesClearly)
               QStringLiteral("1"));
 }
 
-TEST_F(ForeignFiles, AReadOnlyFileRefusesWritesClearly)
+TEST_F(ForeignFiles, AReadOnlyFileOrFolderRefusesWritesClearly)
 {
     if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only files";
-    const QString path = file(QStringLiteral("RO.mdb"));
+        GTEST_SKIP() << "the superuser writes into read-only files and folders";
+    const QString folder = file(QStringLiteral("ro"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/RO.mdb");
     qm::test::makeProgramFile(path);
-    QFile::setPermissions(path, QFile::ReadOwner);
-    auto source = openSource(path, QStringLiteral("Master"));
-    Recordset& rows = source->recordset();
-    rows.AddNew();
-    rows.setField(QStringLiteral("Notes"), QStringLiteral("new"));
-    EXPECT_EQ(storeErrorOf([&] { rows.Update(); }), kErrReadOnly);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const auto writable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+    struct Case {
+        const char* intent;
+        QString locked; // made read-only
+        QFile::Permissions permissions;
+    };
+    const QList<Case> cases = {
+        {"a read-only file", path, QFile::ReadOwner},
+        {"a writable file in a read-only folder (no room for its journal)", folder,
+         QFile::ReadOwner | QFile::ExeOwner},
+    };
+    for (const Case& c : cases) {
+        QFile::setPermissions(c.locked, c.permissions);
+        auto source = openSource(path, QStringLiteral("Master"));
+        Recordset& rows = source->recordset();
+        rows.AddNew();
+        rows.setField(QStringLiteral("Notes"), QStringLiteral("new"));
+        EXPECT_EQ(storeErrorOf([&] { rows.Update(); }), kErrReadOnly) << c.intent;
+        source->Unload();
+        QFile::setPermissions(c.locked, writable);
+    }
+    EXPECT_EQ(RawDatabase(path).value(QStringLiteral("SELECT count(*) FROM Master")),
+              QStringLiteral("0"));
 }
 
 TEST_F(ForeignFiles, AFileHeldByAnotherProgramFailsAfterAWaitAndWorksOnceLetGo)

@@ -300,6 +300,18 @@ TEST_F(Rows, DataSourceNeedsAFileAndARefresh)
     EXPECT_FALSE(source.recordset().editMode());
     EXPECT_EQ(RawDatabase(path).value(QStringLiteral("SELECT count(*) FROM Appoint")),
               QStringLiteral("0"));
+
+    // A reference taken before a refresh reads the new rows, and a failed refresh leaves it
+    // closed rather than on the old rows.
+    Recordset& kept = source.recordset();
+    RawDatabase(path).exec(QStringLiteral("INSERT INTO Appoint (Date, Desc) VALUES "
+                                          "('2000-01-01', 'later')"));
+    source.Refresh();
+    EXPECT_EQ(kept.field(kDesc).toString(), QStringLiteral("later"));
+    source.RecordSource = QStringLiteral("select * from appoint where date = #someday#");
+    EXPECT_EQ(storeErrorOf([&] { source.Refresh(); }), kErrNotADate);
+    EXPECT_FALSE(source.hasRecordset());
+    EXPECT_EQ(storeErrorOf([&] { kept.field(kDesc); }), kErrNoRecordset);
 }
 
 } // namespace
