@@ -307,6 +307,22 @@ TEST_F(SSMonthTest, SelectedStyledDayShowsBothFrameAndColour)
               QColor(255, 255, 0));
 }
 
+TEST_F(SSMonthTest, TodayIsRingedInRed)
+{
+    auto hasRed = [&](QDate day) {
+        const QImage image = view->grab().toImage();
+        const QRect r = view->dayRect(day);
+        for (int x = r.left() + 1; x < r.center().x(); ++x) {
+            const QColor c = image.pixelColor(x, r.center().y());
+            if (c.red() > 150 && c.green() < 80 && c.blue() < 80)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(hasRed(QDate(1996, 3, 13)));
+    EXPECT_FALSE(hasRed(QDate(1996, 3, 14)));
+}
+
 TEST_F(SSMonthTest, SelectedDaysItemsReachTheDayStyles)
 {
     click(u"1996-03-05"_s);
