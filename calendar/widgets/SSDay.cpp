@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -868,6 +869,25 @@ bool SSDay::focusNextPrevChild(bool next)
     setCurrentTask(target);
     setFocus(Qt::TabFocusReason);
     return true;
+}
+
+bool SSDay::event(QEvent* event)
+{
+    // A task too small for its text shows it whole in a tool tip.
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int index = taskAt(help->pos());
+        if (index >= 0) {
+            const Task& task = m_tasks.item(index);
+            QToolTip::showText(
+                help->globalPos(),
+                task.BeginTime() + u"\u2013"_s + task.EndTime() + u"  "_s + task.Text(), this);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void SSDay::focusInEvent(QFocusEvent* event)

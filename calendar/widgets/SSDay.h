@@ -81,6 +81,7 @@ Q_SIGNALS:
     void TaskDeleting(int taskIndex, int reserved);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -96,6 +96,10 @@ int main(int argc, char** argv)
     QObject::connect(
         year, &SSYear::DateSelected, status,
         [status](const QString& text, int, int, int) { status->setText(u"Year: "_s + text); });
+    QObject::connect(month, &SSMonth::DayDoubleClick, tabs,
+                     [tabs, day] { tabs->setCurrentWidget(day); });
+    QObject::connect(year, &SSYear::DayDoubleClick, tabs,
+                     [tabs, day] { tabs->setCurrentWidget(day); });
     QObject::connect(month, &SSMonth::DayMouseDown, month, [month](int, int shift, int, int) {
         month->setMultiSelect(shift == 2 ? 1 : 0);
     });
