@@ -127,8 +127,11 @@ Statement& Connection::prepared(const QString& sql)
 {
     const std::string key = sql.toStdString();
     auto it = m_statements.find(key);
-    if (it != m_statements.end())
+    if (it != m_statements.end()) {
+        // A use that ended in a failure may not have reset it.
+        it->second->reset();
         return *it->second;
+    }
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v3(m_db, key.c_str(), int(key.size()), SQLITE_PREPARE_PERSISTENT,
                                       &stmt, nullptr);

@@ -25,6 +25,8 @@ namespace
 // Rows read from the file at a time while the recordset moves on.
 constexpr int kFirstBatchRows = 64;
 constexpr int kMaxBatchRows = 4096;
+// Field names compared one by one before the hash of all names spelled so far.
+constexpr int kRecentNames = 8;
 
 int digit(QChar c)
 {
@@ -111,7 +113,9 @@ struct Recordset::Impl {
 
     QString columns; // the quoted field names, in order
     QString quotedTable;
+    QString batchSql;
     mutable QHash<QString, int> lookup; // field names as callers spell them
+    mutable QList<std::pair<QString, int>> recent;
 
     RowBatch batch;
     int pos = 0;
@@ -134,6 +138,9 @@ struct Recordset::Impl {
             names.append(TableInfo::quoted(field.name));
         columns = names.join(u", ");
         quotedTable = TableInfo::quoted(table.name());
+        batchSql =
+            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3rowid >= ?1 ORDER BY rowid LIMIT ?3")
+                .arg(columns, quotedTable, filterSql());
     }
 
     QString filterSql() const
@@ -150,9 +157,7 @@ struct Recordset::Impl {
         batch.clear();
         pos = 0;
         deletedRowid.reset();
-        StatementUse select(connection->prepared(
-            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3rowid >= ?1 ORDER BY rowid LIMIT ?3")
-                .arg(columns, quotedTable, filterSql())));
+        StatementUse select(connection->prepared(batchSql));
         select->bind(1, from);
         if (filter)
             select->bind(2, filter->value);
@@ -210,20 +215,28 @@ struct Recordset::Impl {
 
     int fieldIndex(const QString& name) const
     {
+        // Callers name the same few fields row after row; a plain comparison finds them
+        // sooner than hashing.
+        for (const auto& [text, index] : recent) {
+            if (text == name)
+                return index;
+        }
         const auto known = lookup.constFind(name);
         if (known != lookup.constEnd())
             return *known;
         const std::optional<int> index = table.indexOf(name);
-        if (index)
+        if (index) {
             lookup.insert(name, *index);
-        else
+            if (recent.size() < kRecentNames)
+                recent.append({name, *index});
+        } else
             throw StoreError(kErrFieldMissing,
                              QStringLiteral("The table %1 of the file %2 has no field \"%3\".")
                                  .arg(table.name(), fileText(*connection), name));
         return *index;
     }
 
-    QVariant output(int index, const QVariant& raw) const
+    QVariant output(int index, QVariant raw) const
     {
         if (table.fields()[index].kind != FieldKind::Date || raw.typeId() != QMetaType::QString)
             return raw;
@@ -521,9 +534,10 @@ bool Recordset::editChanged() const
 QVariant Recordset::field(const QString& name) const
 {
     const int index = d()->fieldIndex(name);
-    if (d()->mode != Impl::Mode::None)
-        return d()->output(index, d()->editValues[index]);
-    return d()->output(index, d()->batch.value(d()->current(), index));
+    Impl* impl = d();
+    if (impl->mode != Impl::Mode::None)
+        return impl->output(index, impl->editValues[index]);
+    return impl->output(index, impl->batch.value(impl->current(), index));
 }
 
 void Recordset::setField(const QString& name, const QVariant& v)

@@ -45,8 +45,8 @@ public:
 
     // The first row of the record source that matches criterion ("[date] = #3/5/96#",
     // "TagVariant = #1996-03-05 14:03:27#") becomes current. When none matches, NoMatch() is true
-    // and there is no current row until the next move or find: nothing can be changed by mistake
-    // in a row the caller did not ask for.
+    // and there is no current row until the next MoveFirst or find: nothing can be changed by
+    // mistake in a row the caller did not ask for.
     void FindFirst(const QString& criterion);
     bool NoMatch() const { return m_noMatch; }
 

@@ -8,32 +8,22 @@ void RowBatch::clear()
     // Keeps the memory for the next batch.
     m_rowids.clear();
     m_cells.clear();
-    m_bytes.resize(0);
+    m_bytes.clear();
 }
 
 void RowBatch::append(const Statement& statement)
 {
     m_rowids.push_back(statement.integer(0));
     for (int field = 0; field < m_width; ++field) {
+        const Statement::Cell read = statement.cell(field + 1);
         Cell cell;
-        cell.type = statement.type(field + 1);
-        switch (cell.type) {
-        case Statement::Type::Null:
-            break;
-        case Statement::Type::Integer:
-            cell.integer = statement.integer(field + 1);
-            break;
-        case Statement::Type::Real:
-            cell.real = statement.real(field + 1);
-            break;
-        case Statement::Type::Text:
-        case Statement::Type::Blob: {
-            const QByteArrayView bytes = statement.bytes(field + 1);
-            cell.offset = m_bytes.size();
-            cell.size = bytes.size();
-            m_bytes.append(bytes);
-            break;
-        }
+        cell.type = read.type;
+        cell.integer = read.integer;
+        cell.real = read.real;
+        if (read.type == Statement::Type::Text || read.type == Statement::Type::Blob) {
+            cell.offset = qsizetype(m_bytes.size());
+            cell.size = read.bytes.size();
+            m_bytes.append(read.bytes.data(), size_t(read.bytes.size()));
         }
         m_cells.push_back(cell);
     }
@@ -50,9 +40,9 @@ QVariant RowBatch::value(int row, int field) const
     case Statement::Type::Real:
         return QVariant(cell.real);
     case Statement::Type::Text:
-        return QVariant(QString::fromUtf8(m_bytes.constData() + cell.offset, cell.size));
+        return QVariant(QString::fromUtf8(m_bytes.data() + cell.offset, cell.size));
     case Statement::Type::Blob:
-        return QVariant(m_bytes.mid(cell.offset, cell.size));
+        return QVariant(QByteArray(m_bytes.data() + cell.offset, cell.size));
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QVariant>
+#include <string>
 #include <vector>
 
 namespace qm::store
@@ -39,7 +40,7 @@ private:
     int m_width;
     std::vector<qint64> m_rowids;
     std::vector<Cell> m_cells;
-    QByteArray m_bytes;
+    std::string m_bytes;
 };
 
 } // namespace qm::store

@@ -143,4 +143,36 @@ QByteArrayView Statement::bytes(int column) const
     return QByteArrayView(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, column));
 }
 
+Statement::Cell Statement::cell(int column) const
+{
+    sqlite3_value* value = sqlite3_column_value(m_stmt, column);
+    Cell result;
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+        result.type = Type::Integer;
+        result.integer = sqlite3_value_int64(value);
+        break;
+    case SQLITE_FLOAT:
+        result.type = Type::Real;
+        result.real = sqlite3_value_double(value);
+        break;
+    case SQLITE_BLOB: {
+        result.type = Type::Blob;
+        const void* data = sqlite3_value_blob(value);
+        result.bytes = QByteArrayView(static_cast<const char*>(data), sqlite3_value_bytes(value));
+        break;
+    }
+    default: {
+        result.type = Type::Text;
+        const unsigned char* data = sqlite3_value_text(value);
+        result.bytes =
+            QByteArrayView(reinterpret_cast<const char*>(data), sqlite3_value_bytes(value));
+        break;
+    }
+    }
+    return result;
+}
+
 } // namespace qm::store

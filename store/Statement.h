@@ -46,6 +46,16 @@ public:
     double real(int column) const;
     QByteArrayView bytes(int column) const; // the UTF-8 of a text, or a blob's bytes
 
+    // A column's value as the engine holds it, read with one look-up: the number for an integer
+    // or a real, the bytes for a text (UTF-8) or a blob. Valid until the next step or reset.
+    struct Cell {
+        Type type = Type::Null;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArrayView bytes;
+    };
+    Cell cell(int column) const;
+
 private:
     Connection& m_connection;
     sqlite3_stmt* m_stmt;
