@@ -20,7 +20,8 @@ namespace qm::dayview
 namespace
 {
 
-const QString kMessageTitle = u"Appointments"_s;
+// The calendar window's failure messages share one title.
+const QString kMessageTitle = u"Error Condition Detected"_s;
 
 QString dayQuery(const QString& day)
 {
@@ -128,7 +129,7 @@ void DayAppointments::LoadDayAppointments()
         }
     } catch (const store::StoreError& error) {
         tasks.RemoveAll();
-        report(u"The appointments of this day could not be read."_s, error.text());
+        report(u"The appointments of this day could not be read."_s, error);
     }
 }
 
@@ -194,7 +195,7 @@ void DayAppointments::TaskEditEnd(int taskIndex, int /*second*/, int cancel, int
             }
             report(u"The appointment could not be stored. It is shown in the day view but is "
                    u"not in the database."_s,
-                   error.text());
+                   error);
         }
     }
     if (cancel != -1)
@@ -221,7 +222,7 @@ void DayAppointments::TaskDeleting(int /*first*/, int /*second*/)
     } catch (const store::StoreError& error) {
         report(u"The appointment could not be deleted. It will show again when the day is "
                u"opened next time."_s,
-               error.text());
+               error);
     }
 }
 
@@ -272,9 +273,11 @@ QString DayAppointments::freshKey()
     return key;
 }
 
-void DayAppointments::report(const QString& what, const QString& why)
+void DayAppointments::report(const QString& what, const store::StoreError& why)
 {
-    platform().MsgBox(what + u"\n\n"_s + why, kMbOkStop, kMessageTitle);
+    platform().MsgBox(what + u"\n\n"_s + why.text() + u" (Error #: "_s +
+                          QString::number(why.number()) + u')',
+                      kMbOkStop, kMessageTitle);
 }
 
 } // namespace qm::dayview

@@ -15,6 +15,7 @@ class SSDay;
 namespace qm::store
 {
 class DataSource;
+class StoreError;
 } // namespace qm::store
 
 namespace qm::dayview
@@ -63,7 +64,7 @@ private:
     // The clock's second, moved on while another row of the file holds it as its key.
     QString freshKey();
     // Tells the user what could not be done; the store's own text says why.
-    void report(const QString& what, const QString& why);
+    void report(const QString& what, const store::StoreError& why);
 
     DayViewParts m_parts;
 };

@@ -289,7 +289,7 @@ TEST_F(AppointmentStore, AnAppointmentTheFileRefusesIsReportedNotLostSilently)
     EXPECT_FALSE(h.day->Tasks().item(t).TagVariant().isValid());
     ASSERT_EQ(platform.messages().size(), 1);
     EXPECT_TRUE(platform.messages().first().startsWith(
-        u"MsgBox 16 [Appointments] The appointment could not be stored."_s))
+        u"MsgBox 16 [Error Condition Detected] The appointment could not be stored."_s))
         << platform.messages().first().toStdString();
     EXPECT_FALSE(h.data2.recordset().editMode());
 

@@ -1,7 +1,9 @@
 // Entering the Day tab and listing a day's appointments.
 #include "tests/dayview/DayViewFixture.h"
 
+#include <QFile>
 #include <QTest>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -224,6 +226,29 @@ TEST_F(DayEntry, RowsWithoutValuesShowAsEmptyTexts)
     EXPECT_EQ(h.taskLines(), QStringList({u"- "_s, u"10:00-11:00 No key"_s}));
     EXPECT_FALSE(h.day->Tasks().item(1).TagVariant().isValid());
     EXPECT_TRUE(platform.messages().isEmpty());
+}
+
+// A day that cannot be read (here another program took the table away) is reported, and the
+// day view opens on an empty book instead of failing.
+TEST_F(DayEntry, ADayThatCannotBeReadIsReportedAndShowsNoAppointments)
+{
+    insert("1996-03-05", "10:00", "11:00", "Dentist", "1996-03-01 08:00:00");
+    DayViewHarness& h = open();
+    h.month->setCurrentDate(u"1996-03-05"_s);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE Appoint RENAME TO Gone", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    h.appointments->enterDayTab();
+
+    EXPECT_TRUE(h.day->isVisible());
+    EXPECT_EQ(h.day->Tasks().Count(), 0);
+    ASSERT_EQ(platform.messages().size(), 1);
+    EXPECT_TRUE(platform.messages().first().startsWith(
+        u"MsgBox 16 [Error Condition Detected] The appointments of this day could not be read."_s))
+        << platform.messages().first().toStdString();
 }
 
 } // namespace
