@@ -84,6 +84,8 @@ frmMain::frmMain(QWidget* parent) : Form(parent)
 
     resize(twips::toPixelsX(kClientWidth),
            twips::toPixelsY(kClientHeight) + menuBar->sizeHint().height());
+    // The final size now, so that the window is centred by the size it is shown with.
+    layout->activate();
 }
 
 void frmMain::buildMenus()

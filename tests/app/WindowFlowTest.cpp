@@ -13,11 +13,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -293,6 +295,11 @@ TEST_F(WindowFlow, TheCalendarWindowsExitGivesAFreshDatabaseWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(db()->isVisible());
+    // Centred on the screen again, give or take the frame, which is not known before the window
+    // is first shown.
+    const QPoint offCentre =
+        db()->frameGeometry().center() - QGuiApplication::primaryScreen()->geometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 6);
     EXPECT_TRUE(db()->DBName->text().isEmpty());
     EXPECT_TRUE(db()->CompleteName->text().isEmpty());
     EXPECT_EQ(CurrentDatabase(), path);
