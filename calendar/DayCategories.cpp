@@ -9,6 +9,9 @@
 #include "store/Recordset.h"
 #include "store/StoreError.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 using namespace Qt::StringLiterals;
 
 namespace qm::calendar
@@ -18,6 +21,19 @@ namespace
 {
 
 constexpr int kCtrlAlone = 2;
+
+// What tells a change of the database file: the size and time of change of the file and of a
+// write-ahead log beside it.
+QString fileStamp(const QString& path)
+{
+    QString stamp;
+    for (const QString& file : {path, path + u"-wal"_s}) {
+        const QFileInfo info(file);
+        stamp += QString::number(info.exists() ? info.size() : -1) + u':' +
+                 QString::number(info.lastModified().toMSecsSinceEpoch()) + u';';
+    }
+    return stamp;
+}
 
 QString categoryName(int k)
 {
@@ -32,6 +48,11 @@ DayCategories::DayCategories(frmCalendar& window) : w(window) {}
 
 void DayCategories::Activate()
 {
+    const QString stamp = fileStamp(w.Data1.DatabaseName);
+    if (m_painted && stamp == m_paintedStamp) {
+        w.MarkEnabled = frmCalendar::kTrue;
+        return;
+    }
     try {
         w.Data1.RecordSource = u"Master"_s;
         w.Data1.Refresh();
@@ -56,6 +77,8 @@ void DayCategories::Activate()
             }
         }
         m_paintFailureShown = false;
+        m_painted = true;
+        m_paintedStamp = stamp;
     } catch (const store::StoreError& error) {
         // The pass stops where it failed. Activate runs again after every message box, so the
         // same failure is told once, not in an endless round of boxes.
@@ -125,6 +148,7 @@ void DayCategories::markDay(const QString& dateText, int k, int selectedIndex)
     }
     rows.setField(u"StyleSet"_s, name);
     rows.Update();
+    masterWritten();
 }
 
 void DayCategories::reselect(bool fromYearView)

@@ -19,7 +19,15 @@ public:
     // both views, in the table's order (of two rows for one day the later decides). A row whose
     // date cannot be read is skipped; a row without a category paints none. Ends with
     // MarkEnabled true.
+    //
+    // The window becomes active after every message box and every switch between programs, and
+    // a pass over a big calendar takes longer than a frame. So the pass runs only when the file
+    // may hold something the views do not show yet: at the first activation, after this window
+    // wrote to Master, or when the file itself changed (its size or time of change); otherwise the
+    // views already show what the pass would paint.
     void Activate();
+    // The window wrote to Master: the next activation paints from the table again.
+    void masterWritten() { m_painted = false; }
 
     // A press on a day of the month view: Ctrl alone (shift 2) adds days to the selection.
     void DayMouseDown(int button, int shift, int x, int y);
@@ -41,6 +49,8 @@ private:
 
     frmCalendar& w;
     bool m_paintFailureShown = false;
+    bool m_painted = false;
+    QString m_paintedStamp;
 };
 
 } // namespace qm::calendar

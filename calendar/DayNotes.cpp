@@ -1,5 +1,6 @@
 #include "calendar/DayNotes.h"
 
+#include "calendar/DayCategories.h"
 #include "calendar/ErrorReport.h"
 #include "calendar/MarkAsGroup.h"
 #include "calendar/NotesEditor.h"
@@ -143,6 +144,7 @@ void DayNotes::storeNote()
         // Taken before the Enter's own line break reaches the editor.
         rows.setField(u"notes"_s, w.Text1->toPlainText());
         rows.Update();
+        w.categories().masterWritten();
         // The day has its row now; focusing the editor again edits it.
         w.NotesRecordExists = -1;
         rows.Edit();

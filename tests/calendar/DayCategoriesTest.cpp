@@ -111,6 +111,32 @@ TEST_F(DayCategoriesTest, ActivateLeavesDaysWithoutARowAndEnablesMarking)
     EXPECT_EQ(styledDays(w, 2026), (QStringList{u"2026-12-24=Other/"_s}));
 }
 
+TEST_F(DayCategoriesTest, ActivatePaintsWhatChangedInTheFileSinceTheLastPass)
+{
+    addMasterRows(path,
+                  {row(u"2026-12-06"_s, {}, u"Event"_s), row(u"2026-12-06"_s, {}, u"Meeting"_s)});
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(monthColour(w, u"2026-12-06"_s), kYellow);
+
+    // Another program adds a row.
+    QTest::qWait(5);
+    addMasterRows(path, {row(u"2026-12-07"_s, {}, u"Other"_s)});
+    w->Form_Activate();
+    EXPECT_EQ(yearColour(w, u"2026-12-07"_s), kMagenta);
+
+    // "Mark As" changes the first of the day's two rows and paints the day at once; the next
+    // pass paints the table again, where the later row still decides.
+    clickMonthDay(w, QDate(2026, 12, 6));
+    clickOption(w, 3);
+    EXPECT_EQ(monthColour(w, u"2026-12-06"_s), kGreen);
+    w->Form_Activate();
+    EXPECT_EQ(monthColour(w, u"2026-12-06"_s), kYellow);
+    EXPECT_EQ(masterRowsOf(path, u"2026-12-06"_s),
+              (QList<MasterRow>{row(u"2026-12-06"_s, {}, u"Vacation"_s),
+                                row(u"2026-12-06"_s, {}, u"Meeting"_s)}));
+}
+
 TEST_F(DayCategoriesTest, OnlyCtrlAloneSelectsSeveralDays)
 {
     frmCalendar* w = open();
