@@ -5,6 +5,7 @@
 // one. Each prints its median and its ratio to the plain floor after the usual table.
 //
 // Run: build-bench/bench/dayview_bench [--benchmark_min_time=0.5]
+//      QM_BENCH_DIR=/dev/shm build-bench/bench/dayview_bench   (the file in memory)
 #include "calendar/widgets/SSDay.h"
 #include "calendar/widgets/SSMonth.h"
 #include "calendar/widgets/SSYear.h"
@@ -433,7 +434,10 @@ int main(int argc, char** argv)
     BenchPlatform platform;
     qm::setPlatform(&platform);
 
-    QTemporaryDir dir;
+    // QM_BENCH_DIR puts the file elsewhere, e.g. on /dev/shm to take the disk's flushes out of
+    // the write figures and see the program's own share.
+    const QString base = qEnvironmentVariable("QM_BENCH_DIR");
+    QTemporaryDir dir(base.isEmpty() ? QString() : base + u"/dayview_bench-XXXXXX"_s);
     g_path = dir.filePath(u"DAYVIEW.mdb"_s);
     std::printf("Building %d Appoint rows, %d of them on %s, in %s ...\n", kAppointRows, kDayRows,
                 qPrintable(qm::datetext::dayText(kBusyDay)), qPrintable(g_path));
