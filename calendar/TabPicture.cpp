@@ -56,8 +56,10 @@ void drawTab(QPainter& p, const TabShape& tab, bool front, int height)
         p.drawLine(QPointF(left + 1.5, bottom), QPointF(right - 1.5, bottom));
     }
 
-    QFont font(u"MS Sans Serif"_s);
-    font.setPixelSize(qMax(8, int(height * 0.55)));
+    QFont font;
+    font.setFamilies({u"MS Sans Serif"_s, u"Microsoft Sans Serif"_s, u"Arial"_s,
+                      u"Liberation Sans Narrow"_s, u"DejaVu Sans Condensed"_s});
+    font.setPixelSize(qMax(8, int(height * 0.5)));
     font.setBold(front);
     p.setFont(font);
     p.setPen(front ? QColor(0, 0, 0x80) : QColor(0x20, 0x20, 0x20));

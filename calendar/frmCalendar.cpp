@@ -32,9 +32,13 @@ namespace
 
 constexpr int kUnloadAction = 11;
 
+// The window's type, with narrow stand-ins where it is not installed, so that the captions fit
+// the places the layout gives them.
 QFont sansSerif(bool bold)
 {
-    QFont font(u"MS Sans Serif"_s);
+    QFont font;
+    font.setFamilies({u"MS Sans Serif"_s, u"Microsoft Sans Serif"_s, u"Arial"_s,
+                      u"Liberation Sans Narrow"_s, u"DejaVu Sans Condensed"_s});
     font.setPointSizeF(8.25);
     font.setBold(bold);
     return font;
