@@ -66,6 +66,9 @@ std::optional<QString> keyText(const QVariant& tag)
 
 DayAppointments::DayAppointments(const DayViewParts& parts) : m_parts(parts) {}
 
+// The caption names the month view's day. The list and the new rows follow that day too, so an
+// appointment never lands on a day other than the one the user sees. (After the hand-over on
+// entry, SelectedDate names the same day whenever a view reported one.)
 QString DayAppointments::shownDay() const
 {
     return m_parts.month.CurrentDate();
