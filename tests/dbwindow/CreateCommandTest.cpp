@@ -240,14 +240,20 @@ TEST_F(CreateCommand, TellsTheUserWhenAConfirmedDeletionFails)
     fill(u"P1996"_s, dir.path());
     const QString path = composeFullPath(dir.path(), u"P1996"_s);
     writeFile(path, "kept");
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
     platform.answers = {qm::kAnswerYes, qm::kAnswerYes};
+    bool ranAsUser = false;
     {
         qm::test::OrdinaryUser user;
-        ASSERT_TRUE(user.active()) << "cannot run as an ordinary user";
-        create();
+        ranAsUser = user.active();
+        if (ranAsUser)
+            create();
     }
+    // Writable again, so that the folder can be removed.
+    ::chmod(folder.constData(), 0755);
+    ASSERT_TRUE(ranAsUser) << "cannot run as an ordinary user";
     const QString refused = u"MsgBox 16 [Unexpected Error] Unexpected error: The file "_s + path +
                             u" could not be deleted (Permission denied)Error #:  2002"_s;
     // The deletion is tried again by the failure handling; its failure is told the same way.
