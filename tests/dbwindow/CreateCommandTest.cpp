@@ -3,14 +3,16 @@
 #include "dbwindow/CreateCommand.h"
 #include "dbwindow/FileRules.h"
 #include "tests/dbwindow/DatabaseWindowFixture.h"
-#include "tests/dbwindow/OrdinaryUser.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <sqlite3.h>
+#ifdef Q_OS_UNIX
+#include "tests/dbwindow/OrdinaryUser.h"
 #include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using qm::CurrentDatabase;

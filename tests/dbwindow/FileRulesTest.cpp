@@ -1,13 +1,15 @@
 // The name rules, the composition of the full path and the test whether a file is there.
 #include "dbwindow/FileRules.h"
-#include "tests/dbwindow/OrdinaryUser.h"
 #include "tests/support/ScriptedPlatform.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#ifdef Q_OS_UNIX
+#include "tests/dbwindow/OrdinaryUser.h"
 #include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using qm::dbwindow::CheckDatabaseName;
