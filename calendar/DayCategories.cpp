@@ -42,6 +42,27 @@ QString categoryName(int k)
     return kCategories[std::size_t(k)].nameText();
 }
 
+// Holds back the month and year views' updates while it lives.
+class ViewUpdatesHeld
+{
+public:
+    explicit ViewUpdatesHeld(frmCalendar& window) : m_views{window.SSMonth1, window.SSYear1}
+    {
+        for (QWidget* view : m_views)
+            view->setUpdatesEnabled(false);
+    }
+    ~ViewUpdatesHeld()
+    {
+        for (QWidget* view : m_views)
+            view->setUpdatesEnabled(true);
+    }
+    ViewUpdatesHeld(const ViewUpdatesHeld&) = delete;
+    ViewUpdatesHeld& operator=(const ViewUpdatesHeld&) = delete;
+
+private:
+    std::array<QWidget*, 2> m_views;
+};
+
 } // namespace
 
 DayCategories::DayCategories(frmCalendar& window) : w(window) {}
@@ -57,7 +78,10 @@ void DayCategories::Activate()
         w.Data1.RecordSource = u"Master"_s;
         w.Data1.Refresh();
         store::Recordset& rows = w.Data1.recordset();
-        if (rows.RecordCount() > 0) {
+        // The views take one update at the end of the pass rather than one per painted day.
+        const ViewUpdatesHeld held(w);
+        // A fresh recordset stands on its first row, or at the end when the table is empty.
+        if (!rows.isEOF()) {
             rows.MoveFirst();
             const QString styleSetField = u"StyleSet"_s;
             const QString dateField = u"Date"_s;
