@@ -198,16 +198,28 @@ void DayCategories::Option3D1_Click(int k)
 
     const bool fromYearView = w.isYearTab();
     const QStringList days = daysToMark(fromYearView);
+    // What the views showed before, to be shown again when nothing could be stored.
+    QList<QPair<QString, QString>> shownBefore;
+    for (const QString& day : days)
+        shownBefore.append({day, w.SSYear1->Day(day).Styleset()});
     try {
+        // One click is one transaction: every selected day is stored, or none is.
+        w.Data1.BeginTrans();
         for (int i = 0; i < days.size(); ++i)
             markDay(days[i], k, fromYearView ? -1 : i);
+        w.Data1.CommitTrans();
     } catch (const store::StoreError& error) {
+        w.Data1.Rollback();
+        masterWritten();
+        for (const auto& [day, style] : shownBefore) {
+            w.SSMonth1->Day(day).setStyleset(style);
+            w.SSYear1->Day(day).setStyleset(style);
+        }
+        reportStoreError(u"The category was not stored for any selected day."_s, error);
         try {
-            if (w.Data1.hasRecordset() && w.Data1.recordset().editMode())
-                w.Data1.recordset().CancelUpdate();
+            reselect(fromYearView);
         } catch (const store::StoreError&) {
         }
-        reportStoreError(u"The category was not stored for every selected day."_s, error);
         return;
     }
 

@@ -177,6 +177,10 @@ void Connection::execute(const QString& sql)
 
 void Connection::write(const std::function<void()>& body)
 {
+    if (m_inBatch) {
+        body();
+        return;
+    }
     Statement& begin = prepared(QStringLiteral("BEGIN IMMEDIATE"));
     begin.step();
     begin.reset();
@@ -190,6 +194,40 @@ void Connection::write(const std::function<void()>& body)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+void Connection::beginBatch()
+{
+    if (m_inBatch)
+        return;
+    Statement& begin = prepared(QStringLiteral("BEGIN IMMEDIATE"));
+    begin.step();
+    begin.reset();
+    m_inBatch = true;
+}
+
+void Connection::commitBatch()
+{
+    if (!m_inBatch)
+        return;
+    Statement& commit = prepared(QStringLiteral("COMMIT"));
+    try {
+        commit.step();
+        commit.reset();
+    } catch (...) {
+        commit.reset();
+        rollbackBatch();
+        throw;
+    }
+    m_inBatch = false;
+}
+
+void Connection::rollbackBatch()
+{
+    m_inBatch = false;
+    // A failed statement may have ended the transaction already.
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Connection::check(int rc)

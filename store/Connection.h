@@ -47,7 +47,14 @@ public:
     std::optional<TableInfo> table(const QString& name);
 
     // Runs body as one transaction that takes the write lock first; rolled back on any failure.
+    // Inside a batch the body joins the batch's transaction instead.
     void write(const std::function<void()>& body);
+
+    // A batch makes the writes of one user action a single transaction: all are stored, or none.
+    void beginBatch();
+    void commitBatch();
+    void rollbackBatch();
+    bool inBatch() const { return m_inBatch; }
     // A statement that returns no rows, run once (DDL and pragmas with no outside text).
     void execute(const QString& sql);
 
@@ -64,6 +71,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Statement>> m_statements;
     QHash<QString, std::optional<TableInfo>> m_tables;
     qint64 m_schemaVersion = -1;
+    bool m_inBatch = false;
 };
 
 } // namespace qm::store

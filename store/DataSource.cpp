@@ -95,6 +95,34 @@ void DataSource::UpdateControls()
         m_recordset->CancelUpdate();
 }
 
+void DataSource::BeginTrans()
+{
+    recordset();
+    m_connection->beginBatch();
+}
+
+void DataSource::CommitTrans()
+{
+    if (!m_connection)
+        return;
+    try {
+        m_connection->commitBatch();
+    } catch (...) {
+        if (m_recordset)
+            m_recordset->close();
+        throw;
+    }
+}
+
+void DataSource::Rollback()
+{
+    if (!m_connection || !m_connection->inBatch())
+        return;
+    m_connection->rollbackBatch();
+    if (m_recordset)
+        m_recordset->close();
+}
+
 void DataSource::Unload()
 {
     if (!m_connection)

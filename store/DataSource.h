@@ -54,6 +54,13 @@ public:
     // Drops an open add or edit without writing it.
     void UpdateControls();
 
+    // The writes between BeginTrans and CommitTrans are one transaction: all of them are stored,
+    // or, after Rollback (or a failed CommitTrans), none; the rows are then closed until the next
+    // Refresh, as they may show writes that were undone. Throws kErrNoRecordset when not open.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+
     // Raises Validate(11, save); when save is not 0 and an add or edit with a field set is open,
     // stores it; then closes the recordset and the file (also when the store failed, which then
     // throws). Does nothing when the data source is not open.

@@ -315,3 +315,50 @@ TEST_F(Rows, DataSourceNeedsAFileAndARefresh)
 }
 
 } // namespace
+
+namespace
+{
+
+// Several writes of one user action: stored together, or not at all.
+TEST_F(Rows, WritesBetweenBeginAndCommitAreStoredTogetherOrNotAtAll)
+{
+    addDays(2);
+    auto source = openSource(path, QStringLiteral("Master"));
+    auto storeTwo = [&](const QString& style) {
+        source->BeginTrans();
+        Recordset& rows = source->recordset();
+        for (const char16_t* day : {u"1990-01-01", u"1990-01-02"}) {
+            rows.FindFirst(QStringLiteral("Date = #%1#").arg(QString::fromUtf16(day)));
+            rows.Edit();
+            rows.setField(kStyleSet, style);
+            rows.Update();
+        }
+    };
+    auto stylesOnFile = [&] {
+        auto reader = openSource(path, QStringLiteral("Master"));
+        QStringList styles;
+        for (Recordset& rows = reader->recordset(); !rows.isEOF(); rows.MoveNext())
+            styles << rows.field(kStyleSet).toString();
+        return styles;
+    };
+
+    storeTwo(QStringLiteral("Vacation"));
+    source->Rollback();
+    EXPECT_EQ(stylesOnFile(), QStringList({QString(), QString()}));
+    EXPECT_EQ(storeErrorOf([&] { source->recordset(); }), kErrNoRecordset)
+        << "rows that may show undone writes are closed";
+
+    source->Refresh();
+    storeTwo(QStringLiteral("Event"));
+    source->CommitTrans();
+    EXPECT_EQ(stylesOnFile(), QStringList({QStringLiteral("Event"), QStringLiteral("Event")}));
+    // After the commit each write is its own transaction again.
+    Recordset& rows = source->recordset();
+    rows.MoveFirst();
+    rows.Edit();
+    rows.setField(kStyleSet, QStringLiteral("Other"));
+    rows.Update();
+    EXPECT_EQ(stylesOnFile().constFirst(), QStringLiteral("Other"));
+}
+
+} // namespace
