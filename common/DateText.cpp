@@ -202,6 +202,21 @@ std::optional<QDateTime> parse(QStringView text)
 
 std::optional<QDate> parseDay(QStringView text)
 {
+    // The program's own day text is by far the most frequent (a whole table is painted from it):
+    // read it without building a date-and-time value.
+    if (text.size() == 10 && text[4] == u'-' && text[7] == u'-') {
+        Reader r{text};
+        const int year = r.number(4);
+        r.take(u'-');
+        const int month = r.number(2);
+        r.take(u'-');
+        const int day = r.number(2);
+        if (r.atEnd() && year >= 100 && month > 0 && day > 0) {
+            const QDate date(year, month, day);
+            if (date.isValid() && date != zeroDay())
+                return date;
+        }
+    }
     const auto value = parse(text);
     if (!value || value->date() == zeroDay())
         return std::nullopt;

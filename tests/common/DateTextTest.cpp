@@ -82,3 +82,23 @@ TEST(DateText, LongDateFollowsTheLocale)
 }
 
 } // namespace
+
+TEST(DateText, ParseDayReadsEveryFormOfADay)
+{
+    const struct {
+        const char16_t* text;
+        QDate day;
+    } cases[] = {
+        {u"2100-12-31", QDate(2100, 12, 31)},
+        {u"1996-3-5", QDate(1996, 3, 5)},
+        {u"03/05/96", QDate(1996, 3, 5)},
+        {u"1996-03-05 14:03:27", QDate(1996, 3, 5)},
+        {u"1996-02-30", QDate()},
+        {u"1899-12-30", QDate()},
+        {u"0096-03-05", QDate()},
+        {u"1996-03-0x", QDate()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseDay(QStringView(c.text)).value_or(QDate()), c.day)
+            << QString::fromUtf16(c.text).toStdString();
+}
