@@ -89,13 +89,14 @@ void DayCategories::Activate()
                 const QVariant category = rows.field(styleSetField);
                 const QVariant date = rows.field(dateField);
                 // Each row paints only its own date; a row without one paints nothing.
-                if (!date.isNull()) {
-                    const QString dateText = date.toString();
+                const std::optional<QDate> day =
+                    date.isNull() ? std::nullopt : datetext::parseDay(date.toString());
+                if (day) {
                     const QString name = category.isNull() || !category.canConvert<QString>()
                                              ? QString()
                                              : category.toString();
-                    w.SSMonth1->Day(dateText).setStyleset(name);
-                    w.SSYear1->Day(dateText).setStyleset(name);
+                    w.SSMonth1->Day(*day).setStyleset(name);
+                    w.SSYear1->Day(*day).setStyleset(name);
                 }
                 rows.MoveNext();
             }

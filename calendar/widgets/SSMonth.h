@@ -49,6 +49,8 @@ public:
     StyleSetList& StyleSets() { return m_styleSets; }
     // Any text that reads as a day in the range; others give a day that ignores writes.
     CalendarDay Day(const QString& dateText);
+    // The same for a day already read from its text (a whole table is painted this way).
+    CalendarDay Day(QDate day);
 
     int MultiSelect() const { return m_multiSelect; }
     void setMultiSelect(int value) { m_multiSelect = value; }

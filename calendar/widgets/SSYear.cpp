@@ -93,9 +93,14 @@ void SSYear::setCurrentDate(const QString& dateText)
 CalendarDay SSYear::Day(const QString& dateText)
 {
     const auto day = datetext::parseDay(dateText);
-    if (!day || !inRange(*day))
+    return day ? Day(*day) : CalendarDay();
+}
+
+CalendarDay SSYear::Day(QDate day)
+{
+    if (!inRange(day))
         return CalendarDay();
-    return CalendarDay(&m_styles, *day);
+    return CalendarDay(&m_styles, day);
 }
 
 WeekdayHeading& SSYear::DayofWeek(int i)

@@ -39,6 +39,8 @@ public:
 
     StyleSetList& StyleSets() { return m_styleSets; }
     CalendarDay Day(const QString& dateText);
+    // The same for a day already read from its text (a whole table is painted this way).
+    CalendarDay Day(QDate day);
 
     // i from 1 (Sunday) to 7; any other index gives a spare heading that is not shown.
     WeekdayHeading& DayofWeek(int i);
