@@ -12,6 +12,7 @@
 //   mark 31 days    - 31 plain SQLite single-row updates, each its own transaction
 //
 // Run: build-bench/bench/calendar_bench --benchmark_repetitions=3
+#include "bench/BenchFiles.h"
 #include "calendar/DayCategories.h"
 #include "calendar/frmCalendar.h"
 #include "calendar/widgets/SSMonth.h"
@@ -39,34 +40,14 @@ using qm::calendar::frmCalendar;
 namespace
 {
 
+using qm::bench::check;
+
 QString g_path;
 const char* kStyles[] = {"Event", "Meeting", "Vacation", "Other"};
 
-void check(int rc, sqlite3* db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "SQLite: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
-
 void buildFile()
 {
-    using namespace qm::store;
-    auto database = Database::CreateDatabase(g_path, QString(), 1);
-    TableDef appoint = database->CreateTableDef(u"Appoint"_s);
-    for (const QString& name : {u"Date"_s, u"BeginTime"_s, u"EndTime"_s})
-        appoint.appendField(database->CreateField(name, dbDate, 15));
-    appoint.appendField(database->CreateField(u"Desc"_s, dbText, 50));
-    appoint.appendField(database->CreateField(u"Picture"_s, dbText, 50));
-    appoint.appendField(database->CreateField(u"TagVariant"_s, dbDate, 15));
-    database->appendTableDef(appoint);
-    TableDef master = database->CreateTableDef(u"Master"_s);
-    master.appendField(database->CreateField(u"Date"_s, dbDate, 15));
-    master.appendField(database->CreateField(u"Notes"_s, dbMemo, 0));
-    master.appendField(database->CreateField(u"StyleSet"_s, dbText, 50));
-    database->appendTableDef(master);
-    database->Close();
+    qm::bench::createProgramFile(g_path);
 
     sqlite3* db = nullptr;
     check(sqlite3_open(QFile::encodeName(g_path).constData(), &db), db);

@@ -6,6 +6,7 @@
 //
 // Run: build-bench/bench/dayview_bench [--benchmark_min_time=0.5]
 //      QM_BENCH_DIR=/dev/shm build-bench/bench/dayview_bench   (the file in memory)
+#include "bench/BenchFiles.h"
 #include "calendar/widgets/SSDay.h"
 #include "calendar/widgets/SSMonth.h"
 #include "calendar/widgets/SSYear.h"
@@ -38,6 +39,10 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
+using qm::bench::bindText;
+using qm::bench::check;
+using qm::bench::exec;
+
 constexpr int kAppointRows = 500000;
 constexpr int kDayRows = 40;
 const QDate kFirstDay(1990, 1, 1);
@@ -48,25 +53,6 @@ const QDateTime kFirstKey(QDate(2001, 1, 1), QTime(8, 0, 0));
 QString g_path;
 // Every timed pass of every benchmark, in microseconds, for the medians.
 std::map<std::string, std::vector<double>> g_samples;
-
-void check(int rc, sqlite3* db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "SQLite: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
-
-void exec(sqlite3* db, const char* sql)
-{
-    check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db);
-}
-
-void bindText(sqlite3_stmt* stmt, int index, const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
 
 // A clock that moves on a second each time it is read, as a user storing one appointment after
 // the other would see it; nothing else of the desktop is used.
@@ -97,21 +83,7 @@ private:
 
 void buildFile()
 {
-    using namespace qm::store;
-    auto database = Database::CreateDatabase(g_path, QString(), 1);
-    TableDef appoint = database->CreateTableDef(u"Appoint"_s);
-    for (const QString& name : {u"Date"_s, u"BeginTime"_s, u"EndTime"_s})
-        appoint.appendField(database->CreateField(name, dbDate, 15));
-    appoint.appendField(database->CreateField(u"Desc"_s, dbText, 50));
-    appoint.appendField(database->CreateField(u"Picture"_s, dbText, 50));
-    appoint.appendField(database->CreateField(u"TagVariant"_s, dbDate, 15));
-    database->appendTableDef(appoint);
-    TableDef master = database->CreateTableDef(u"Master"_s);
-    master.appendField(database->CreateField(u"Date"_s, dbDate, 15));
-    master.appendField(database->CreateField(u"Notes"_s, dbMemo, 0));
-    master.appendField(database->CreateField(u"StyleSet"_s, dbText, 50));
-    database->appendTableDef(master);
-    database->Close();
+    qm::bench::createProgramFile(g_path);
 
     sqlite3* db = nullptr;
     check(sqlite3_open(QFile::encodeName(g_path).constData(), &db), db);

@@ -3,6 +3,7 @@
 // Prints each operation's time and its ratio to the plain floor after the usual table.
 //
 // Run: build-bench/bench/store_bench --benchmark_repetitions=5
+#include "bench/BenchFiles.h"
 #include "common/DateText.h"
 #include "store/DataSource.h"
 #include "store/Database.h"
@@ -22,6 +23,11 @@
 namespace
 {
 
+using qm::bench::bindText;
+using qm::bench::check;
+using qm::bench::columnText;
+using qm::bench::exec;
+
 using namespace qm::store;
 
 constexpr int kAppointRows = 500000;
@@ -31,31 +37,6 @@ const QDateTime kFirstKey(QDate(2001, 1, 1), QTime(8, 0, 0));
 
 QString g_path;
 int g_days = 0;
-
-void check(int rc, sqlite3* db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "SQLite: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
-
-void exec(sqlite3* db, const char* sql)
-{
-    check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db);
-}
-
-void bindText(sqlite3_stmt* stmt, int index, const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
-QString columnText(sqlite3_stmt* stmt, int column)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                             sqlite3_column_bytes(stmt, column));
-}
 
 // The n-th day looked up, spread over the whole range.
 QDate someDay(int n)
@@ -72,20 +53,7 @@ const char* kStyles[] = {"", "Event", "Meeting", "Vacation", "Other"};
 
 void buildFile()
 {
-    auto database = Database::CreateDatabase(g_path, QString(), 1);
-    TableDef appoint = database->CreateTableDef(QStringLiteral("Appoint"));
-    for (const char* name : {"Date", "BeginTime", "EndTime"})
-        appoint.appendField(database->CreateField(QString::fromLatin1(name), dbDate, 15));
-    appoint.appendField(database->CreateField(QStringLiteral("Desc"), dbText, 50));
-    appoint.appendField(database->CreateField(QStringLiteral("Picture"), dbText, 50));
-    appoint.appendField(database->CreateField(QStringLiteral("TagVariant"), dbDate, 15));
-    database->appendTableDef(appoint);
-    TableDef master = database->CreateTableDef(QStringLiteral("Master"));
-    master.appendField(database->CreateField(QStringLiteral("Date"), dbDate, 15));
-    master.appendField(database->CreateField(QStringLiteral("Notes"), dbMemo, 0));
-    master.appendField(database->CreateField(QStringLiteral("StyleSet"), dbText, 50));
-    database->appendTableDef(master);
-    database->Close();
+    qm::bench::createProgramFile(g_path);
 
     sqlite3* db = nullptr;
     check(sqlite3_open(QFile::encodeName(g_path).constData(), &db), db);

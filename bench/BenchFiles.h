@@ -1,0 +1,62 @@
+#pragma once
+
+// What the benchmarks share: a program database file to fill, and the plain SQLite calls that
+// fill it and serve as the floor the program's figures are compared with.
+#include "store/Database.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <sqlite3.h>
+
+namespace qm::bench
+{
+
+// Stops the benchmark at once when SQLite reports a failure.
+inline void check(int rc, sqlite3* db)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "SQLite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+inline void exec(sqlite3* db, const char* sql)
+{
+    check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db);
+}
+
+inline void bindText(sqlite3_stmt* stmt, int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+inline QString columnText(sqlite3_stmt* stmt, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                             sqlite3_column_bytes(stmt, column));
+}
+
+// An empty database file with the program's two tables, made as the Create command makes it.
+inline void createProgramFile(const QString& path)
+{
+    using namespace qm::store;
+    auto database = Database::CreateDatabase(path, QString(), 1);
+    TableDef appoint = database->CreateTableDef(QStringLiteral("Appoint"));
+    for (const char* name : {"Date", "BeginTime", "EndTime"})
+        appoint.appendField(database->CreateField(QString::fromLatin1(name), dbDate, 15));
+    appoint.appendField(database->CreateField(QStringLiteral("Desc"), dbText, 50));
+    appoint.appendField(database->CreateField(QStringLiteral("Picture"), dbText, 50));
+    appoint.appendField(database->CreateField(QStringLiteral("TagVariant"), dbDate, 15));
+    database->appendTableDef(appoint);
+    TableDef master = database->CreateTableDef(QStringLiteral("Master"));
+    master.appendField(database->CreateField(QStringLiteral("Date"), dbDate, 15));
+    master.appendField(database->CreateField(QStringLiteral("Notes"), dbMemo, 0));
+    master.appendField(database->CreateField(QStringLiteral("StyleSet"), dbText, 50));
+    database->appendTableDef(master);
+    database->Close();
+}
+
+} // namespace qm::bench
