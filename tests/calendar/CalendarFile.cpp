@@ -94,8 +94,8 @@ void createFileWithTables(const QString& path, const QStringList& tables)
 {
     using namespace qm::store;
     auto db = Database::CreateDatabase(path, u";LANGID=0x0809;CP=1252;COUNTRY=0"_s, 1);
-    for (const QString& spec : tables) {
-        const QStringList words = spec.split(u' ', Qt::SkipEmptyParts);
+    for (const QString& layout : tables) {
+        const QStringList words = layout.split(u' ', Qt::SkipEmptyParts);
         TableDef table = db->CreateTableDef(words.first().chopped(1));
         for (qsizetype i = 1; i < words.size(); ++i)
             table.appendField(db->CreateField(words[i], dbText, 50));
