@@ -1,5 +1,6 @@
 #include "calendar/widgets/SSMonth.h"
 
+#include "calendar/widgets/DayKeys.h"
 #include "calendar/widgets/MonthGrid.h"
 #include "common/DateText.h"
 #include "common/Platform.h"
@@ -289,58 +290,21 @@ void SSMonth::showDay(QDate day)
 void SSMonth::keyPressEvent(QKeyEvent* event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const std::optional<QDate> target = navigationTarget(m_current, event->key(), ctrl);
     // Ctrl with an arrow is a Ctrl+click on the day it moves to, so days can be joined to the
     // selection without a mouse.
-    if (ctrl) {
-        QDate target;
-        switch (event->key()) {
-        case Qt::Key_Left:
-            target = m_current.addDays(-1);
-            break;
-        case Qt::Key_Right:
-            target = m_current.addDays(1);
-            break;
-        case Qt::Key_Up:
-            target = m_current.addDays(-7);
-            break;
-        case Qt::Key_Down:
-            target = m_current.addDays(7);
-            break;
-        default:
-            break;
-        }
-        if (target.isValid()) {
-            if (inRange(target))
-                pressDay(target, 1, shiftState(event->modifiers()), dayRect(target).center());
-            event->accept();
-            return;
-        }
+    if (ctrl && target && isArrowKey(event->key())) {
+        if (inRange(*target))
+            pressDay(*target, 1, shiftState(event->modifiers()), dayRect(*target).center());
+        event->accept();
+        return;
+    }
+    if (target) {
+        moveTo(*target);
+        event->accept();
+        return;
     }
     switch (event->key()) {
-    case Qt::Key_Left:
-        moveTo(m_current.addDays(-1));
-        break;
-    case Qt::Key_Right:
-        moveTo(m_current.addDays(1));
-        break;
-    case Qt::Key_Up:
-        moveTo(m_current.addDays(-7));
-        break;
-    case Qt::Key_Down:
-        moveTo(m_current.addDays(7));
-        break;
-    case Qt::Key_PageUp:
-        moveTo(ctrl ? m_current.addYears(-1) : m_current.addMonths(-1));
-        break;
-    case Qt::Key_PageDown:
-        moveTo(ctrl ? m_current.addYears(1) : m_current.addMonths(1));
-        break;
-    case Qt::Key_Home:
-        moveTo(QDate(m_current.year(), m_current.month(), 1));
-        break;
-    case Qt::Key_End:
-        moveTo(QDate(m_current.year(), m_current.month(), m_current.daysInMonth()));
-        break;
     case Qt::Key_Space:
         pressDay(m_current, 1, shiftState(event->modifiers()), dayRect(m_current).center());
         break;

@@ -1,5 +1,6 @@
 #include "calendar/widgets/SSYear.h"
 
+#include "calendar/widgets/DayKeys.h"
 #include "calendar/widgets/MonthGrid.h"
 #include "common/DateText.h"
 #include "common/Platform.h"
@@ -298,31 +299,12 @@ void SSYear::moveTo(QDate day)
 void SSYear::keyPressEvent(QKeyEvent* event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (const std::optional<QDate> target = navigationTarget(m_current, event->key(), ctrl)) {
+        moveTo(*target);
+        event->accept();
+        return;
+    }
     switch (event->key()) {
-    case Qt::Key_Left:
-        moveTo(m_current.addDays(-1));
-        break;
-    case Qt::Key_Right:
-        moveTo(m_current.addDays(1));
-        break;
-    case Qt::Key_Up:
-        moveTo(m_current.addDays(-7));
-        break;
-    case Qt::Key_Down:
-        moveTo(m_current.addDays(7));
-        break;
-    case Qt::Key_PageUp:
-        moveTo(ctrl ? m_current.addYears(-1) : m_current.addMonths(-1));
-        break;
-    case Qt::Key_PageDown:
-        moveTo(ctrl ? m_current.addYears(1) : m_current.addMonths(1));
-        break;
-    case Qt::Key_Home:
-        moveTo(QDate(m_current.year(), m_current.month(), 1));
-        break;
-    case Qt::Key_End:
-        moveTo(QDate(m_current.year(), m_current.month(), m_current.daysInMonth()));
-        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         Q_EMIT DayDoubleClick();
