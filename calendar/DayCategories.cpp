@@ -42,27 +42,6 @@ QString categoryName(int k)
     return kCategories[std::size_t(k)].nameText();
 }
 
-// Holds back the month and year views' updates while it lives.
-class ViewUpdatesHeld
-{
-public:
-    explicit ViewUpdatesHeld(frmCalendar& window) : m_views{window.SSMonth1, window.SSYear1}
-    {
-        for (QWidget* view : m_views)
-            view->setUpdatesEnabled(false);
-    }
-    ~ViewUpdatesHeld()
-    {
-        for (QWidget* view : m_views)
-            view->setUpdatesEnabled(true);
-    }
-    ViewUpdatesHeld(const ViewUpdatesHeld&) = delete;
-    ViewUpdatesHeld& operator=(const ViewUpdatesHeld&) = delete;
-
-private:
-    std::array<QWidget*, 2> m_views;
-};
-
 } // namespace
 
 DayCategories::DayCategories(frmCalendar& window) : w(window) {}
@@ -74,12 +53,17 @@ void DayCategories::Activate()
         w.MarkEnabled = frmCalendar::kTrue;
         return;
     }
+    // The pass collects each day's style as its last row leaves it, then hands all of them to
+    // both views at once: one update, and the two views share one copy. What a failed pass had
+    // read is still shown.
+    QHash<qint64, QString> styles;
+    QList<qint64> cleared;
     try {
         w.Data1.RecordSource = u"Master"_s;
         w.Data1.Refresh();
         store::Recordset& rows = w.Data1.recordset();
-        // The views take one update at the end of the pass rather than one per painted day.
-        const ViewUpdatesHeld held(w);
+        const QDate first = datetext::firstDay();
+        const QDate last = datetext::lastDay();
         // A fresh recordset stands on its first row, or at the end when the table is empty.
         if (!rows.isEOF()) {
             rows.MoveFirst();
@@ -91,12 +75,17 @@ void DayCategories::Activate()
                 // Each row paints only its own date; a row without one paints nothing.
                 const std::optional<QDate> day =
                     date.isNull() ? std::nullopt : datetext::parseDay(date.toString());
-                if (day) {
+                if (day && *day >= first && *day <= last) {
                     const QString name = category.isNull() || !category.canConvert<QString>()
                                              ? QString()
                                              : category.toString();
-                    w.SSMonth1->Day(*day).setStyleset(name);
-                    w.SSYear1->Day(*day).setStyleset(name);
+                    const qint64 key = day->toJulianDay();
+                    if (name.isEmpty()) {
+                        styles.remove(key);
+                        cleared.append(key);
+                    } else {
+                        styles.insert(key, name);
+                    }
                 }
                 rows.MoveNext();
             }
@@ -112,6 +101,8 @@ void DayCategories::Activate()
             reportStoreError(u"The categories of the days could not all be shown."_s, error);
         }
     }
+    w.SSMonth1->setDayStyles(styles, cleared);
+    w.SSYear1->setDayStyles(styles, cleared);
     w.MarkEnabled = frmCalendar::kTrue;
 }
 

@@ -30,6 +30,20 @@ void DayStyleMap::setStyle(QDate day, const QString& name)
         m_changed(day);
 }
 
+void DayStyleMap::setStyles(const QHash<qint64, QString>& styles, const QList<qint64>& cleared)
+{
+    if (m_styles.isEmpty()) {
+        m_styles = styles;
+    } else {
+        for (const qint64 day : cleared)
+            m_styles.remove(day);
+        for (auto it = styles.constBegin(); it != styles.constEnd(); ++it)
+            m_styles.insert(it.key(), it.value());
+    }
+    if (m_changed)
+        m_changed(QDate());
+}
+
 void DayStyleMap::clear()
 {
     m_styles.clear();

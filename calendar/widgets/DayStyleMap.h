@@ -22,6 +22,11 @@ public:
     int size() const { return int(m_styles.size()); }
     void clear();
 
+    // Many days at once, as setStyle one by one would leave them: styles holds the named style
+    // of each day by day number, cleared the days that end with none. A map that is still empty
+    // takes styles as it is, without copying it.
+    void setStyles(const QHash<qint64, QString>& styles, const QList<qint64>& cleared);
+
 private:
     QHash<qint64, QString> m_styles;
     std::function<void(QDate)> m_changed;

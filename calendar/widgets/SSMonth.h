@@ -51,6 +51,11 @@ public:
     CalendarDay Day(const QString& dateText);
     // The same for a day already read from its text (a whole table is painted this way).
     CalendarDay Day(QDate day);
+    // Styles many days at once (a whole table painted): see DayStyleMap::setStyles.
+    void setDayStyles(const QHash<qint64, QString>& styles, const QList<qint64>& cleared)
+    {
+        m_styles.setStyles(styles, cleared);
+    }
 
     int MultiSelect() const { return m_multiSelect; }
     void setMultiSelect(int value) { m_multiSelect = value; }
