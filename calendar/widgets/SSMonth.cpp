@@ -118,14 +118,9 @@ void SSMonth::setCurrentDate(const QString& dateText)
 CalendarDay SSMonth::Day(const QString& dateText)
 {
     const auto day = datetext::parseDay(dateText);
-    return day ? Day(*day) : CalendarDay();
-}
-
-CalendarDay SSMonth::Day(QDate day)
-{
-    if (!inRange(day))
+    if (!day || !inRange(*day))
         return CalendarDay();
-    return CalendarDay(&m_styles, day);
+    return CalendarDay(&m_styles, *day);
 }
 
 QSize SSMonth::sizeHint() const

@@ -49,8 +49,6 @@ public:
     StyleSetList& StyleSets() { return m_styleSets; }
     // Any text that reads as a day in the range; others give a day that ignores writes.
     CalendarDay Day(const QString& dateText);
-    // The same for a day already read from its text (a whole table is painted this way).
-    CalendarDay Day(QDate day);
     // Styles many days at once (a whole table painted): see DayStyleMap::setStyles.
     void setDayStyles(const QHash<qint64, QString>& styles, const QList<qint64>& cleared)
     {

@@ -94,14 +94,9 @@ void SSYear::setCurrentDate(const QString& dateText)
 CalendarDay SSYear::Day(const QString& dateText)
 {
     const auto day = datetext::parseDay(dateText);
-    return day ? Day(*day) : CalendarDay();
-}
-
-CalendarDay SSYear::Day(QDate day)
-{
-    if (!inRange(day))
+    if (!day || !inRange(*day))
         return CalendarDay();
-    return CalendarDay(&m_styles, day);
+    return CalendarDay(&m_styles, *day);
 }
 
 WeekdayHeading& SSYear::DayofWeek(int i)
