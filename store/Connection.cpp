@@ -15,6 +15,10 @@ namespace
 
 // How long a write waits for another program to let go of the file before it gives up.
 constexpr int kBusyTimeoutMs = 2000;
+// How many engine instructions run between two looks at the clock of a step.
+constexpr int kProgressInstructions = 10000;
+// Far beyond what any step over the program's own tables takes, even for ten years of diary.
+std::chrono::milliseconds g_stepTimeLimit{5000};
 
 QString nativePath(const QString& path)
 {
@@ -110,10 +114,29 @@ Connection::~Connection()
     sqlite3_close_v2(m_db);
 }
 
+void Connection::setStepTimeLimit(std::chrono::milliseconds limit)
+{
+    g_stepTimeLimit = limit;
+}
+
+std::chrono::milliseconds Connection::stepTimeLimit()
+{
+    return g_stepTimeLimit;
+}
+
+int Connection::onProgress(void* connection)
+{
+    const auto* self = static_cast<const Connection*>(connection);
+    return std::chrono::steady_clock::now() - self->m_stepStart > self->m_stepLimit ? 1 : 0;
+}
+
 void Connection::configure(OpenOptions options)
 {
-    sqlite3_extended_result_codes(m_db, 0);
+    // The extended codes tell a file that was deleted or moved from one that is read-only.
+    sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    m_stepLimit = g_stepTimeLimit;
+    sqlite3_progress_handler(m_db, kProgressInstructions, &Connection::onProgress, this);
     // A file may come from anywhere: its schema must not be able to run anything on our behalf
     // (triggers or views calling functions with side effects, writes to the schema itself).
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -166,6 +189,7 @@ void Connection::execute(const QString& sql)
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(m_db, text.c_str(), int(text.size()), &stmt, nullptr);
     if (rc == SQLITE_OK) {
+        beginStep();
         do {
             rc = sqlite3_step(stmt);
         } while (rc == SQLITE_ROW);
@@ -190,8 +214,10 @@ void Connection::write(const std::function<void()>& body)
         commit.step();
         commit.reset();
     } catch (...) {
-        if (!sqlite3_get_autocommit(m_db))
+        if (!sqlite3_get_autocommit(m_db)) {
+            beginStep();
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
         throw;
     }
 }
@@ -226,8 +252,10 @@ void Connection::rollbackBatch()
 {
     m_inBatch = false;
     // A failed statement may have ended the transaction already.
-    if (!sqlite3_get_autocommit(m_db))
+    if (!sqlite3_get_autocommit(m_db)) {
+        beginStep();
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 void Connection::check(int rc)
@@ -239,7 +267,17 @@ void Connection::check(int rc)
 void Connection::fail(int rc)
 {
     const QString file = nativePath(m_path);
+    // A file that is no longer where it was opened cannot take writes; saying it is read-only
+    // would send the user looking in the wrong place.
+    const bool gone = rc == SQLITE_READONLY_DBMOVED || !QFileInfo::exists(m_path);
     switch (rc & 0xff) {
+    case SQLITE_INTERRUPT:
+        throw StoreError(kErrTooSlow,
+                         QStringLiteral("The database engine was stopped after %1 seconds of work "
+                                        "on the file %2: its content keeps the engine busy for too "
+                                        "long. Nothing was changed.")
+                             .arg(m_stepLimit.count() / 1000.0)
+                             .arg(file));
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         throw StoreError(
@@ -253,6 +291,14 @@ void Connection::fail(int rc)
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        if (gone)
+            throw StoreError(kErrFileGone,
+                             QStringLiteral("The file %1 was deleted or moved while it was open; "
+                                            "nothing more can be stored in it.")
+                                 .arg(file));
+        if ((rc & 0xff) == SQLITE_IOERR)
+            break;
         // A write needs the file and, for its journal, the folder to be writable.
         throw StoreError(kErrReadOnly,
                          QStringLiteral("The file %1 cannot be changed: the file or its folder is "
@@ -263,9 +309,10 @@ void Connection::fail(int rc)
             kErrEngine,
             QStringLiteral("The file %1 cannot be changed: the disk is full.").arg(file));
     default:
-        throw StoreError(kErrEngine, QStringLiteral("The database engine failed on the file %1: %2")
-                                         .arg(file, QString::fromUtf8(sqlite3_errmsg(m_db))));
+        break;
     }
+    throw StoreError(kErrEngine, QStringLiteral("The database engine failed on the file %1: %2")
+                                     .arg(file, QString::fromUtf8(sqlite3_errmsg(m_db))));
 }
 
 } // namespace qm::store

@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,9 +63,18 @@ public:
     void check(int rc);
     [[noreturn]] void fail(int rc);
 
+    // Every step of a statement is stopped once it has run this long, so that nothing a file
+    // holds can freeze the program; the step then fails with kErrTooSlow and a write is rolled
+    // back. Applies to connections opened afterwards.
+    static void setStepTimeLimit(std::chrono::milliseconds limit);
+    static std::chrono::milliseconds stepTimeLimit();
+    // Starts the clock of the step about to run.
+    void beginStep() { m_stepStart = std::chrono::steady_clock::now(); }
+
 private:
     Connection(QString path, sqlite3* db) : m_path(std::move(path)), m_db(db) {}
     void configure(OpenOptions options);
+    static int onProgress(void* connection);
 
     QString m_path;
     sqlite3* m_db;
@@ -72,6 +82,8 @@ private:
     QHash<QString, std::optional<TableInfo>> m_tables;
     qint64 m_schemaVersion = -1;
     bool m_inBatch = false;
+    std::chrono::steady_clock::time_point m_stepStart = std::chrono::steady_clock::now();
+    std::chrono::milliseconds m_stepLimit;
 };
 
 } // namespace qm::store

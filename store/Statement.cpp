@@ -60,6 +60,7 @@ void Statement::bind(int index, const QVariant& value)
 
 bool Statement::step()
 {
+    m_connection.beginStep();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;

@@ -21,6 +21,7 @@ enum StoreErrorNumber : int {
     kErrNotADatabase = 3012,   // not a database file, or a truncated or damaged one
     kErrTableMissing = 3013,   // the file has no table of that name
     kErrFieldMissing = 3014,   // the table has no field of that name
+    kErrUnusableTable = 3015,  // a table whose rows cannot be addressed safely, or with triggers
     // Record sources and criteria.
     kErrBadCriterion = 3020,  // a record source or criterion the store does not understand
     kErrNotADate = 3021,      // a date literal or a value for a date field that is no date
@@ -32,6 +33,8 @@ enum StoreErrorNumber : int {
     kErrTextTooLong = 3033,  // a text longer than its field's size
     kErrReadOnly = 3034,     // the file or its folder does not allow writing
     kErrLocked = 3035,       // another program holds the file and did not let go in time
+    kErrTooSlow = 3036,      // one step of the engine ran past its time bound and was stopped
+    kErrFileGone = 3037,     // the file was deleted or moved while it was open
     kErrEngine = 3099,       // any other failure of the database engine, with its own text
 };
 

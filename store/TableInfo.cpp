@@ -2,6 +2,9 @@
 
 #include "store/Connection.h"
 #include "store/StatementUse.h"
+#include "store/StoreError.h"
+
+#include <QDir>
 
 #include <QRegularExpression>
 #include <array>
@@ -86,7 +89,42 @@ std::optional<TableInfo> TableInfo::read(Connection& connection, const QString& 
     columns->bind(1, info.m_name);
     while (columns->step())
         info.m_fields.append(describe(info.m_name, columns->text(0), columns->text(1)));
+    checkUsable(connection, info);
     return info;
+}
+
+void TableInfo::checkUsable(Connection& connection, const TableInfo& info)
+{
+    // Rows are found, changed and deleted by their row number. A table without one, or with a
+    // field that takes its name, would have a change land on other rows, or on every row; and a
+    // trigger would run commands of the file's own with every change the program makes.
+    auto refuse = [&](const QString& why) {
+        throw StoreError(kErrUnusableTable,
+                         QStringLiteral("The table %1 of the file %2 cannot be used: %3.")
+                             .arg(info.name(), QDir::toNativeSeparators(connection.path()), why));
+    };
+    for (const Field& field : info.fields()) {
+        for (const QStringView reserved : {u"rowid", u"_rowid_", u"oid"}) {
+            if (reserved.compare(field.name, Qt::CaseInsensitive) == 0)
+                refuse(QStringLiteral("it has a field named \"%1\", a name the database engine "
+                                      "keeps for the number of each row")
+                           .arg(field.name));
+        }
+    }
+    {
+        StatementUse list(connection.prepared(
+            QStringLiteral("SELECT wr FROM pragma_table_list(?1) WHERE schema = 'main'")));
+        list->bind(1, info.name());
+        if (list->step() && list->integer(0) != 0)
+            refuse(QStringLiteral("its rows have no row numbers"));
+    }
+    StatementUse triggers(connection.prepared(
+        QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND "
+                       "tbl_name = ?1 COLLATE NOCASE")));
+    triggers->bind(1, info.name());
+    if (triggers->step() && triggers->integer(0) != 0)
+        refuse(QStringLiteral("it has triggers, commands stored in the file that would run with "
+                              "every change"));
 }
 
 std::optional<int> TableInfo::indexOf(QStringView name) const

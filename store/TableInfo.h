@@ -24,7 +24,9 @@ public:
         int size = 0; // characters, for Text
     };
 
-    // The table of that name, any letter case; nothing when the file has none.
+    // The table of that name, any letter case; nothing when the file has none. Throws
+    // kErrUnusableTable for a table whose rows cannot be addressed safely by their row number
+    // (none, or a field named after it) or that carries triggers.
     static std::optional<TableInfo> read(Connection& connection, const QString& name);
 
     const QString& name() const { return m_name; }
@@ -38,6 +40,8 @@ public:
     static QString quoted(const QString& identifier);
 
 private:
+    static void checkUsable(Connection& connection, const TableInfo& info);
+
     QString m_name;
     QList<Field> m_fields;
 };

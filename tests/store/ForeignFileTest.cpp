@@ -3,6 +3,8 @@
 #include "StoreFiles.h"
 #include "tests/support/TempDir.h"
 
+#include "store/Connection.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <unistd.h>
@@ -225,6 +227,129 @@ TEST_F(ForeignFiles, AFileHeldByAnotherProgramFailsAfterAWaitAndWorksOnceLetGo)
     rows.Update();
     EXPECT_EQ(RawDatabase(path).value(QStringLiteral("SELECT Notes FROM Master")),
               QStringLiteral("waiting"));
+}
+
+// A file made elsewhere may declare what would let one change land on every row, or run its own
+// commands with the program's writes; such tables are refused before anything is read or written.
+TEST_F(ForeignFiles, TablesWhoseRowsCannotBeAddressedSafelyAreRefused)
+{
+    const QString appoint = QStringLiteral(
+        "CREATE TABLE Appoint (Date, BeginTime, EndTime, Desc, Picture, TagVariant)");
+    const QString master = QStringLiteral("CREATE TABLE Master (Date, Notes, StyleSet)");
+    struct Case {
+        const char* intent;
+        QStringList schema;
+        QString table;
+    };
+    const QList<Case> cases = {
+        {"a Master field named rowid",
+         {appoint, QStringLiteral("CREATE TABLE Master (Date, Notes, StyleSet, rowid TEXT)")},
+         QStringLiteral("Master")},
+        {"a Master field named _rowid_",
+         {appoint, QStringLiteral("CREATE TABLE Master (_ROWID_ INTEGER, Date, Notes, StyleSet)")},
+         QStringLiteral("Master")},
+        {"an Appoint field named oid",
+         {master, QStringLiteral("CREATE TABLE Appoint (Date, BeginTime, EndTime, Desc, Picture, "
+                                 "TagVariant, Oid INTEGER)")},
+         QStringLiteral("Appoint")},
+        {"a table without row numbers",
+         {appoint, QStringLiteral("CREATE TABLE Master (Date TEXT PRIMARY KEY, Notes, StyleSet) "
+                                  "WITHOUT ROWID")},
+         QStringLiteral("Master")},
+        {"a trigger that loops on every write",
+         {appoint, master,
+          QStringLiteral("CREATE TRIGGER again AFTER UPDATE ON Master BEGIN UPDATE Master SET "
+                         "Notes = Notes || 'x'; END")},
+         QStringLiteral("Master")},
+        {"a trigger that deletes appointments on a note write",
+         {appoint, master,
+          QStringLiteral("CREATE TRIGGER wipe AFTER INSERT ON master BEGIN DELETE FROM Appoint; "
+                         "END")},
+         QStringLiteral("Master")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.intent);
+        const QString path =
+            file(QString::fromLatin1(c.intent).replace(u' ', u'_') + QStringLiteral(".mdb"));
+        {
+            RawDatabase raw(path);
+            for (const QString& statement : c.schema)
+                raw.exec(statement);
+        }
+        try {
+            openSource(path, c.table);
+            ADD_FAILURE() << "the table was used";
+        } catch (const StoreError& error) {
+            EXPECT_EQ(error.number(), kErrUnusableTable);
+            EXPECT_TRUE(error.text().contains(path.section(u'/', -1))) << error.what();
+        }
+        // The other table of the file stays usable where it is sound.
+        const QString other = c.table == QStringLiteral("Master") ? QStringLiteral("Appoint")
+                                                                  : QStringLiteral("Master");
+        EXPECT_EQ(errorOfReading(path, other), 0);
+    }
+}
+
+TEST_F(ForeignFiles, AStepThatRunsTooLongIsStoppedAndItsWriteRolledBack)
+{
+    const QString path = file(QStringLiteral("SLOW.mdb"));
+    {
+        // Rows made without the program's indexes, so that a find walks the whole table.
+        RawDatabase raw(path);
+        raw.exec(QStringLiteral("CREATE TABLE Master (Date DATETIME, Notes LONGTEXT, StyleSet "
+                                "VARCHAR(50))"));
+        raw.exec(QStringLiteral("CREATE TABLE Appoint (Date, BeginTime, EndTime, Desc, Picture, "
+                                "TagVariant)"));
+        raw.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                "WHERE i < 300000) INSERT INTO Master SELECT '1996-03-05', 'n' || "
+                                "i, '' FROM n"));
+    }
+    const auto limit = Connection::stepTimeLimit();
+    Connection::setStepTimeLimit(std::chrono::milliseconds(1));
+    auto source = openSource(path, QStringLiteral("Master"));
+    Connection::setStepTimeLimit(limit);
+    Recordset& rows = source->recordset();
+
+    source->BeginTrans();
+    rows.Edit();
+    rows.setField(QStringLiteral("Notes"), QStringLiteral("changed"));
+    rows.Update();
+    try {
+        rows.FindFirst(QStringLiteral("[date] = #2001-01-01#"));
+        ADD_FAILURE() << "the find ran to its end";
+    } catch (const StoreError& error) {
+        EXPECT_EQ(error.number(), kErrTooSlow);
+        EXPECT_TRUE(error.text().contains(QStringLiteral("SLOW.mdb"))) << error.what();
+        source->Rollback();
+    }
+    EXPECT_EQ(RawDatabase(path).value(QStringLiteral("SELECT Notes FROM Master WHERE rowid = 1")),
+              QStringLiteral("n1"));
+}
+
+TEST_F(ForeignFiles, AFileDeletedOrMovedWhileOpenIsToldAsSuch)
+{
+    for (bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved" : "deleted");
+        const QString path = file(QStringLiteral("GONE.mdb"));
+        qm::test::makeProgramFile(path);
+        auto source = openSource(path, QStringLiteral("Master"));
+        Recordset& rows = source->recordset();
+        if (moved)
+            ASSERT_TRUE(QFile::rename(path, file(QStringLiteral("ELSEWHERE.mdb"))));
+        else
+            ASSERT_TRUE(QFile::remove(path));
+        rows.AddNew();
+        rows.setField(QStringLiteral("Notes"), QStringLiteral("lost?"));
+        try {
+            rows.Update();
+            ADD_FAILURE() << "the write went nowhere without a word";
+        } catch (const StoreError& error) {
+            EXPECT_EQ(error.number(), kErrFileGone);
+            EXPECT_TRUE(error.text().contains(QStringLiteral("deleted or moved"))) << error.what();
+        }
+        source->Unload();
+        QFile::remove(file(QStringLiteral("ELSEWHERE.mdb")));
+    }
 }
 
 } // namespace
