@@ -14,6 +14,8 @@ inline constexpr int kMbYesNoStop = 20; // Yes and No with the stop icon
 inline constexpr int kAnswerOk = 1;
 inline constexpr int kAnswerYes = 6;
 inline constexpr int kAnswerNo = 7;
+// The default answer of a box is its first button unless a caller asks for another.
+inline constexpr int kAnswerFirst = 0;
 
 // Screen mouse pointers.
 inline constexpr int kPointerDefault = 0;
@@ -41,7 +43,10 @@ public:
     virtual ~Platform() = default;
 
     // Shows a modal message box and returns the answer (kAnswerOk, kAnswerYes or kAnswerNo).
-    virtual int MsgBox(const QString& text, int buttons, const QString& title) = 0;
+    // Enter gives the default answer: the first button's, or kAnswerNo when a question must not
+    // be answered Yes by a hasty Enter (deleting a file, say).
+    virtual int MsgBox(const QString& text, int buttons, const QString& title,
+                       int defaultAnswer = kAnswerFirst) = 0;
     virtual void Beep() = 0;
     virtual void setScreenPointer(int pointer) = 0;
     virtual int screenPointer() const = 0;

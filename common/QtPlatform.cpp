@@ -24,7 +24,7 @@ void setPlatform(Platform* replacement)
     g_replacement = replacement;
 }
 
-int QtPlatform::MsgBox(const QString& text, int buttons, const QString& title)
+int QtPlatform::MsgBox(const QString& text, int buttons, const QString& title, int defaultAnswer)
 {
     const bool stop = (buttons & 16) != 0;
     const bool yesNo = (buttons & 7) == 4;
@@ -32,6 +32,8 @@ int QtPlatform::MsgBox(const QString& text, int buttons, const QString& title)
                     yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MsgBox"));
+    if (yesNo && defaultAnswer == kAnswerNo)
+        box.setDefaultButton(QMessageBox::No);
     // The pointer of the screen must not stay an hourglass over a question.
     const bool overridden = QApplication::overrideCursor() != nullptr;
     if (overridden)

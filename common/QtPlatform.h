@@ -10,7 +10,8 @@ namespace qm
 class QtPlatform final : public Platform
 {
 public:
-    int MsgBox(const QString& text, int buttons, const QString& title) override;
+    int MsgBox(const QString& text, int buttons, const QString& title,
+               int defaultAnswer = kAnswerFirst) override;
     void Beep() override;
     void setScreenPointer(int pointer) override;
     int screenPointer() const override { return m_pointer; }

@@ -94,13 +94,15 @@ void runCreateCommand(frmMain& window)
             return;
         }
         if (DatabaseFileExists(CurrentDatabase())) {
-            // An existing file is only ever deleted here; the next click makes the new one.
+            // An existing file is only ever set aside here; the next click makes the new one.
+            // It may be years of someone's diary: Enter answers No to both questions, and the
+            // file goes to the trash, from where it can be brought back.
             platform().setScreenPointer(kPointerArrow);
             if (platform().MsgBox(u"File exists. Do you wish to delete it."_s, kMbYesNoStop,
-                                  u"Duplicate File Name"_s) == kAnswerYes &&
-                platform().MsgBox(u"Are you sure."_s, kMbYesNoStop, u"Delete a File"_s) ==
-                    kAnswerYes)
-                deleteFile(CurrentDatabase());
+                                  u"Duplicate File Name"_s, kAnswerNo) == kAnswerYes &&
+                platform().MsgBox(u"Are you sure."_s, kMbYesNoStop, u"Delete a File"_s,
+                                  kAnswerNo) == kAnswerYes)
+                discardFile(CurrentDatabase());
             return;
         }
         if (!createDatabaseFile(CurrentDatabase())) {

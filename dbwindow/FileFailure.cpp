@@ -2,8 +2,14 @@
 
 #include "store/StoreError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +34,55 @@ FailureReport describeFailure(std::exception_ptr failure)
     } catch (...) {
         return {kErrUnexpected, u"Unknown failure"_s};
     }
+}
+
+namespace
+{
+
+// False when the file cannot be moved to a trash safely. The run time's move to the trash tries
+// name after name without end when a trash exists that the user may not write to, and works in
+// the current folder when it finds no trash at all; so it is only asked once the user's own trash
+// is there and writable, and no other trash it could choose is closed to the user.
+bool trashCanTakeFiles(const QString& path)
+{
+    const QString home =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Trash"_s;
+    const bool made = !QFileInfo::exists(home);
+    QDir().mkpath(home + u"/files"_s);
+    QDir().mkpath(home + u"/info"_s);
+    if (made)
+        QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QStringList trashes{home};
+#ifdef Q_OS_UNIX
+    const QStorageInfo volume(path);
+    if (volume != QStorageInfo(QDir::home())) {
+        const QString uid = QString::number(::getuid());
+        trashes << volume.rootPath() + u"/.Trash/"_s + uid
+                << volume.rootPath() + u"/.Trash-"_s + uid;
+    }
+#endif
+    for (const QString& trash : trashes) {
+        for (const QString& part : {u"/files"_s, u"/info"_s}) {
+            const QFileInfo folder(trash + part);
+            const bool mustExist = trash == home;
+            if ((mustExist || folder.exists()) && !(folder.isDir() && folder.isWritable()))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void discardFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        throw FileFailure(kErrDeleteMissing, u"File not found: "_s + path);
+    QFile file(path);
+    if (trashCanTakeFiles(path) && file.moveToTrash())
+        return;
+    deleteFile(path);
 }
 
 void deleteFile(const QString& path)

@@ -38,5 +38,8 @@ FailureReport describeFailure(std::exception_ptr failure);
 
 // Deletes the file at the path; throws FileFailure when it is not there or cannot be deleted.
 void deleteFile(const QString& path);
+// Moves the file at the path to the desktop's trash, from where the user can bring it back;
+// deletes it only where the system has no trash for it. Throws as deleteFile does.
+void discardFile(const QString& path);
 
 } // namespace qm::dbwindow

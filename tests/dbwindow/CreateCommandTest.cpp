@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
 #include "tests/dbwindow/OrdinaryUser.h"
@@ -21,9 +22,17 @@ using qm::dbwindow::composeFullPath;
 namespace
 {
 
+// Both questions answer No to a plain Enter.
 const QString kAskDelete =
-    u"MsgBox 20 [Duplicate File Name] File exists. Do you wish to delete it."_s;
-const QString kAskSure = u"MsgBox 20 [Delete a File] Are you sure."_s;
+    u"MsgBox 20 default 7 [Duplicate File Name] File exists. Do you wish to delete it."_s;
+const QString kAskSure = u"MsgBox 20 default 7 [Delete a File] Are you sure."_s;
+
+// Where the desktop keeps a file that was moved to its trash (the tests' own data folder).
+QString trashedFile(const QString& name)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           u"/Trash/files/"_s + name;
+}
 
 // The tables of a database file with their fields in order: "Appoint(Date, BeginTime, ...)".
 QStringList tablesOf(const QString& path)
@@ -180,6 +189,8 @@ TEST_F(CreateCommand, OffersToDeleteAnExistingFileAndCreatesNothing)
     };
     fill(u"P1996"_s, dir.path());
     const QString path = composeFullPath(dir.path(), u"P1996"_s);
+    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Trash"_s)
+        .removeRecursively();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.intent);
         writeFile(path, "the user's own data");
@@ -188,9 +199,8 @@ TEST_F(CreateCommand, OffersToDeleteAnExistingFileAndCreatesNothing)
         create();
         EXPECT_EQ(platform.log(), (QStringList{u"Pointer 11"_s, u"Pointer 1"_s} + c.questions));
         EXPECT_EQ(QFile::exists(path), !c.deleted);
-        if (!c.deleted) {
-            EXPECT_EQ(readFile(path), "the user's own data");
-        }
+        // A deleted database can be brought back from the trash.
+        EXPECT_EQ(readFile(c.deleted ? trashedFile(u"P1996.mdb"_s) : path), "the user's own data");
     }
     // The next click makes the new file.
     platform.clearLog();

@@ -15,9 +15,14 @@ ScriptedPlatform::~ScriptedPlatform()
     setPlatform(nullptr);
 }
 
-int ScriptedPlatform::MsgBox(const QString& text, int buttons, const QString& title)
+int ScriptedPlatform::MsgBox(const QString& text, int buttons, const QString& title,
+                             int defaultAnswer)
 {
-    m_log << QStringLiteral("MsgBox %1 [%2] %3").arg(buttons).arg(title, text);
+    // A box whose default is not its first button says which answer Enter gives.
+    const QString defaultText = defaultAnswer == kAnswerFirst
+                                    ? QString()
+                                    : QStringLiteral(" default %1").arg(defaultAnswer);
+    m_log << QStringLiteral("MsgBox %1%2 [%3] %4").arg(buttons).arg(defaultText, title, text);
     if (onMsgBox)
         onMsgBox(text);
     if ((buttons & 7) == 4) {

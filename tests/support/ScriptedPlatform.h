@@ -13,6 +13,7 @@ namespace qm::test
 // one line of log():
 //   "Beep"
 //   "MsgBox 16 [Title] Text"            (buttons code, title, text)
+//   "MsgBox 20 default 7 [Title] Text"  (a question whose Enter answers No)
 //   "Pointer 11"
 //   "OpenDialog [filter] 2 6144 -> /picked/path"  (filter, index, flags, answer; "" for cancel)
 //   "DoEvents"
@@ -22,7 +23,8 @@ public:
     ScriptedPlatform();
     ~ScriptedPlatform() override;
 
-    int MsgBox(const QString& text, int buttons, const QString& title) override;
+    int MsgBox(const QString& text, int buttons, const QString& title,
+               int defaultAnswer = kAnswerFirst) override;
     void Beep() override;
     void setScreenPointer(int pointer) override;
     int screenPointer() const override { return m_pointer; }
