@@ -1,5 +1,6 @@
 #include "calendar/widgets/SSDay.h"
 
+#include "calendar/widgets/TaskTextLimit.h"
 #include "common/DateText.h"
 #include "common/Twips.h"
 
@@ -74,7 +75,7 @@ SSDay::SSDay(QWidget* parent)
     m_editor = new QLineEdit(this);
     m_editor->setObjectName(QStringLiteral("txtTask"));
     m_editor->setAccessibleName(QStringLiteral("Appointment text"));
-    m_editor->setMaxLength(kMaxTextLength);
+    m_textLimit = new TaskTextLimit(m_editor, kMaxTextLength);
     m_editor->setFrame(true);
     m_editor->hide();
     m_editor->installEventFilter(this);
@@ -483,10 +484,8 @@ void SSDay::beginEdit(int index, bool isNew, bool withEditor)
             return;
     }
     if (withEditor && !!m_editor->isHidden()) {
-        const QString text = m_tasks.item(index).Text();
         // A text that came in longer than the field is edited whole, never cut.
-        m_editor->setMaxLength(qMax<int>(kMaxTextLength, int(text.size())));
-        m_editor->setText(text);
+        m_editor->setText(m_tasks.item(index).Text());
         m_editor->show();
         placeEditor();
         m_editor->setFocus(Qt::OtherFocusReason);
@@ -518,6 +517,11 @@ void SSDay::commitEdit()
     // A new task left empty is not kept; the handler has been told it is unchanged.
     if (dropNew && m_tasks.Count() == countBefore)
         m_tasks.removeAt(index);
+}
+
+void SSDay::commitOpenEdit()
+{
+    commitEdit();
 }
 
 void SSDay::cancelEdit()

@@ -10,6 +10,8 @@ class QScrollBar;
 namespace qm::widgets
 {
 
+class TaskTextLimit;
+
 // The day view: an appointment book for one day under the title Caption. The day is divided
 // into 48 slots of 30 minutes (00:00 is slot 0, 09:30 slot 19, 23:30 slot 47); the view scrolls
 // by whole slots and the tasks are drawn over the slots they cover, side by side where they
@@ -22,8 +24,8 @@ namespace qm::widgets
 //    TaskEditBegin(index, 0) is raised. If the edit ends with nothing typed and the times as
 //    they were, or is cancelled, the task leaves the list again (without TaskDeleting).
 //  - Text: double-click, Enter or F2 on a task (typing on it appends); at most 50 characters
-//    can be typed. Enter or moving the focus away commits: TaskEditEnd(i, 0, 0, changed) with
-//    changed 1 when the text or a time differs from before the edit. Escape cancels:
+//    can be typed (see TaskTextLimit). Enter or moving the focus away commits: TaskEditEnd(i, 0, 0,
+//    changed) with changed 1 when the text or a time differs from before the edit. Escape cancels:
 //    TaskEditEnd(i, 0, -1, 0) and the task is as before.
 //  - Times: Ctrl+Up/Down moves the task by a slot, Ctrl+Shift+Up/Down moves its end; outside a
 //    text edit each press is an edit of its own. Dragging a task moves it, dragging its bottom
@@ -63,8 +65,13 @@ public:
 
     void Refresh();
 
+    // Ends an open edit as Enter does (TaskEditEnd with the changed flag as it stands); nothing
+    // when no edit is open. The view is about to be left or its window to go.
+    void commitOpenEdit();
+
     bool isEditing() const { return m_editTask >= 0; }
     QLineEdit* editor() const { return m_editor; }
+    TaskTextLimit* textLimit() const { return m_textLimit; }
     int cursorSlot() const { return m_cursorSlot; }
     // Where a slot's row lies in the widget (empty when it is scrolled out of view).
     QRect slotRect(int slot) const;
@@ -127,6 +134,7 @@ private:
     int m_resetView = 0;
     QScrollBar* m_scrollBar;
     QLineEdit* m_editor;
+    TaskTextLimit* m_textLimit;
 
     // The edit under way: task index, whether the task was new, its values before the edit.
     int m_editTask = -1;

@@ -1,4 +1,5 @@
 #include "calendar/widgets/SSDay.h"
+#include "calendar/widgets/TaskTextLimit.h"
 
 #include "tests/calendar/widgets/ViewProbe.h"
 #include "tests/support/ScriptedPlatform.h"
@@ -306,9 +307,37 @@ TEST_F(SSDayTest, TextIsLimitedAtInputButNeverCut)
     view->setCurrentTask(0);
     QTest::keyClick(view, Qt::Key_F2);
     view->editor()->selectAll();
+    platform.clearLog();
     QTest::keyClicks(view->editor(), QString(60, u'x'));
+    // Each key past the limit is refused with a beep.
+    EXPECT_EQ(platform.log(), QStringList(10, u"Beep"_s));
     QTest::keyClick(view->editor(), Qt::Key_Return);
     EXPECT_EQ(task(0).Text(), QString(SSDay::kMaxTextLength, u'x'));
+
+    // Characters are counted as the file counts them: an emoji is one, and is never split.
+    const QString emoji = u"\U0001F600"_s;
+    QTest::keyClick(view, Qt::Key_F2);
+    view->editor()->setText(QString(SSDay::kMaxTextLength - 1, u'a'));
+    view->editor()->insert(emoji);
+    EXPECT_EQ(view->editor()->text(), QString(SSDay::kMaxTextLength - 1, u'a') + emoji);
+    platform.clearLog();
+    view->editor()->insert(emoji);
+    EXPECT_EQ(view->editor()->text(), QString(SSDay::kMaxTextLength - 1, u'a') + emoji);
+    EXPECT_EQ(platform.log(), QStringList{u"Beep"_s});
+    QTest::keyClick(view->editor(), Qt::Key_Return);
+    EXPECT_EQ(task(0).Text(), QString(SSDay::kMaxTextLength - 1, u'a') + emoji);
+
+    // A paste that would pass the limit is refused whole, and the field says why.
+    QTest::keyClick(view, Qt::Key_F2);
+    view->editor()->setText(u"Lunch"_s);
+    platform.clearLog();
+    view->editor()->insert(QString(76, u'p'));
+    EXPECT_EQ(view->editor()->text(), u"Lunch"_s);
+    EXPECT_EQ(platform.log(), QStringList{u"Beep"_s});
+    EXPECT_TRUE(view->textLimit()->refusal().contains(u"81"_s))
+        << view->textLimit()->refusal().toStdString();
+    EXPECT_EQ(view->textLimit()->counter()->text(), u"5/50"_s);
+    QTest::keyClick(view->editor(), Qt::Key_Escape);
 
     const QString longText(70, u'y');
     view->Tasks().Add(u"16:00"_s, u"17:00"_s, longText);
