@@ -3,6 +3,7 @@
 #include "dbwindow/Pictures.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +16,9 @@ int main(int argc, char** argv)
     // The program ends when its last window is unloaded, or at "&Exit Quillmere".
     QApplication::setQuitOnLastWindowClosed(false);
     qm::app::registerWindows();
+    // The desktop session ending must not take what the user typed with it.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [](QSessionManager&) { qm::Forms::storePending(); });
     qm::Forms::Show(u"AuthorFrm"_s);
     return QApplication::exec();
 }

@@ -6,11 +6,15 @@
 #include "calendar/NotesEditor.h"
 #include "calendar/frmCalendar.h"
 #include "calendar/widgets/SSDay.h"
-#include "calendar/widgets/SSMonth.h"
-#include "calendar/widgets/SSYear.h"
 #include "common/Category.h"
+#include "common/DateText.h"
+#include "common/Platform.h"
+#include "store/DataSource.h"
 #include "store/Recordset.h"
 #include "store/StoreError.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +43,57 @@ int optionOf(const QVariant& styleSet)
     return 0;
 }
 
+// A row without a note (as "Mark As" makes them) has the empty note.
+QString noteText(const QVariant& note)
+{
+    return note.isNull() ? QString() : note.toString();
+}
+
+// A note without the line breaks at its end. The Enter that stores a note puts one there that is
+// no part of it, so line breaks at the end alone never make a note differ from another.
+QStringView withoutTrailingBreaks(const QString& note)
+{
+    QStringView text(note);
+    while (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
+bool sameNote(const QString& a, const QString& b)
+{
+    return withoutTrailingBreaks(a) == withoutTrailingBreaks(b);
+}
+
+bool sameDay(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    const std::optional<QDate> dayA = datetext::parseDay(a);
+    return dayA && dayA == datetext::parseDay(b);
+}
+
+// Both texts, the stored one first. What the editor added to the note it had read is appended
+// to the stored note; any other text of the editor follows it whole.
+QString bothNotes(const QString& stored, const QString& read, const QString& typed)
+{
+    QString mine = typed;
+    if (!read.isEmpty() && typed.startsWith(read))
+        mine = typed.mid(read.size());
+    QString both = stored;
+    if (!mine.isEmpty()) {
+        if (!both.isEmpty() && !both.endsWith(u'\n') && !mine.startsWith(u'\n'))
+            both += u'\n';
+        both += mine;
+    }
+    return both;
+}
+
+QString longDay(const QString& dateText)
+{
+    const std::optional<QDate> day = datetext::parseDay(dateText);
+    return day ? datetext::longDate(*day) : dateText;
+}
+
 } // namespace
 
 DayNotes::DayNotes(frmCalendar& window) : w(window) {}
@@ -54,42 +109,68 @@ void DayNotes::yearDateSelected(const QString& dateText)
     w.SSDay1->Tasks().RemoveAll();
 }
 
+void DayNotes::showDay(const QString& dateText)
+{
+    if (!dateText.isEmpty() && storePendingNote())
+        readDay(dateText, false);
+}
+
 void DayNotes::loadDay(const QString& dateText)
 {
     w.SelectedDate = dateText;
     w.MarkEnabled = frmCalendar::kFalse;
-    if (!dateText.isEmpty()) {
-        m_editorDay = dateText;
-        try {
-            dropOpenEdit();
-            store::Recordset& rows = w.Data1.recordset();
-            rows.FindFirst(dayCriterion(dateText));
-            if (rows.NoMatch()) {
-                w.NotesRecordExists = 0;
-                w.Text1->setPlainText(QString());
-                w.Frame3D1->setOptionValue(0);
-            } else {
-                w.NotesRecordExists = -1;
-                const QVariant note = rows.field(u"Notes"_s);
-                // A row without a note (as "Mark As" makes them) shows an empty editor.
-                w.Text1->setPlainText(note.isNull() ? QString() : note.toString());
-                w.Frame3D1->setOptionValue(optionOf(rows.field(u"StyleSet"_s)));
-            }
-        } catch (const store::StoreError& error) {
-            // The editor must not keep another day's note under this day.
-            w.NotesRecordExists = 0;
-            w.Text1->setPlainText(QString());
-            reportStoreError(u"The note of %1 could not be read."_s.arg(dateText), error);
-        }
-    }
+    // What was typed for the editor's day is stored before the editor shows another note; when
+    // it cannot be, the editor keeps its day and its text.
+    if (!dateText.isEmpty() && storePendingNote())
+        readDay(dateText, true);
     w.MarkEnabled = frmCalendar::kTrue;
 }
 
-QString DayNotes::editorDay() const
+bool DayNotes::readDay(const QString& dateText, bool setCategory)
 {
-    if (!m_editorDay.isEmpty())
-        return m_editorDay;
-    return w.isYearTab() ? w.SSYear1->CurrentDate() : w.SSMonth1->CurrentDate();
+    const bool stayOnDay = sameDay(dateText, m_editorDay);
+    try {
+        dropOpenEdit();
+        store::Recordset& rows = w.masterRows();
+        rows.FindFirst(dayCriterion(dateText));
+        QString note;
+        int option = 0;
+        if (rows.NoMatch()) {
+            w.NotesRecordExists = 0;
+        } else {
+            w.NotesRecordExists = -1;
+            note = noteText(rows.field(u"Notes"_s));
+            option = optionOf(rows.field(u"StyleSet"_s));
+        }
+        m_editorDay = dateText;
+        m_storedNote = note;
+        // The same day shown again (a tab switch, say) keeps the editor as the user left it.
+        if (!(stayOnDay && sameNote(w.Text1->toPlainText(), note)))
+            w.Text1->setPlainText(note);
+        if (setCategory)
+            w.Frame3D1->setOptionValue(option);
+        return true;
+    } catch (const store::StoreError& error) {
+        // The editor must not keep another day's note under this day.
+        w.NotesRecordExists = 0;
+        m_editorDay = dateText;
+        m_storedNote.clear();
+        w.Text1->setPlainText(QString());
+        reportStoreError(u"The note of %1 could not be read."_s.arg(dateText), error);
+        return false;
+    }
+}
+
+bool DayNotes::hasUnstoredText() const
+{
+    return !m_editorDay.isEmpty() && !sameNote(w.Text1->toPlainText(), m_storedNote);
+}
+
+bool DayNotes::storePendingNote(Leaving leaving)
+{
+    if (!hasUnstoredText())
+        return true;
+    return storeNote(withoutTrailingBreaks(w.Text1->toPlainText()).toString(), leaving);
 }
 
 void DayNotes::dropOpenEdit()
@@ -101,10 +182,10 @@ void DayNotes::dropOpenEdit()
         rows.CancelUpdate();
 }
 
-bool DayNotes::findEditorDayRow()
+bool DayNotes::findDayRow(const QString& day)
 {
     store::Recordset& rows = w.Data1.recordset();
-    rows.FindFirst(dayCriterion(editorDay()));
+    rows.FindFirst(dayCriterion(day));
     return !rows.NoMatch();
 }
 
@@ -112,8 +193,8 @@ void DayNotes::Text1_GotFocus()
 {
     try {
         dropOpenEdit();
-        store::Recordset& rows = w.Data1.recordset();
-        if (w.NotesRecordExists != 0 && findEditorDayRow())
+        store::Recordset& rows = w.masterRows();
+        if (w.NotesRecordExists != 0 && findDayRow(m_editorDay))
             rows.Edit();
         else
             rows.AddNew();
@@ -124,26 +205,43 @@ void DayNotes::Text1_GotFocus()
 
 void DayNotes::Text1_KeyPress(int& keyAscii)
 {
-    if (keyAscii != kEnter)
+    if (keyAscii != kEnter || m_editorDay.isEmpty())
         return;
-    storeNote();
+    // Taken before the Enter's own line break reaches the editor.
+    storeNote(w.Text1->toPlainText(), Leaving::No);
 }
 
-void DayNotes::storeNote()
+bool DayNotes::storeNote(const QString& text, Leaving leaving)
 {
-    const QString day = editorDay();
+    const QString day = m_editorDay;
+    bool changedElsewhere = false;
+    QString stored = text;
     try {
         dropOpenEdit();
-        store::Recordset& rows = w.Data1.recordset();
-        if (findEditorDayRow()) {
-            rows.Edit();
-        } else {
-            rows.AddNew();
-            rows.setField(u"date"_s, day);
+        store::Recordset& rows = w.masterRows();
+        // The row is read and written under one lock, so no other program's note can come in
+        // between.
+        w.Data1.BeginTrans();
+        try {
+            if (findDayRow(day)) {
+                const QString current = noteText(rows.field(u"Notes"_s));
+                if (current != m_storedNote && current != text) {
+                    changedElsewhere = true;
+                    stored = bothNotes(current, m_storedNote, text);
+                }
+                rows.Edit();
+            } else {
+                rows.AddNew();
+                rows.setField(u"date"_s, day);
+            }
+            rows.setField(u"notes"_s, stored);
+            rows.Update();
+            w.Data1.CommitTrans();
+        } catch (...) {
+            w.Data1.Rollback();
+            throw;
         }
-        // Taken before the Enter's own line break reaches the editor.
-        rows.setField(u"notes"_s, w.Text1->toPlainText());
-        rows.Update();
+        m_storedNote = stored;
         w.categories().masterWritten();
         // The day has its row now; focusing the editor again edits it.
         w.NotesRecordExists = -1;
@@ -154,14 +252,34 @@ void DayNotes::storeNote()
         } catch (const store::StoreError&) {
             // Nothing is left open that could be written later.
         }
-        reportStoreError(u"The note of %1 was not stored."_s.arg(day), error);
+        if (leaving == Leaving::Yes) {
+            QGuiApplication::clipboard()->setText(w.Text1->toPlainText());
+            reportStoreError(u"The note of %1 was not stored. Its text was put on the clipboard, "
+                             u"so that it can be pasted elsewhere."_s.arg(day),
+                             error);
+        } else {
+            reportStoreError(u"The note of %1 was not stored. It stays in the notes box until "
+                             u"the file can be written."_s.arg(day),
+                             error);
+        }
+        return false;
     }
+    if (changedElsewhere) {
+        w.Text1->setPlainText(stored);
+        w.Text1->moveCursor(QTextCursor::End);
+        platform().MsgBox(u"The note of %1 was changed by another program after it was shown "
+                          u"here. Both texts are kept: the note as the other program stored it, "
+                          u"then what you typed."_s.arg(longDay(day)),
+                          kMbOk, u"Note Changed Elsewhere"_s);
+    }
+    w.Text1->showStoredCue();
+    return true;
 }
 
 void DayNotes::Text1_LostFocus()
 {
-    // Drops the add or edit the editor began: only Enter writes a note, and nothing stays open
-    // to be written later by accident.
+    // Drops the add or edit the editor began: the editor's text reaches the row only through
+    // storing it, and nothing stays open to be written later by accident.
     try {
         w.Data1.UpdateControls();
     } catch (const store::StoreError&) {

@@ -2,6 +2,11 @@
 
 #include <QString>
 
+namespace qm::store
+{
+class Recordset;
+} // namespace qm::store
+
 namespace qm::calendar
 {
 
@@ -10,11 +15,18 @@ class frmCalendar;
 // A day selected in the month or year view, and its note.
 //
 // Selecting a day shows its note in the notes editor and its category in "Mark As", and records
-// it as SelectedDate. The editor then belongs to that day: Enter stores the editor's text (without
-// the line break that Enter itself adds) into that day's one Master row, found again by its date
-// each time, or adds the row when the day has none. So a note never lands in another day's row,
-// whatever moved the notes data source in between (a repaint, a "Mark As" click), and a day never
-// gets a second row from the editor.
+// it as SelectedDate. The editor always belongs to the day whose note it shows (its day): at
+// load, the day the month view opens on, with that day's note already in it; afterwards the last
+// day a view selected. Enter stores the editor's text (without the line break that Enter itself
+// adds) into its day's one Master row, found again by its date each time, or adds the row when
+// the day has none. So a note never lands in another day's row and never overwrites a note that
+// was not shown.
+//
+// Nothing typed is lost: before the editor's text is replaced (another day selected, the
+// reselection after "Mark As", a tab switch) and before the window goes, text that differs from
+// the stored note is stored as Enter would store it. A stored note that another program changed
+// since the editor read it is never written over: both texts are kept, the other program's
+// first, and the user is told.
 class DayNotes
 {
 public:
@@ -25,24 +37,39 @@ public:
     void monthDateSelected(const QString& dateText);
     void yearDateSelected(const QString& dateText);
 
+    // Gives the editor a day without selecting it (at load): that day's note is shown.
+    void showDay(const QString& dateText);
+
     // The notes editor's handlers.
     void Text1_GotFocus();
     void Text1_KeyPress(int& keyAscii);
     void Text1_LostFocus();
 
-    // The day the editor's text belongs to: the last day a view selected, or, before any, the
-    // day the shown view stands on.
-    QString editorDay() const;
+    // What the user is told when typed text cannot be stored.
+    enum class Leaving { No, Yes };
+    // Stores the editor's text under its day when it differs from the stored note. False when it
+    // could not be stored: the user was told, and the text stays in the editor, or, when the
+    // window is going, on the clipboard.
+    bool storePendingNote(Leaving leaving = Leaving::No);
+
+    const QString& editorDay() const { return m_editorDay; }
+    // The editor holds text that its day's stored note does not.
+    bool hasUnstoredText() const;
 
 private:
     void loadDay(const QString& dateText);
-    void storeNote();
+    // Reads the day's row into the editor and the options; false when it could not be read.
+    bool readDay(const QString& dateText, bool setCategory);
+    // Stores text as the editor day's note; false (and told) when it could not be stored.
+    bool storeNote(const QString& text, Leaving leaving);
     void dropOpenEdit();
-    // Makes the editor day's row current; false when the day has none yet.
-    bool findEditorDayRow();
+    // Makes the day's row current; false when the day has none yet.
+    bool findDayRow(const QString& day);
 
     frmCalendar& w;
     QString m_editorDay;
+    // The editor day's note as the file held it when the editor last read or stored it.
+    QString m_storedNote;
 };
 
 } // namespace qm::calendar

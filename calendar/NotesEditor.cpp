@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +23,42 @@ NotesEditor::NotesEditor(QWidget* parent) : QPlainTextEdit(parent)
 {
     setObjectName(u"Text1"_s);
     setTabChangesFocus(true);
+
+    m_storedCue = new QLabel(u"\u2713 Stored"_s, viewport());
+    m_storedCue->setObjectName(u"lblNoteStored"_s);
+    m_storedCue->setAccessibleName(u"The note is stored"_s);
+    m_storedCue->setStyleSheet(u"color: #2e6b2e; background: rgba(255, 255, 255, 210);"_s);
+    m_storedCue->adjustSize();
+    m_storedCue->hide();
+    connect(this, &QPlainTextEdit::textChanged, m_storedCue, &QWidget::hide);
+}
+
+void NotesEditor::showStoredCue()
+{
+    QFont small = font();
+    small.setPointSizeF(font().pointSizeF() * 0.85);
+    m_storedCue->setFont(small);
+    m_storedCue->adjustSize();
+    placeStoredCue();
+    m_storedCue->show();
+}
+
+bool NotesEditor::storedCueShown() const
+{
+    return !m_storedCue->isHidden();
+}
+
+void NotesEditor::placeStoredCue()
+{
+    const QRect area = viewport()->rect();
+    m_storedCue->move(area.right() - m_storedCue->width() - 2,
+                      area.bottom() - m_storedCue->height() - 2);
+}
+
+void NotesEditor::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    placeStoredCue();
 }
 
 void NotesEditor::keyPressEvent(QKeyEvent* event)

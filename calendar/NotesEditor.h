@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <functional>
 
+class QLabel;
+
 namespace qm::calendar
 {
 
@@ -26,10 +28,21 @@ public:
     std::function<void(int& keyAscii)> KeyPress;
     std::function<void()> LostFocus;
 
+    // A small "Stored" mark in the corner, shown once the text is stored and gone again with the
+    // next change of the text.
+    void showStoredCue();
+    bool storedCueShown() const;
+
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void placeStoredCue();
+
+    QLabel* m_storedCue = nullptr;
 };
 
 } // namespace qm::calendar

@@ -15,8 +15,11 @@
 #include "common/Platform.h"
 #include "common/Twips.h"
 #include "dayview/DayAppointments.h"
+#include "store/DatabaseLock.h"
+#include "store/Recordset.h"
 #include "store/StoreError.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -206,9 +209,28 @@ void frmCalendar::connectHandlers()
     };
 }
 
+bool frmCalendar::lockFile(const QString& path)
+{
+    m_lock = std::make_unique<store::DatabaseLock>(path);
+    if (m_lock->tryLock() != store::DatabaseLock::Outcome::HeldByOther)
+        return true;
+    // Two copies on one file would each show the other's changes only later. The user decides;
+    // a plain Enter does not open it.
+    return platform().MsgBox(
+               u"The file %1 is already open in another copy of Quillmere (%2).\n\nOpen it here "
+               u"as well?"_s.arg(QDir::toNativeSeparators(path), m_lock->holder()),
+               kMbYesNoStop, u"File Already Open"_s, kAnswerNo) == kAnswerYes;
+}
+
 void frmCalendar::Form_Load()
 {
     const QString path = CurrentDatabase();
+    if (!lockFile(path)) {
+        m_lock.reset();
+        Forms::Unload(this);
+        Forms::Show(u"frmMain"_s);
+        return;
+    }
     try {
         bindDataSource(Data1, path, u"Master"_s, {u"Date"_s, u"Notes"_s, u"StyleSet"_s});
         bindDataSource(Data2, path, u"Appoint"_s,
@@ -239,6 +261,9 @@ void frmCalendar::Form_Load()
     SSYear1->setYearFontSize(6);
     SSDay1->setCaption(QString());
     m_tabs->showPicture(TabStrip::Month);
+    // The notes editor shows the note of the day the window opens on, so that what is typed
+    // there is added to that note, never written over it.
+    m_notes->showDay(SSMonth1->CurrentDate());
 }
 
 void frmCalendar::SetStyleSetColors()
@@ -251,13 +276,42 @@ void frmCalendar::SetStyleSetColors()
 
 void frmCalendar::Form_Activate()
 {
-    if (m_unloaded || !Data1.hasRecordset())
+    // The pass opens the notes data source again when a failure left it closed.
+    if (m_unloaded || Data1.DatabaseName.isEmpty())
         return;
     m_categories->Activate();
 }
 
+store::Recordset& frmCalendar::masterRows()
+{
+    if (!Data1.hasRecordset()) {
+        Data1.RecordSource = u"Master"_s;
+        Data1.Refresh();
+    }
+    return Data1.recordset();
+}
+
+bool frmCalendar::Form_StorePending()
+{
+    if (m_unloaded)
+        return true;
+    // The appointment being typed is stored as its Enter would store it.
+    SSDay1->commitOpenEdit();
+    return m_notes->storePendingNote(DayNotes::Leaving::Yes);
+}
+
+void frmCalendar::changeEvent(QEvent* event)
+{
+    Form::changeEvent(event);
+    // An appointment being typed is stored when the user turns to another window: it must not
+    // depend on the user coming back.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !m_unloaded)
+        SSDay1->commitOpenEdit();
+}
+
 void frmCalendar::Form_Unload()
 {
+    Form_StorePending();
     m_unloaded = true;
     // The editor's focus handlers have nothing to act on once the data sources are closed.
     Text1->GotFocus = nullptr;
@@ -270,6 +324,7 @@ void frmCalendar::Form_Unload()
             reportStoreError(u"The last change could not be stored."_s, error);
         }
     }
+    m_lock.reset();
 }
 
 void frmCalendar::emptyDayView()
@@ -281,6 +336,13 @@ void frmCalendar::emptyDayView()
 
 void frmCalendar::Image2_Click(int index)
 {
+    // Whatever the user was typing is stored before the views change; the notes editor keeps its
+    // day and its text when the tab lands on the same day.
+    if (index == TabStrip::Month || index == TabStrip::Year ||
+        (index == TabStrip::Day && !isDayTab())) {
+        SSDay1->commitOpenEdit();
+        m_notes->storePendingNote();
+    }
     switch (index) {
     case TabStrip::Day:
         m_appointments->enterDayTab();

@@ -23,6 +23,12 @@ namespace qm::dayview
 class DayAppointments;
 } // namespace qm::dayview
 
+namespace qm::store
+{
+class DatabaseLock;
+class Recordset;
+} // namespace qm::store
+
 namespace qm::calendar
 {
 
@@ -58,8 +64,11 @@ public:
     void Form_Load() override;
     // Paints every stored category into the month and year views.
     void Form_Activate() override;
-    // Closes both data sources, each asked to keep an open add or edit.
+    // Stores what the user typed and has not stored, then closes both data sources, each asked
+    // to keep an open add or edit.
     void Form_Unload() override;
+    // Stores the note being typed and the appointment being edited.
+    bool Form_StorePending() override;
 
     // The tab strip's click areas: 0 Day, 1 Month, 2 Year.
     void Image2_Click(int index);
@@ -95,11 +104,20 @@ public:
 
     static bool isTrue(const QVariant& truth);
 
+    // The rows of Master, read again when a failure (a file locked by another program, say) left
+    // the notes data source closed.
+    store::Recordset& masterRows();
+
     DayNotes& notes() { return *m_notes; }
     DayCategories& categories() { return *m_categories; }
     dayview::DayAppointments& appointments() { return *m_appointments; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Takes the file's lock; false when the user chose not to open a file another copy holds.
+    bool lockFile(const QString& path);
     void buildLayout();
     void connectHandlers();
     void emptyDayView();
@@ -109,6 +127,7 @@ private:
     std::unique_ptr<DayNotes> m_notes;
     std::unique_ptr<DayCategories> m_categories;
     std::unique_ptr<dayview::DayAppointments> m_appointments;
+    std::unique_ptr<store::DatabaseLock> m_lock;
     bool m_unloaded = false;
 };
 

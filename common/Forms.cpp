@@ -146,8 +146,19 @@ QStringList Forms::loadedNames()
     return names;
 }
 
+void Forms::storePending()
+{
+    const auto loaded = registry().loaded;
+    for (const auto& entry : loaded) {
+        if (Form* form = entry.second.data())
+            form->Form_StorePending();
+    }
+}
+
 void Forms::End()
 {
+    // Nothing the user typed goes with the windows.
+    storePending();
     const auto loaded = registry().loaded;
     registry().loaded.clear();
     for (const auto& entry : loaded) {

@@ -23,6 +23,10 @@ public:
     virtual void Form_Activate() {}
     // Runs when the window is unloaded by the program or its close box (not at "End").
     virtual void Form_Unload() {}
+    // Stores what the user typed into the window and has not stored yet; runs also when the
+    // program ends at once ("End") or the desktop session ends. False when something could not
+    // be stored (the window has told the user).
+    virtual bool Form_StorePending() { return true; }
 
 protected:
     bool event(QEvent* event) override;
@@ -45,8 +49,11 @@ public:
     static bool isLoaded(const QString& name);
     static Form* find(const QString& name);
     static QStringList loadedNames();
-    // Ends the program at once: every window is closed without its unload handling.
+    // Ends the program at once: every window is closed without its unload handling, once each
+    // has stored what the user typed.
     static void End();
+    // Every loaded window stores what the user typed (the desktop session is ending, say).
+    static void storePending();
 
     // What happens when the last window is unloaded, or at End; quits the application unless
     // replaced (tests record it instead).

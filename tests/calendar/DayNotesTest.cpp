@@ -90,9 +90,9 @@ TEST_F(DayNotesTest, ASelectedDayShowsItsNoteAndCategory)
 
     frmCalendar* w = open();
     ASSERT_NE(w, nullptr);
+    // Each day replaces the note of the day before, also with an empty note.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        w->Text1->setPlainText(u"left from before"_s);
         clickMonthDay(w, QDate(2026, 12, c.day));
         EXPECT_EQ(w->Text1->toPlainText(), c.shown);
         EXPECT_EQ(w->Frame3D1->value(), c.option);
@@ -128,24 +128,27 @@ TEST_F(DayNotesTest, AnEmptyDateTextKeepsWhatTheEditorShows)
     }
 }
 
-TEST_F(DayNotesTest, OnlyEnterStores)
+TEST_F(DayNotesTest, OfTheKeysOnlyEnterStores)
 {
     addMasterRows(path, {row(text(kDec20), u"the 20th"_s, {})});
     frmCalendar* w = open();
     ASSERT_NE(w, nullptr);
     clickMonthDay(w, kDec10);
-    typeNote(w, u"never stored"_s);
+    typeNote(w, u"not yet stored"_s);
     pressEnter(w, Qt::ControlModifier);
-    EXPECT_EQ(w->Text1->toPlainText(), u"never stored\n"_s);
+    EXPECT_EQ(w->Text1->toPlainText(), u"not yet stored\n"_s);
     typeNote(w, u"still not"_s);
     leaveEditor(w);
-    // Another day replaces the unsaved text; nothing was written.
+    EXPECT_EQ(masterRows(path), (QList<MasterRow>{row(text(kDec20), u"the 20th"_s, {})}));
+    // Another day replaces the text only once it is stored under its own day.
     clickMonthDay(w, kDec20);
     EXPECT_EQ(w->Text1->toPlainText(), u"the 20th"_s);
-    EXPECT_EQ(masterRows(path), (QList<MasterRow>{row(text(kDec20), u"the 20th"_s, {})}));
+    EXPECT_EQ(masterRows(path),
+              (QList<MasterRow>{row(text(kDec20), u"the 20th"_s, {}),
+                                row(text(kDec10), u"not yet stored\nstill not"_s, {})}));
 }
 
-TEST_F(DayNotesTest, FocusWithoutEnterLeavesNothingOpenOrWritten)
+TEST_F(DayNotesTest, FocusAloneLeavesNothingOpenOrWritten)
 {
     frmCalendar* w = open();
     ASSERT_NE(w, nullptr);
@@ -155,10 +158,12 @@ TEST_F(DayNotesTest, FocusWithoutEnterLeavesNothingOpenOrWritten)
     leaveEditor(w);
     EXPECT_FALSE(w->Data1.recordset().editMode());
 
-    // Closing the window with the editor focused and a note typed stores nothing either.
+    EXPECT_TRUE(masterRows(path).isEmpty());
+
+    // Closing the window with the editor focused and a note typed keeps the note.
     typeNote(w, u"typed, no Enter"_s);
     close(w);
-    EXPECT_TRUE(masterRows(path).isEmpty());
+    EXPECT_EQ(masterRows(path), (QList<MasterRow>{row(text(kDec10), u"typed, no Enter"_s, {})}));
 }
 
 // The editor's note always goes into the row of the day it shows, whatever moved the notes data
