@@ -75,7 +75,10 @@ void NotesEditor::keyPressEvent(QKeyEvent* event)
 
     if (isReturn) {
         // One plain line break for every kind of Return, so the note reads back as it was typed.
+        // The line break of the Enter that stored the note is no change to it.
+        const bool justStored = storedCueShown();
         insertPlainText(u"\n"_s);
+        m_storedCue->setVisible(justStored);
         ensureCursorVisible();
         event->accept();
         return;

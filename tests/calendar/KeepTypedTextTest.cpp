@@ -111,8 +111,13 @@ TEST_F(KeepTypedText, TheEditorOpensOnTheNoteOfItsDayAndAddsToIt)
     typeNote(w, QString());
     pressEnter(w, Qt::ControlModifier);
     typeNote(w, u"call mum"_s);
+    EXPECT_FALSE(w->Text1->storedCueShown());
     pressEnter(w);
     EXPECT_EQ(masterRows(path), (QList<MasterRow>{row(kToday, u"dentist at 9\ncall mum"_s, {})}));
+    // The "Stored" mark stays until the text changes again.
+    EXPECT_TRUE(w->Text1->storedCueShown());
+    typeNote(w, u"x"_s);
+    EXPECT_FALSE(w->Text1->storedCueShown());
 }
 
 TEST_F(KeepTypedText, ANoteTypedWithoutEnterIsStoredOnEveryWayOut)
