@@ -7,10 +7,11 @@
 #include "common/Category.h"
 #include "common/DateText.h"
 #include "store/Recordset.h"
+#include "store/Statement.h"
 #include "store/StoreError.h"
 
-#include <QDateTime>
-#include <QFileInfo>
+#include <QByteArrayView>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -22,17 +23,42 @@ namespace
 
 constexpr int kCtrlAlone = 2;
 
-// What tells a change of the database file: the size and time of change of the file and of a
-// write-ahead log beside it.
-QString fileStamp(const QString& path)
+// The day of a stored date text: the program's own "yyyy-MM-dd" read straight from its bytes, any
+// other form through the general reader.
+std::optional<QDate> dayOf(QByteArrayView text)
 {
-    QString stamp;
-    for (const QString& file : {path, path + u"-wal"_s}) {
-        const QFileInfo info(file);
-        stamp += QString::number(info.exists() ? info.size() : -1) + u':' +
-                 QString::number(info.lastModified().toMSecsSinceEpoch()) + u';';
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+        int parts[3] = {0, 0, 0};
+        const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+        bool digits = true;
+        for (int p = 0; p < 3 && digits; ++p) {
+            for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+                const char c = text[i];
+                if (c < '0' || c > '9') {
+                    digits = false;
+                    break;
+                }
+                parts[p] = parts[p] * 10 + (c - '0');
+            }
+        }
+        if (digits) {
+            const QDate day(parts[0], parts[1], parts[2]);
+            return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+        }
     }
-    return stamp;
+    return datetext::parseDay(QString::fromUtf8(text));
+}
+
+// A stored category as the views take it: the four names share one text each.
+QString styleOf(QByteArrayView text)
+{
+    static const std::array<QString, 4> names{kCategories[1].nameText(), kCategories[2].nameText(),
+                                              kCategories[3].nameText(), kCategories[4].nameText()};
+    for (const QString& name : names) {
+        if (text.size() == name.size() && QLatin1StringView(text) == name)
+            return name;
+    }
+    return QString::fromUtf8(text);
 }
 
 QString categoryName(int k)
@@ -48,51 +74,45 @@ DayCategories::DayCategories(frmCalendar& window) : w(window) {}
 
 void DayCategories::Activate()
 {
-    const QString stamp = fileStamp(w.Data1.DatabaseName);
-    if (m_painted && stamp == m_paintedStamp) {
-        w.MarkEnabled = frmCalendar::kTrue;
-        return;
-    }
     // The pass collects each day's style as its last row leaves it, then hands all of them to
     // both views at once: one update, and the two views share one copy. What a failed pass had
     // read is still shown.
     QHash<qint64, QString> styles;
     QList<qint64> cleared;
     try {
+        const qint64 version = w.Data1.dataVersion();
+        if (m_painted && version == m_paintedVersion) {
+            w.MarkEnabled = frmCalendar::kTrue;
+            return;
+        }
+        ++m_passes;
+        // The notes data source is opened on the whole table again, as after the window's load.
         w.Data1.RecordSource = u"Master"_s;
         w.Data1.Refresh();
-        store::Recordset& rows = w.Data1.recordset();
-        const QDate first = datetext::firstDay();
-        const QDate last = datetext::lastDay();
-        // A fresh recordset stands on its first row, or at the end when the table is empty.
-        if (!rows.isEOF()) {
-            rows.MoveFirst();
-            const QString styleSetField = u"StyleSet"_s;
-            const QString dateField = u"Date"_s;
-            while (!rows.isEOF()) {
-                const QVariant category = rows.field(styleSetField);
-                const QVariant date = rows.field(dateField);
-                // Each row paints only its own date; a row without one paints nothing.
-                const std::optional<QDate> day =
-                    date.isNull() ? std::nullopt : datetext::parseDay(date.toString());
-                if (day && *day >= first && *day <= last) {
-                    const QString name = category.isNull() || !category.canConvert<QString>()
-                                             ? QString()
-                                             : category.toString();
-                    const qint64 key = day->toJulianDay();
-                    if (name.isEmpty()) {
-                        styles.remove(key);
-                        cleared.append(key);
-                    } else {
-                        styles.insert(key, name);
-                    }
-                }
-                rows.MoveNext();
+        const qint64 first = datetext::firstDay().toJulianDay();
+        const qint64 last = datetext::lastDay().toJulianDay();
+        w.Data1.scan(u"Master"_s, {u"Date"_s, u"StyleSet"_s}, [&](const store::Statement& row) {
+            // Each row paints only its own date; a row without one paints nothing.
+            if (row.type(0) != store::Statement::Type::Text)
+                return;
+            const std::optional<QDate> day = dayOf(row.bytes(0));
+            if (!day)
+                return;
+            const qint64 key = day->toJulianDay();
+            if (key < first || key > last)
+                return;
+            const QString name =
+                row.type(1) == store::Statement::Type::Text ? styleOf(row.bytes(1)) : QString();
+            if (name.isEmpty()) {
+                styles.remove(key);
+                cleared.append(key);
+            } else {
+                styles.insert(key, name);
             }
-        }
+        });
         m_paintFailureShown = false;
         m_painted = true;
-        m_paintedStamp = stamp;
+        m_paintedVersion = version;
     } catch (const store::StoreError& error) {
         // The pass stops where it failed. Activate runs again after every message box, so the
         // same failure is told once, not in an endless round of boxes.
@@ -164,7 +184,6 @@ void DayCategories::markDay(const QString& dateText, int k, int selectedIndex)
     }
     rows.setField(u"StyleSet"_s, name);
     rows.Update();
-    masterWritten();
 }
 
 void DayCategories::reselect(bool fromYearView)
@@ -196,13 +215,13 @@ void DayCategories::Option3D1_Click(int k)
         shownBefore.append({day, w.SSYear1->Day(day).Styleset()});
     try {
         // One click is one transaction: every selected day is stored, or none is.
+        w.masterRows();
         w.Data1.BeginTrans();
         for (int i = 0; i < days.size(); ++i)
             markDay(days[i], k, fromYearView ? -1 : i);
         w.Data1.CommitTrans();
     } catch (const store::StoreError& error) {
         w.Data1.Rollback();
-        masterWritten();
         for (const auto& [day, style] : shownBefore) {
             w.SSMonth1->Day(day).setStyleset(style);
             w.SSYear1->Day(day).setStyleset(style);

@@ -22,12 +22,12 @@ public:
     //
     // The window becomes active after every message box and every switch between programs, and
     // a pass over a big calendar takes longer than a frame. So the pass runs only when the file
-    // may hold something the views do not show yet: at the first activation, after this window
-    // wrote to Master, or when the file itself changed (its size or time of change); otherwise the
-    // views already show what the pass would paint.
+    // may hold something the views do not show yet: at the first activation, and after another
+    // program committed a change to the file. What this window writes it paints as it writes.
+    // The pass reads each row's Date and StyleSet, never its note.
     void Activate();
-    // The window wrote to Master: the next activation paints from the table again.
-    void masterWritten() { m_painted = false; }
+    // How many passes over the table ran (each costs a read of every row).
+    int passes() const { return m_passes; }
 
     // A press on a day of the month view: Ctrl alone (shift 2) adds days to the selection.
     void DayMouseDown(int button, int shift, int x, int y);
@@ -50,7 +50,8 @@ private:
     frmCalendar& w;
     bool m_paintFailureShown = false;
     bool m_painted = false;
-    QString m_paintedStamp;
+    qint64 m_paintedVersion = 0;
+    int m_passes = 0;
 };
 
 } // namespace qm::calendar

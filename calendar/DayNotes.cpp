@@ -242,7 +242,6 @@ bool DayNotes::storeNote(const QString& text, Leaving leaving)
             throw;
         }
         m_storedNote = stored;
-        w.categories().masterWritten();
         // The day has its row now; focusing the editor again edits it.
         w.NotesRecordExists = -1;
         rows.Edit();

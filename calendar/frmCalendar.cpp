@@ -235,6 +235,9 @@ void frmCalendar::Form_Load()
         bindDataSource(Data1, path, u"Master"_s, {u"Date"_s, u"Notes"_s, u"StyleSet"_s});
         bindDataSource(Data2, path, u"Appoint"_s,
                        {u"Date"_s, u"BeginTime"_s, u"EndTime"_s, u"Desc"_s, u"TagVariant"_s});
+        // A file made elsewhere gets the indexes a day's rows are found by, before the first
+        // paint; the program's own files have them.
+        Data1.addMissingIndexes();
     } catch (const store::StoreError& error) {
         // A file that is no calendar database leaves nothing open and leads back to the database
         // window, where another file can be chosen.

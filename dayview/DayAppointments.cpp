@@ -171,9 +171,14 @@ void DayAppointments::TaskEditEnd(int taskIndex, int /*second*/, int cancel, int
             if (m_parts.newTask == 1) {
                 addRow(taskIndex);
             } else {
+                // The row is found among the shown day's rows; they are read afresh only when
+                // the data source shows something else (after a deletion, say).
                 store::DataSource& data = m_parts.data2;
-                data.RecordSource = dayQuery(shownDay());
-                data.Refresh();
+                const QString query = dayQuery(shownDay());
+                if (data.RecordSource != query || !data.hasRecordset()) {
+                    data.RecordSource = query;
+                    data.Refresh();
+                }
                 store::Recordset& rows = data.recordset();
                 const std::optional<QString> key =
                     keyText(m_parts.day.Tasks().item(taskIndex).TagVariant());
@@ -232,6 +237,9 @@ void DayAppointments::TaskDeleting(int /*first*/, int /*second*/)
 void DayAppointments::addRow(int t)
 {
     const QString key = freshKey();
+    // A failure may have left the rows closed; a new row goes in through whatever they show.
+    if (!m_parts.data2.hasRecordset())
+        m_parts.data2.Refresh();
     store::Recordset& rows = m_parts.data2.recordset();
     rows.AddNew();
     rows.setField(u"[TagVariant]"_s, key);
@@ -255,23 +263,14 @@ void DayAppointments::writeTaskFields(int t)
 QString DayAppointments::freshKey()
 {
     // A key names one row of the whole file, so it is looked up over the whole table, not just
-    // the day; the data source then goes back to what it showed.
+    // the day: one look-up per second tried.
     store::DataSource& data = m_parts.data2;
-    const QString before = data.RecordSource;
     QDateTime when = platform().now();
     when.setTime(QTime(when.time().hour(), when.time().minute(), when.time().second()));
-    QString key;
-    for (;;) {
-        key = datetext::dateTimeText(when);
-        data.RecordSource = keyQuery(key);
-        data.Refresh();
-        if (data.recordset().isEOF())
-            break;
+    QString key = datetext::dateTimeText(when);
+    while (data.hasRow(u"Appoint"_s, keyCriterion(key))) {
         when = when.addSecs(1);
-    }
-    if (!before.isEmpty()) {
-        data.RecordSource = before;
-        data.Refresh();
+        key = datetext::dateTimeText(when);
     }
     return key;
 }

@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <map>
+#include <mutex>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace qm::store
 {
@@ -74,6 +77,29 @@ std::shared_ptr<Connection> Connection::open(const QString& path, OpenOptions op
     schema.step();
     schema.reset();
     return connection;
+}
+
+std::shared_ptr<Connection> Connection::openShared(const QString& path, OpenOptions options)
+{
+    static std::mutex guard;
+    static std::map<std::tuple<QString, bool, bool>, std::weak_ptr<Connection>> open;
+    const auto key =
+        std::make_tuple(QFileInfo(path).absoluteFilePath(), options.readOnly, options.exclusive);
+    const std::lock_guard lock(guard);
+    if (std::shared_ptr<Connection> connection = open[key].lock())
+        return connection;
+    std::shared_ptr<Connection> connection = Connection::open(path, options);
+    open[key] = connection;
+    return connection;
+}
+
+qint64 Connection::dataVersion()
+{
+    Statement& version = prepared(QStringLiteral("PRAGMA data_version"));
+    version.step();
+    const qint64 value = version.integer(0);
+    version.reset();
+    return value;
 }
 
 std::shared_ptr<Connection> Connection::create(const QString& path)

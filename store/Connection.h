@@ -29,6 +29,9 @@ public:
 
     // Opens an existing file. Throws kErrFileNotFound, kErrNotADatabase, kErrLocked, ...
     static std::shared_ptr<Connection> open(const QString& path, OpenOptions options);
+    // The connection of this program to the file, opened by whoever asked first and shared by
+    // every data source on it, so that what one of them writes is no news to the others.
+    static std::shared_ptr<Connection> openShared(const QString& path, OpenOptions options);
     // Makes a new, empty file that must not exist yet; its folder must exist.
     static std::shared_ptr<Connection> create(const QString& path);
 
@@ -58,6 +61,10 @@ public:
     bool inBatch() const { return m_inBatch; }
     // A statement that returns no rows, run once (DDL and pragmas with no outside text).
     void execute(const QString& sql);
+
+    // A number that changes when another connection (another program) has committed a change to
+    // the file since it was last read, and only then: this connection's own writes leave it.
+    qint64 dataVersion();
 
     // Throws the StoreError for an engine result code unless it is a success.
     void check(int rc);

@@ -1,8 +1,10 @@
 #include "store/DataSource.h"
 
 #include "store/Connection.h"
+#include "store/Database.h"
 #include "store/RecordSourceText.h"
 #include "store/Recordset.h"
+#include "store/StatementUse.h"
 #include "store/StoreError.h"
 #include "store/TableInfo.h"
 
@@ -39,7 +41,7 @@ void DataSource::Refresh()
     if (!m_connection || m_openPath != DatabaseName || m_openReadOnly != ReadOnly ||
         m_openExclusive != Exclusive) {
         m_connection.reset();
-        m_connection = Connection::open(DatabaseName, {ReadOnly != 0, Exclusive != 0});
+        m_connection = Connection::openShared(DatabaseName, {ReadOnly != 0, Exclusive != 0});
         m_openPath = DatabaseName;
         m_openReadOnly = ReadOnly;
         m_openExclusive = Exclusive;
@@ -67,6 +69,79 @@ void DataSource::Refresh()
         filter = RecordFilter{*index, source.criterion->value};
     }
     m_recordset->reopen(m_connection, std::move(*table), std::move(filter));
+}
+
+Connection& DataSource::connection()
+{
+    if (DatabaseName.isEmpty())
+        throw StoreError(
+            kErrNoDatabaseName,
+            QStringLiteral("No database file is given for the data source %1.").arg(m_name));
+    if (!m_connection || m_openPath != DatabaseName) {
+        m_connection = Connection::openShared(DatabaseName, {ReadOnly != 0, Exclusive != 0});
+        m_openPath = DatabaseName;
+        m_openReadOnly = ReadOnly;
+        m_openExclusive = Exclusive;
+    }
+    return *m_connection;
+}
+
+TableInfo DataSource::tableOf(const QString& name)
+{
+    std::optional<TableInfo> table = connection().table(name);
+    if (!table)
+        throw StoreError(kErrTableMissing, QStringLiteral("The file %1 has no table \"%2\".")
+                                               .arg(QDir::toNativeSeparators(DatabaseName), name));
+    return *table;
+}
+
+void DataSource::scan(const QString& table, const QStringList& fields,
+                      const std::function<void(const Statement& row)>& visit)
+{
+    const TableInfo info = tableOf(table);
+    QStringList columns;
+    for (const QString& field : fields) {
+        const std::optional<int> index = info.indexOf(field);
+        if (!index)
+            throw StoreError(kErrFieldMissing,
+                             QStringLiteral("The table %1 of the file %2 has no field \"%3\".")
+                                 .arg(info.name(), QDir::toNativeSeparators(DatabaseName), field));
+        columns.append(TableInfo::quoted(info.fields()[*index].name));
+    }
+    StatementUse select(
+        connection().prepared(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                  .arg(columns.join(u", "), TableInfo::quoted(info.name()))));
+    while (select->step())
+        visit(*select);
+}
+
+bool DataSource::hasRow(const QString& table, const QString& criterion)
+{
+    const TableInfo info = tableOf(table);
+    const DateCriterion parsed = RecordSourceText::parseCriterion(criterion);
+    const std::optional<int> index = info.indexOf(parsed.field);
+    if (!index)
+        throw StoreError(
+            kErrFieldMissing,
+            QStringLiteral("The table %1 of the file %2 has no field \"%3\".")
+                .arg(info.name(), QDir::toNativeSeparators(DatabaseName), parsed.field));
+    StatementUse select(connection().prepared(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 LIMIT 1")
+            .arg(TableInfo::quoted(info.name()), TableInfo::quoted(info.fields()[*index].name))));
+    select->bind(1, parsed.value);
+    return select->step();
+}
+
+qint64 DataSource::dataVersion()
+{
+    return connection().dataVersion();
+}
+
+void DataSource::addMissingIndexes()
+{
+    if (ReadOnly != 0)
+        return;
+    Database::addMissingIndexes(connection());
 }
 
 Recordset& DataSource::recordset()

@@ -9,6 +9,8 @@ namespace qm::store
 
 class Connection;
 class Recordset;
+class Statement;
+class TableInfo;
 
 // The link between a window and its database file (the calendar window's Data1 and Data2): a
 // file, a record source, and the recordset the last Refresh made.
@@ -61,12 +63,30 @@ public:
     void CommitTrans();
     void Rollback();
 
+    // Passes over every row of a table (in the order rows were added) reading only the given
+    // fields, which visit finds as the statement's columns 0, 1, ...: for a pass over a whole
+    // table that needs a few small fields, without making a row or a value of the others.
+    // Opens the file on first use. Throws kErrTableMissing, kErrFieldMissing, ...
+    void scan(const QString& table, const QStringList& fields,
+              const std::function<void(const Statement& row)>& visit);
+    // True when some row of the table matches a criterion ("[TagVariant] = #...#"), found with
+    // one look-up whatever the record source is.
+    bool hasRow(const QString& table, const QString& criterion);
+    // See Connection::dataVersion. Opens the file on first use.
+    qint64 dataVersion();
+    // Gives a file made elsewhere the indexes the program's own files have for finding a day's
+    // rows and an appointment's key. Nothing for a file that may not be changed.
+    void addMissingIndexes();
+
     // Raises Validate(11, save); when save is not 0 and an add or edit with a field set is open,
     // stores it; then closes the recordset and the file (also when the store failed, which then
     // throws). Does nothing when the data source is not open.
     void Unload();
 
 private:
+    Connection& connection();
+    TableInfo tableOf(const QString& name);
+
     QString m_name;
     QString m_openPath;
     int m_openReadOnly = 0;

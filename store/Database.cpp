@@ -2,6 +2,7 @@
 
 #include "store/Connection.h"
 #include "store/FieldKind.h"
+#include "store/StatementUse.h"
 #include "store/StoreError.h"
 #include "store/TableInfo.h"
 
@@ -165,6 +166,40 @@ void Database::appendTableDef(const TableDef& table)
 void Database::Close()
 {
     m_connection.reset();
+}
+
+void Database::addMissingIndexes(Connection& connection)
+{
+    QList<std::pair<QString, QString>> missing; // table, field, as the file spells them
+    for (const Lookup& lookup : kLookups) {
+        const std::optional<TableInfo> table = connection.table(lookup.table.toString());
+        if (!table)
+            continue;
+        const std::optional<int> field = table->indexOf(lookup.field);
+        if (!field)
+            continue;
+        const QString fieldName = table->fields()[*field].name;
+        StatementUse leading(connection.prepared(QStringLiteral(
+            "SELECT count(*) FROM pragma_index_list(?1) AS list, pragma_index_info(list.name) AS "
+            "info WHERE info.seqno = 0 AND info.name = ?2 COLLATE NOCASE")));
+        leading->bind(1, table->name());
+        leading->bind(2, fieldName);
+        if (leading->step() && leading->integer(0) == 0)
+            missing.append({table->name(), fieldName});
+    }
+    if (missing.isEmpty())
+        return;
+    try {
+        connection.write([&] {
+            for (const auto& [table, field] : missing)
+                connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                                       .arg(TableInfo::quoted(table + u'_' + field),
+                                            TableInfo::quoted(table), TableInfo::quoted(field)));
+        });
+    } catch (const StoreError&) {
+        // A file that may not be written (or is held by another program) stays as it is; it only
+        // answers more slowly.
+    }
 }
 
 } // namespace qm::store

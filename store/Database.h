@@ -62,6 +62,11 @@ public:
     // Idempotent; the destructor closes too.
     void Close();
 
+    // Gives an open file the indexes appendTableDef makes, where its tables have the fields and
+    // no index leads with them yet (a file made by another tool has none). Nothing happens to a
+    // file that may not be written; a failure only leaves the file as it was.
+    static void addMissingIndexes(Connection& connection);
+
     const QString& path() const { return m_path; }
 
 private:

@@ -133,9 +133,16 @@ struct Recordset::Impl {
         : connection(std::move(c)), table(std::move(t)), filter(std::move(f)),
           batch(int(table.fields().size()))
     {
+        // A memo (a day's note) may be of any length: the rows carry only whether it has a
+        // value, and the note itself is read when it is asked for, so moving over rows costs the
+        // same whatever their notes hold.
         QStringList names;
-        for (const TableInfo::Field& field : table.fields())
-            names.append(TableInfo::quoted(field.name));
+        for (const TableInfo::Field& field : table.fields()) {
+            const QString name = TableInfo::quoted(field.name);
+            names.append(field.kind == FieldKind::Memo
+                             ? QStringLiteral("(%1 IS NOT NULL)").arg(name)
+                             : name);
+        }
         columns = names.join(u", ");
         quotedTable = TableInfo::quoted(table.name());
         batchSql =
@@ -234,6 +241,25 @@ struct Recordset::Impl {
                              QStringLiteral("The table %1 of the file %2 has no field \"%3\".")
                                  .arg(table.name(), fileText(*connection), name));
         return *index;
+    }
+
+    bool isMemo(int index) const { return table.fields()[index].kind == FieldKind::Memo; }
+
+    // The memo of a row, read now; Null when the row's flag says it has none.
+    QVariant memo(int index, const QVariant& hasValue, qint64 rowid) const
+    {
+        if (hasValue.toLongLong() == 0)
+            return {};
+        StatementUse select(connection->prepared(
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
+                .arg(TableInfo::quoted(table.fields()[index].name), quotedTable)));
+        select->bind(1, rowid);
+        if (!select->step())
+            throw StoreError(kErrNoCurrentRow,
+                             QStringLiteral("The current row of the table %1 of the file %2 is no "
+                                            "longer there.")
+                                 .arg(table.name(), fileText(*connection)));
+        return select->value(0);
     }
 
     QVariant output(int index, QVariant raw) const
@@ -535,9 +561,17 @@ QVariant Recordset::field(const QString& name) const
 {
     const int index = d()->fieldIndex(name);
     Impl* impl = d();
-    if (impl->mode != Impl::Mode::None)
-        return impl->output(index, impl->editValues[index]);
-    return impl->output(index, impl->batch.value(impl->current(), index));
+    if (impl->mode != Impl::Mode::None) {
+        if (!impl->isMemo(index) || impl->changed[index])
+            return impl->output(index, impl->editValues[index]);
+        if (impl->mode == Impl::Mode::Add)
+            return {};
+        return impl->memo(index, impl->editValues[index], impl->editRowid);
+    }
+    const int row = impl->current();
+    if (impl->isMemo(index))
+        return impl->memo(index, impl->batch.value(row, index), impl->batch.rowid(row));
+    return impl->output(index, impl->batch.value(row, index));
 }
 
 void Recordset::setField(const QString& name, const QVariant& v)

@@ -8,7 +8,11 @@
 #include "calendar/widgets/SSMonth.h"
 #include "calendar/widgets/SSYear.h"
 
+#include "calendar/widgets/SSDay.h"
+
+#include <QLineEdit>
 #include <QTest>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using qm::calendar::DayCategories;
@@ -125,16 +129,65 @@ TEST_F(DayCategoriesTest, ActivatePaintsWhatChangedInTheFileSinceTheLastPass)
     w->Form_Activate();
     EXPECT_EQ(yearColour(w, u"2026-12-07"_s), kMagenta);
 
-    // "Mark As" changes the first of the day's two rows and paints the day at once; the next
-    // pass paints the table again, where the later row still decides.
+    // "Mark As" changes the first of the day's two rows and paints the day at once. The window's
+    // own write costs no pass at the next activation; another program's change does, and there
+    // the later row still decides.
+    const int passes = w->categories().passes();
     clickMonthDay(w, QDate(2026, 12, 6));
     clickOption(w, 3);
     EXPECT_EQ(monthColour(w, u"2026-12-06"_s), kGreen);
     w->Form_Activate();
-    EXPECT_EQ(monthColour(w, u"2026-12-06"_s), kYellow);
+    EXPECT_EQ(w->categories().passes(), passes);
+    EXPECT_EQ(monthColour(w, u"2026-12-06"_s), kGreen);
     EXPECT_EQ(masterRowsOf(path, u"2026-12-06"_s),
               (QList<MasterRow>{row(u"2026-12-06"_s, {}, u"Vacation"_s),
                                 row(u"2026-12-06"_s, {}, u"Meeting"_s)}));
+    addMasterRows(path, {row(u"2026-12-08"_s, {}, u"Event"_s)});
+    w->Form_Activate();
+    EXPECT_EQ(w->categories().passes(), passes + 1);
+    EXPECT_EQ(monthColour(w, u"2026-12-06"_s), kYellow);
+    EXPECT_EQ(yearColour(w, u"2026-12-08"_s), kRed);
+}
+
+TEST_F(DayCategoriesTest, TheWindowsOwnWritesCostNoPassAtTheNextActivation)
+{
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    const int passes = w->categories().passes();
+    EXPECT_EQ(passes, 1);
+    const struct {
+        const char* write;
+        std::function<void()> act;
+    } writes[] = {
+        {"a note stored with Enter",
+         [&] {
+             clickMonthDay(w, QDate(2026, 12, 3));
+             typeNote(w, u"note"_s);
+             pressEnter(w);
+         }},
+        {"a category on two days",
+         [&] {
+             clickMonthDay(w, QDate(2026, 12, 4));
+             clickMonthDay(w, QDate(2026, 12, 5), Qt::ControlModifier);
+             clickOption(w, 2);
+         }},
+        {"an appointment",
+         [&] {
+             clickTab(w, TabStrip::Day);
+             w->SSDay1->setFocus();
+             QTest::keyClick(w->SSDay1, Qt::Key_A);
+             QTest::keyClick(w->SSDay1->editor(), Qt::Key_Return);
+             clickTab(w, TabStrip::Month);
+         }},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.write);
+        write.act();
+        w->Form_Activate();
+        EXPECT_EQ(w->categories().passes(), passes);
+    }
+    EXPECT_EQ(monthColour(w, u"2026-12-05"_s), kYellow);
+    EXPECT_EQ(masterRows(path).size(), 3);
 }
 
 TEST_F(DayCategoriesTest, OnlyCtrlAloneSelectsSeveralDays)

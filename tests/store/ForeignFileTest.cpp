@@ -352,4 +352,34 @@ TEST_F(ForeignFiles, AFileDeletedOrMovedWhileOpenIsToldAsSuch)
     }
 }
 
+TEST_F(ForeignFiles, AFileOfAnotherToolGetsTheLookupIndexesUnlessItIsOpenedForReading)
+{
+    const QString path = file(QStringLiteral("NOINDEX.mdb"));
+    {
+        RawDatabase raw(path);
+        raw.exec(QStringLiteral("CREATE TABLE master (date TEXT, notes TEXT, styleset TEXT)"));
+        raw.exec(QStringLiteral("CREATE TABLE Appoint (Date, BeginTime, EndTime, Desc, Picture, "
+                                "TagVariant)"));
+        // An index of its own that already leads with the appointment's date.
+        raw.exec(QStringLiteral("CREATE INDEX by_day ON Appoint (Date, BeginTime)"));
+    }
+    const QString indexes =
+        QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index' ORDER BY name");
+    {
+        DataSource reading(QStringLiteral("Data1"));
+        reading.DatabaseName = path;
+        reading.ReadOnly = -1;
+        reading.addMissingIndexes();
+        EXPECT_EQ(RawDatabase(path).rows(indexes), QStringList{QStringLiteral("by_day")});
+    }
+    for (int round = 0; round < 2; ++round) {
+        DataSource source(QStringLiteral("Data1"));
+        source.DatabaseName = path;
+        source.addMissingIndexes();
+        EXPECT_EQ(RawDatabase(path).rows(indexes),
+                  (QStringList{QStringLiteral("Appoint_TagVariant"), QStringLiteral("by_day"),
+                               QStringLiteral("master_date")}));
+    }
+}
+
 } // namespace
