@@ -1,38 +1,38 @@
-// The calendar window on a fully categorised calendar: one Master row with a note and a category
-// for every day from 1990 to 2100 (40,541 rows). Each operation is timed one by one, with the
-// window's paint included, and reported as its median in milliseconds and as a ratio to a floor
-// measured in the same run on the same machine:
-//   open            - a plain SQLite pass over Master (prepared statement, every row's Date,
-//                     Notes and StyleSet read as text) plus one paint of the opened window
-//   activate        - the same plain pass; the first activation paints from the table (it is
-//                     part of "open"), later ones only when the file changed since
-//   activate after a change - as activate, after another program changed one row
-//   select day      - a plain SQLite look-up of one day's row by its date
-//   tab switch      - the window's paint alone
-//   mark 31 days    - 31 plain SQLite single-row updates, each its own transaction
+// The calendar window on the diary of the benchmarks (a note and a category on every day from
+// 1990 to 2100, 500,040 appointments). Each step a user takes is timed with the window's paint
+// included, by turns with its floor, the least work that does the same job:
+//   open to the painted window   - a plain pass reading every row's Date and StyleSet, and one
+//                                  paint of the same window
+//   activate, table unchanged    - the paint alone
+//   activate after a note, after "Mark As" on 31 days - the paint alone: the window painted its
+//                                  own change when it wrote it
+//   activate after another program changed a day - the plain pass and the paint
+//   select a day                 - a plain look-up of the day's row, its note put into a plain
+//                                  text box, one option button set, and the paint
+//   switch tab                   - the paint
+//   "Mark As" on 31 days         - the same 31 updates in one plain transaction, and the paint
+//   store a note with Enter      - the same update in one plain transaction, and the paint
 //
-// Run: build-bench/bench/calendar_bench --benchmark_repetitions=3
+// Run: build-bench/bench/calendar_bench
 #include "bench/BenchFiles.h"
 #include "calendar/DayCategories.h"
+#include "calendar/MarkAsGroup.h"
+#include "calendar/NotesEditor.h"
 #include "calendar/frmCalendar.h"
 #include "calendar/widgets/SSMonth.h"
 #include "calendar/widgets/SSYear.h"
 #include "common/CurrentDatabase.h"
 #include "common/DateText.h"
 #include "common/Forms.h"
-#include "store/Database.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
-#include <QThread>
-#include <algorithm>
+#include <QTest>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <sqlite3.h>
-#include <vector>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using qm::calendar::frmCalendar;
@@ -40,100 +40,71 @@ using qm::calendar::frmCalendar;
 namespace
 {
 
+using qm::bench::alternate;
+using qm::bench::Alternation;
+using qm::bench::bindText;
 using qm::bench::check;
+using qm::bench::exec;
+using qm::bench::kStyles;
 
 QString g_path;
-const char* kStyles[] = {"Event", "Meeting", "Vacation", "Other"};
 
-void buildFile()
-{
-    qm::bench::createProgramFile(g_path);
-
+// Another program on the same file, and the plain statements of the floors.
+struct Plain {
     sqlite3* db = nullptr;
-    check(sqlite3_open(QFile::encodeName(g_path).constData(), &db), db);
-    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-    sqlite3_stmt* insert = nullptr;
-    check(sqlite3_prepare_v2(db, "INSERT INTO Master (Date, Notes, StyleSet) VALUES (?, ?, ?)", -1,
-                             &insert, nullptr),
-          db);
-    int i = 0;
-    for (QDate d = qm::datetext::firstDay(); d <= qm::datetext::lastDay(); d = d.addDays(1), ++i) {
-        const QByteArray date = qm::datetext::dayText(d).toUtf8();
-        const QByteArray note = u"A note for %1"_s.arg(i).toUtf8();
-        sqlite3_bind_text(insert, 1, date.constData(), int(date.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, note.constData(), int(note.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, kStyles[i % 4], -1, SQLITE_STATIC);
-        check(sqlite3_step(insert), db);
-        sqlite3_reset(insert);
+    sqlite3_stmt* pass = nullptr;
+    sqlite3_stmt* find = nullptr;
+    sqlite3_stmt* setStyle = nullptr;
+    sqlite3_stmt* setNote = nullptr;
+
+    Plain()
+    {
+        check(sqlite3_open(QFile::encodeName(g_path).constData(), &db), db);
+        sqlite3_busy_timeout(db, 2000);
+        prepare("SELECT Date, StyleSet FROM Master ORDER BY rowid", &pass);
+        prepare("SELECT rowid, Notes, StyleSet FROM Master WHERE Date = ? ORDER BY rowid LIMIT 1",
+                &find);
+        prepare("UPDATE Master SET StyleSet = ? WHERE Date = ?", &setStyle);
+        prepare("UPDATE Master SET Notes = ? WHERE Date = ?", &setNote);
     }
-    sqlite3_finalize(insert);
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-    sqlite3_close(db);
-}
-
-// The floor of reading: a plain pass over Master, every field read as text.
-void plainPass()
-{
-    sqlite3* db = nullptr;
-    check(
-        sqlite3_open_v2(QFile::encodeName(g_path).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
-        db);
-    sqlite3_stmt* select = nullptr;
-    check(sqlite3_prepare_v2(db, "SELECT Date, Notes, StyleSet FROM Master", -1, &select, nullptr),
-          db);
-    qsizetype bytes = 0;
-    while (sqlite3_step(select) == SQLITE_ROW) {
-        for (int c = 0; c < 3; ++c) {
-            const QString text =
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, c)),
-                                  sqlite3_column_bytes(select, c));
-            bytes += text.size();
+    ~Plain()
+    {
+        for (sqlite3_stmt* stmt : {pass, find, setStyle, setNote})
+            sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    void prepare(const char* sql, sqlite3_stmt** stmt)
+    {
+        check(sqlite3_prepare_v2(db, sql, -1, stmt, nullptr), db);
+    }
+    // Every row's day and category, each day's text read as the pass reads it.
+    void readPass()
+    {
+        qsizetype bytes = 0;
+        while (sqlite3_step(pass) == SQLITE_ROW) {
+            bytes += QDate::fromString(qm::bench::columnText(pass, 0), Qt::ISODate).day();
+            bytes += sqlite3_column_bytes(pass, 1);
         }
+        sqlite3_reset(pass);
+        benchmark::DoNotOptimize(bytes);
     }
-    benchmark::DoNotOptimize(bytes);
-    sqlite3_finalize(select);
-    sqlite3_close(db);
-}
-
-double msOf(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-void report(benchmark::State& state, const std::vector<double>& workMs,
-            const std::vector<double>& floorMs)
-{
-    state.counters["median_ms"] = median(workMs);
-    state.counters["floor_ms"] = median(floorMs);
-    state.counters["ratio_to_floor"] = median(workMs) / median(floorMs);
-}
-
-// Times every run of the work and of the floor and reports both medians and their ratio.
-void measure(benchmark::State& state, const std::function<void()>& work,
-             const std::function<void()>& floor)
-{
-    std::vector<double> workMs;
-    for (auto _ : state)
-        workMs.push_back(msOf(work));
-    std::vector<double> floorMs;
-    for (std::size_t i = 0; i < workMs.size(); ++i)
-        floorMs.push_back(msOf(floor));
-    report(state, workMs, floorMs);
-}
+    void style(QDate day, const char* style)
+    {
+        sqlite3_bind_text(setStyle, 1, style, -1, SQLITE_STATIC);
+        bindText(setStyle, 2, qm::datetext::dayText(day));
+        check(sqlite3_step(setStyle), db);
+        sqlite3_reset(setStyle);
+    }
+};
 
 class MainStandIn : public qm::Form
 {
 };
+
+void paint(QWidget* w)
+{
+    benchmark::DoNotOptimize(w->grab());
+}
 
 frmCalendar* openWindow()
 {
@@ -145,7 +116,7 @@ frmCalendar* openWindow()
     }
     // What the first activation does, then the first paint.
     w->Form_Activate();
-    benchmark::DoNotOptimize(w->grab());
+    paint(w);
     return w;
 }
 
@@ -162,161 +133,255 @@ frmCalendar* window()
     return w;
 }
 
+// Days of January 2026 chosen with Ctrl held.
+void selectMonth(frmCalendar* w)
+{
+    w->Image2_Click(1);
+    w->SSMonth1->setCurrentDate(u"2026-01-31"_s);
+    w->SSMonth1->SelectedDays().RemoveAll();
+    for (int d = 1; d <= 31; ++d)
+        w->SSMonth1->SelectedDays().toggle(QDate(2026, 1, d));
+    w->MarkEnabled = frmCalendar::kTrue;
+}
+
+void markMonth(frmCalendar* w, int n)
+{
+    selectMonth(w);
+    w->categories().Option3D1_Click(1 + n % 4);
+}
+
+// Types at the end of the note of day n and stores it with Enter.
+void storeNote(frmCalendar* w, int n)
+{
+    w->SSMonth1->setCurrentDate(qm::datetext::dayText(qm::bench::someDay(n)));
+    w->Text1->moveCursor(QTextCursor::End);
+    w->Text1->insertPlainText(u" +%1"_s.arg(n));
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+}
+
 void BM_OpenToPaintedWindow(benchmark::State& state)
 {
-    // Each run opens the file to the painted window; the floor is a plain pass over Master plus
-    // one more paint of that same window, timed before it is closed.
-    std::vector<double> workMs;
-    std::vector<double> floorMs;
-    for (auto _ : state) {
-        frmCalendar* w = nullptr;
-        workMs.push_back(msOf([&] { w = openWindow(); }));
-        state.PauseTiming();
-        floorMs.push_back(msOf(plainPass) + msOf([w] { benchmark::DoNotOptimize(w->grab()); }));
-        closeWindow(w);
-        state.ResumeTiming();
-    }
-    report(state, workMs, floorMs);
+    // The floor paints the window the round opened, before the next round closes it.
+    Plain plain;
+    frmCalendar* shown = nullptr;
+    alternate(state, __func__,
+              {.work = [&] { shown = openWindow(); },
+               .floor =
+                   [&] {
+                       plain.readPass();
+                       paint(shown);
+                   },
+               .prepareWork =
+                   [&] {
+                       if (shown)
+                           closeWindow(shown);
+                   }});
+    closeWindow(shown);
 }
 
-void BM_ActivateRepaint(benchmark::State& state)
+void BM_ActivateUnchanged(benchmark::State& state)
 {
     frmCalendar* w = window();
-    measure(
-        state,
-        [w] {
-            w->Form_Activate();
-            benchmark::DoNotOptimize(w->grab());
-        },
-        plainPass);
+    alternate(state, __func__,
+              {.work =
+                   [w] {
+                       w->Form_Activate();
+                       paint(w);
+                   },
+               .floor =
+                   [w] {
+                       paint(w);
+                   }});
 }
 
-void BM_ActivateAfterAChange(benchmark::State& state)
+void BM_ActivateAfterNote(benchmark::State& state)
 {
     frmCalendar* w = window();
-    sqlite3* db = nullptr;
-    check(sqlite3_open(QFile::encodeName(g_path).constData(), &db), db);
-    sqlite3_busy_timeout(db, 2000);
     int n = 0;
-    std::vector<double> workMs;
-    std::vector<double> floorMs;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::string sql =
-            "UPDATE Master SET Notes = 'changed " + std::to_string(++n) + "' WHERE rowid = 1";
-        check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db);
-        QThread::msleep(2); // a later time of change than the last pass saw
-        state.ResumeTiming();
-        workMs.push_back(msOf([w] {
-            w->Form_Activate();
-            benchmark::DoNotOptimize(w->grab());
-        }));
-        state.PauseTiming();
-        floorMs.push_back(msOf(plainPass));
-        state.ResumeTiming();
-    }
-    report(state, workMs, floorMs);
-    sqlite3_close(db);
+    alternate(state, __func__,
+              {.work =
+                   [w] {
+                       w->Form_Activate();
+                       paint(w);
+                   },
+               .floor = [w] { paint(w); },
+               .prepareWork =
+                   [&] {
+                       storeNote(w, ++n);
+                   }});
+}
+
+void BM_ActivateAfterMarkAs(benchmark::State& state)
+{
+    frmCalendar* w = window();
+    int n = 0;
+    alternate(state, __func__,
+              {.work =
+                   [w] {
+                       w->Form_Activate();
+                       paint(w);
+                   },
+               .floor = [w] { paint(w); },
+               .prepareWork =
+                   [&] {
+                       markMonth(w, ++n);
+                   }});
+}
+
+void BM_ActivateAfterOtherWriter(benchmark::State& state)
+{
+    frmCalendar* w = window();
+    Plain plain;
+    const QDate day(2026, 6, 15);
+    int n = 0;
+    alternate(state, __func__,
+              {.work =
+                   [&] {
+                       w->Form_Activate();
+                       paint(w);
+                       if (w->SSYear1->Day(qm::datetext::dayText(day)).Styleset() !=
+                           QString::fromLatin1(kStyles[n % 4]))
+                           state.SkipWithError("another program's change was not painted");
+                   },
+               .floor =
+                   [&] {
+                       plain.readPass();
+                       paint(w);
+                   },
+               .prepareWork =
+                   [&] {
+                       plain.style(day, kStyles[++n % 4]);
+                   }});
 }
 
 void BM_SelectDay(benchmark::State& state)
 {
     frmCalendar* w = window();
-    sqlite3* db = nullptr;
-    check(sqlite3_open(QFile::encodeName(g_path).constData(), &db), db);
-    sqlite3_stmt* find = nullptr;
-    check(sqlite3_prepare_v2(db, "SELECT Date, Notes, StyleSet FROM Master WHERE Date = ?", -1,
-                             &find, nullptr),
-          db);
+    w->Image2_Click(1);
+    Plain plain;
+    QWidget floorWindow;
+    floorWindow.resize(w->size());
+    auto* editor = new QPlainTextEdit(&floorWindow);
+    editor->setGeometry(w->Text1->geometry());
+    auto* option = new QRadioButton(u"Vacation"_s, &floorWindow);
+    floorWindow.show();
     int n = 0;
-    const auto dayOf = [](int k) {
-        return qm::datetext::dayText(qm::datetext::firstDay().addDays((qint64(k) * 7919) % 40541));
-    };
-    measure(
-        state,
-        [&] {
-            w->SSMonth1->setCurrentDate(dayOf(++n));
-            benchmark::DoNotOptimize(w->grab());
-        },
-        [&] {
-            const QByteArray day = dayOf(++n).toUtf8();
-            sqlite3_bind_text(find, 1, day.constData(), int(day.size()), SQLITE_TRANSIENT);
-            while (sqlite3_step(find) == SQLITE_ROW)
-                benchmark::DoNotOptimize(sqlite3_column_text(find, 1));
-            sqlite3_reset(find);
-        });
-    sqlite3_finalize(find);
-    sqlite3_close(db);
+    alternate(state, __func__,
+              {.work =
+                   [&] {
+                       w->SSMonth1->setCurrentDate(qm::datetext::dayText(qm::bench::someDay(++n)));
+                       paint(w);
+                   },
+               .floor =
+                   [&] {
+                       bindText(plain.find, 1, qm::datetext::dayText(qm::bench::someDay(n)));
+                       if (sqlite3_step(plain.find) == SQLITE_ROW) {
+                           editor->setPlainText(qm::bench::columnText(plain.find, 1));
+                           option->setChecked(sqlite3_column_bytes(plain.find, 2) > 0);
+                       }
+                       sqlite3_reset(plain.find);
+                       paint(w);
+                   }});
 }
 
 void BM_TabSwitch(benchmark::State& state)
 {
     frmCalendar* w = window();
     int n = 0;
-    measure(
-        state,
-        [&] {
-            w->Image2_Click(++n % 2 ? 2 : 1);
-            benchmark::DoNotOptimize(w->grab());
-        },
-        [w] { benchmark::DoNotOptimize(w->grab()); });
+    alternate(state, __func__,
+              {.work =
+                   [&] {
+                       w->Image2_Click(++n % 2 ? 2 : 1);
+                       paint(w);
+                   },
+               .floor =
+                   [w] {
+                       paint(w);
+                   }});
     w->Image2_Click(1);
 }
 
 void BM_MarkAs31Days(benchmark::State& state)
 {
     frmCalendar* w = window();
-    w->Image2_Click(1);
-    sqlite3* db = nullptr;
-    check(sqlite3_open(QFile::encodeName(g_path).constData(), &db), db);
-    sqlite3_busy_timeout(db, 2000);
-    sqlite3_stmt* update = nullptr;
-    check(sqlite3_prepare_v2(db, "UPDATE Master SET StyleSet = ? WHERE rowid = ?", -1, &update,
-                             nullptr),
-          db);
+    Plain plain;
     int n = 0;
-    measure(
-        state,
-        [&] {
-            // A month's days chosen with Ctrl held, then one category for all of them.
-            w->SSMonth1->setCurrentDate(u"2026-01-31"_s);
-            w->SSMonth1->SelectedDays().RemoveAll();
-            for (int d = 1; d <= 31; ++d)
-                w->SSMonth1->SelectedDays().toggle(QDate(2026, 1, d));
-            w->MarkEnabled = frmCalendar::kTrue;
-            w->categories().Option3D1_Click(1 + ++n % 4);
-            benchmark::DoNotOptimize(w->grab());
-        },
-        [&] {
-            for (int d = 1; d <= 31; ++d) {
-                sqlite3_bind_text(update, 1, kStyles[(n + d) % 4], -1, SQLITE_STATIC);
-                sqlite3_bind_int(update, 2, 13150 + d);
-                check(sqlite3_step(update), db);
-                sqlite3_reset(update);
-            }
-            ++n;
-        });
-    sqlite3_finalize(update);
-    sqlite3_close(db);
+    alternate(state, __func__,
+              {.work =
+                   [&] {
+                       w->categories().Option3D1_Click(1 + ++n % 4);
+                       paint(w);
+                   },
+               .floor =
+                   [&] {
+                       exec(plain.db, "BEGIN IMMEDIATE");
+                       for (int d = 1; d <= 31; ++d)
+                           plain.style(QDate(2026, 1, d), kStyles[(n + d) % 4]);
+                       exec(plain.db, "COMMIT");
+                       paint(w);
+                   },
+               .prepareWork =
+                   [&] {
+                       selectMonth(w);
+                   }});
+}
+
+void BM_StoreNote(benchmark::State& state)
+{
+    frmCalendar* w = window();
+    w->Image2_Click(1);
+    Plain plain;
+    int n = 0;
+    QString note;
+    alternate(state, __func__,
+              {.work =
+                   [&] {
+                       QTest::keyClick(w->Text1, Qt::Key_Return);
+                       paint(w);
+                   },
+               .floor =
+                   [&] {
+                       // A text the row does not hold yet: the engine skips writing a row
+                       // that would stay as it is.
+                       exec(plain.db, "BEGIN IMMEDIATE");
+                       bindText(plain.setNote, 1, note + u'!');
+                       bindText(plain.setNote, 2, qm::datetext::dayText(qm::bench::someDay(n)));
+                       check(sqlite3_step(plain.setNote), plain.db);
+                       sqlite3_reset(plain.setNote);
+                       exec(plain.db, "COMMIT");
+                       paint(w);
+                   },
+               .prepareWork =
+                   [&] {
+                       w->SSMonth1->setCurrentDate(qm::datetext::dayText(qm::bench::someDay(++n)));
+                       w->Text1->setFocus();
+                       w->Text1->moveCursor(QTextCursor::End);
+                       w->Text1->insertPlainText(u" +%1"_s.arg(n));
+                       note = w->Text1->toPlainText();
+                   }});
 }
 
 } // namespace
 
 BENCHMARK(BM_OpenToPaintedWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_ActivateRepaint)->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BM_ActivateAfterAChange)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ActivateUnchanged)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_ActivateAfterNote)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_ActivateAfterMarkAs)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_ActivateAfterOtherWriter)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_SelectDay)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_MarkAs31Days)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_StoreNote)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
+    const QString base = qEnvironmentVariable("QM_BENCH_DIR");
+    QTemporaryDir dir(base.isEmpty() ? QString() : base + u"/calendar_bench-XXXXXX"_s);
     g_path = dir.filePath(u"bench.mdb"_s);
-    buildFile();
+    qm::bench::makeDiary(g_path);
     qm::Forms::setOnProgramEnd([] {});
     qm::Forms::registerForm(u"frmCalendar"_s, [] { return new frmCalendar; });
     qm::Forms::registerForm(u"frmMain"_s, [] { return new MainStandIn; });
@@ -325,6 +390,7 @@ int main(int argc, char** argv)
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    qm::bench::printFigures();
     benchmark::Shutdown();
     qm::Forms::reset();
     return 0;

@@ -1,10 +1,10 @@
 // The day view's work against the same database work done with plain prepared SQLite statements
-// on the same file, in the same run: 500,000 Appoint rows over 1990 to 2100 and one day with 40
-// appointments. Measured with the real views (offscreen): entering the Day tab (caption, the
-// day's list, the earliest appointment), storing a new appointment, storing a change and deleting
-// one. Each prints its median and its ratio to the plain floor after the usual table.
+// on the diary of the benchmarks (500,040 Appoint rows over 1990 to 2100, one day with 40
+// appointments, and a note on every day), program and floor timed by turns. Measured with the
+// real views (offscreen): entering the Day tab (caption, the day's list, the earliest
+// appointment), storing a new appointment, storing a change and deleting one.
 //
-// Run: build-bench/bench/dayview_bench [--benchmark_min_time=0.5]
+// Run: build-bench/bench/dayview_bench
 //      QM_BENCH_DIR=/dev/shm build-bench/bench/dayview_bench   (the file in memory)
 #include "bench/BenchFiles.h"
 #include "calendar/widgets/SSDay.h"
@@ -43,23 +43,22 @@ using qm::bench::bindText;
 using qm::bench::check;
 using qm::bench::exec;
 
-constexpr int kAppointRows = 500000;
-constexpr int kDayRows = 40;
-const QDate kFirstDay(1990, 1, 1);
-const QDate kLastDay(2100, 12, 31);
-const QDate kBusyDay(2026, 12, 14);
-const QDateTime kFirstKey(QDate(2001, 1, 1), QTime(8, 0, 0));
+using qm::bench::alternate;
+using qm::bench::Alternation;
+using qm::bench::kAppointRows;
+using qm::bench::kBusyDay;
+using qm::bench::kFirstKey;
+
+constexpr int kDayRows = qm::bench::kBusyDayRows;
 
 QString g_path;
-// Every timed pass of every benchmark, in microseconds, for the medians.
-std::map<std::string, std::vector<double>> g_samples;
 
 // A clock that moves on a second each time it is read, as a user storing one appointment after
 // the other would see it; nothing else of the desktop is used.
 class BenchPlatform final : public qm::Platform
 {
 public:
-    int MsgBox(const QString& text, int, const QString&) override
+    int MsgBox(const QString& text, int, const QString&, int) override
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         return qm::kAnswerOk;
@@ -80,38 +79,6 @@ public:
 private:
     mutable QDateTime m_now{QDate(2030, 1, 1), QTime(0, 0, 0)};
 };
-
-void buildFile()
-{
-    qm::bench::createProgramFile(g_path);
-
-    sqlite3* db = nullptr;
-    check(sqlite3_open(QFile::encodeName(g_path).constData(), &db), db);
-    exec(db, "BEGIN");
-    sqlite3_stmt* insert = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO Appoint (Date, BeginTime, EndTime, Desc, TagVariant) "
-                             "VALUES (?, ?, ?, ?, ?)",
-                             -1, &insert, nullptr),
-          db);
-    const qint64 days = kFirstDay.daysTo(kLastDay) + 1;
-    for (int i = 0; i < kAppointRows; ++i) {
-        const bool busy = i % (kAppointRows / kDayRows) == 0;
-        QDate day = busy ? kBusyDay : kFirstDay.addDays((qint64(i) * 7919) % days);
-        if (!busy && day == kBusyDay)
-            day = day.addDays(1);
-        bindText(insert, 1, qm::datetext::dayText(day));
-        bindText(insert, 2, qm::datetext::timeText(QTime(8 + i % 10, (i % 2) * 30)));
-        bindText(insert, 3, qm::datetext::timeText(QTime(9 + i % 10, 30)));
-        bindText(insert, 4, u"Appointment %1"_s.arg(i));
-        bindText(insert, 5, qm::datetext::dateTimeText(kFirstKey.addSecs(i)));
-        check(sqlite3_step(insert), db);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    exec(db, "COMMIT");
-    sqlite3_close(db);
-}
 
 // The parts of the calendar window the day view works with, over the big file.
 struct Parts {
@@ -182,59 +149,6 @@ struct Parts {
 
 std::unique_ptr<Parts> g_parts;
 
-template <class Work> void timed(benchmark::State& state, const char* name, Work&& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    state.SetIterationTime(spent.count());
-    g_samples[name].push_back(spent.count() * 1e6);
-}
-
-void DayView_EnterDayTab(benchmark::State& state)
-{
-    Parts& p = *g_parts;
-    for (auto _ : state) {
-        p.leave();
-        timed(state, "DayView_EnterDayTab", [&] { p.enter(); });
-        if (p.day->Tasks().Count() != kDayRows)
-            state.SkipWithError("the busy day does not list its appointments");
-    }
-}
-
-void DayView_StoreNew(benchmark::State& state)
-{
-    Parts& p = *g_parts;
-    for (auto _ : state) {
-        int t = 0;
-        timed(state, "DayView_StoreNew", [&] { t = p.addNew(); });
-        p.removeTask(t);
-    }
-}
-
-void DayView_StoreChange(benchmark::State& state)
-{
-    Parts& p = *g_parts;
-    int n = 0;
-    for (auto _ : state) {
-        const int t = n % kDayRows;
-        p.unit->TaskEditBegin(t, 1);
-        p.day->Tasks().item(t).setText(u"Changed %1"_s.arg(n++));
-        timed(state, "DayView_StoreChange", [&] { p.unit->TaskEditEnd(t, 0, 0, 1); });
-    }
-}
-
-void DayView_Delete(benchmark::State& state)
-{
-    Parts& p = *g_parts;
-    for (auto _ : state) {
-        const int t = p.addNew();
-        p.day->setCurrentTask(t);
-        timed(state, "DayView_Delete", [&] { p.unit->TaskDeleting(t, 0); });
-        p.day->Tasks().removeAt(t);
-    }
-}
-
 // Plain SQLite: the same reads and writes with statements prepared once.
 struct Plain {
     sqlite3* db = nullptr;
@@ -276,6 +190,15 @@ struct Plain {
         sqlite3_reset(stmt);
         exec(db, "COMMIT");
     }
+    void add(const QString& key)
+    {
+        bindText(insert, 1, key);
+        bindText(insert, 2, qm::datetext::dayText(kBusyDay));
+        bindText(insert, 3, u"18:00"_s);
+        bindText(insert, 4, u"18:30"_s);
+        bindText(insert, 5, u"Added"_s);
+        write(insert);
+    }
 };
 
 QString plainKey(int n)
@@ -283,116 +206,115 @@ QString plainKey(int n)
     return qm::datetext::dateTimeText(QDateTime(QDate(2040, 1, 1), QTime(0, 0)).addSecs(n));
 }
 
-void Plain_EnterDayTab(benchmark::State& state)
+void BM_EnterDayTab(benchmark::State& state)
 {
+    Parts& p = *g_parts;
     Plain plain;
     const QString day = qm::datetext::dayText(kBusyDay);
-    for (auto _ : state) {
-        int rows = 0;
-        timed(state, "Plain_EnterDayTab", [&] {
-            bindText(plain.dayQuery, 1, day);
-            while (sqlite3_step(plain.dayQuery) == SQLITE_ROW) {
-                for (int c = 0; c < 4; ++c)
-                    benchmark::DoNotOptimize(sqlite3_column_text(plain.dayQuery, c));
-                ++rows;
-            }
-            sqlite3_reset(plain.dayQuery);
-        });
-        if (rows != kDayRows)
-            state.SkipWithError("the busy day does not hold its appointments");
-    }
+    alternate(state, __func__,
+              {.work =
+                   [&] {
+                       p.enter();
+                       if (p.day->Tasks().Count() != kDayRows)
+                           state.SkipWithError("the busy day does not list its "
+                                               "appointments");
+                   },
+               .floor =
+                   [&] {
+                       bindText(plain.dayQuery, 1, day);
+                       while (sqlite3_step(plain.dayQuery) == SQLITE_ROW) {
+                           for (int c = 0; c < 4; ++c)
+                               benchmark::DoNotOptimize(sqlite3_column_text(plain.dayQuery, c));
+                       }
+                       sqlite3_reset(plain.dayQuery);
+                   },
+               .prepareWork =
+                   [&] {
+                       p.leave();
+                   }});
 }
 
-void Plain_StoreNew(benchmark::State& state)
+void BM_StoreNew(benchmark::State& state)
 {
+    Parts& p = *g_parts;
+    Plain plain;
+    int t = -1;
+    int n = 0;
+    alternate(state, __func__,
+              {.work = [&] { t = p.addNew(); },
+               .floor = [&] { plain.add(plainKey(n)); },
+               .prepareWork =
+                   [&] {
+                       if (t >= 0)
+                           p.removeTask(t);
+                   },
+               .prepareFloor =
+                   [&] {
+                       bindText(plain.remove, 1, plainKey(n));
+                       plain.write(plain.remove);
+                       ++n;
+                   }});
+    p.removeTask(t);
+}
+
+void BM_StoreChange(benchmark::State& state)
+{
+    Parts& p = *g_parts;
     Plain plain;
     int n = 0;
-    for (auto _ : state) {
-        const QString key = plainKey(n++);
-        timed(state, "Plain_StoreNew", [&] {
-            bindText(plain.insert, 1, key);
-            bindText(plain.insert, 2, qm::datetext::dayText(kBusyDay));
-            bindText(plain.insert, 3, u"18:00"_s);
-            bindText(plain.insert, 4, u"18:30"_s);
-            bindText(plain.insert, 5, u"Added"_s);
-            plain.write(plain.insert);
-        });
-        bindText(plain.remove, 1, key);
-        plain.write(plain.remove);
-    }
+    int t = 0;
+    alternate(state, __func__,
+              {.work = [&] { p.unit->TaskEditEnd(t, 0, 0, 1); },
+               .floor =
+                   [&] {
+                       bindText(plain.update, 1, u"18:00"_s);
+                       bindText(plain.update, 2, u"18:30"_s);
+                       bindText(plain.update, 3, u"Changed %1"_s.arg(n));
+                       // The keys of the busy day's rows.
+                       bindText(plain.update, 4,
+                                qm::datetext::dateTimeText(kFirstKey.addSecs(
+                                    qint64(n % kDayRows) * (kAppointRows / kDayRows))));
+                       plain.write(plain.update);
+                   },
+               .prepareWork =
+                   [&] {
+                       t = ++n % kDayRows;
+                       p.unit->TaskEditBegin(t, 1);
+                       p.day->Tasks().item(t).setText(u"Changed %1"_s.arg(n));
+                   }});
 }
 
-void Plain_StoreChange(benchmark::State& state)
+void BM_Delete(benchmark::State& state)
 {
+    Parts& p = *g_parts;
     Plain plain;
+    int t = -1;
     int n = 0;
-    for (auto _ : state) {
-        // The keys of the busy day's rows.
-        const QString key = qm::datetext::dateTimeText(
-            kFirstKey.addSecs(qint64(n % kDayRows) * (kAppointRows / kDayRows)));
-        timed(state, "Plain_StoreChange", [&] {
-            bindText(plain.update, 1, u"18:00"_s);
-            bindText(plain.update, 2, u"18:30"_s);
-            bindText(plain.update, 3, u"Changed %1"_s.arg(n));
-            bindText(plain.update, 4, key);
-            plain.write(plain.update);
-        });
-        ++n;
-    }
+    alternate(state, __func__,
+              {.work = [&] { p.unit->TaskDeleting(t, 0); },
+               .floor =
+                   [&] {
+                       bindText(plain.remove, 1, plainKey(n));
+                       plain.write(plain.remove);
+                   },
+               .prepareWork =
+                   [&] {
+                       if (t >= 0)
+                           p.day->Tasks().removeAt(t);
+                       t = p.addNew();
+                       p.day->setCurrentTask(t);
+                   },
+               .prepareFloor =
+                   [&] {
+                       plain.add(plainKey(++n));
+                   }});
+    p.day->Tasks().removeAt(t);
 }
 
-void Plain_Delete(benchmark::State& state)
-{
-    Plain plain;
-    int n = 0;
-    for (auto _ : state) {
-        const QString key = plainKey(n++);
-        bindText(plain.insert, 1, key);
-        bindText(plain.insert, 2, qm::datetext::dayText(kBusyDay));
-        bindText(plain.insert, 3, u"18:00"_s);
-        bindText(plain.insert, 4, u"18:30"_s);
-        bindText(plain.insert, 5, u"Added"_s);
-        plain.write(plain.insert);
-        timed(state, "Plain_Delete", [&] {
-            bindText(plain.remove, 1, key);
-            plain.write(plain.remove);
-        });
-    }
-}
-
-BENCHMARK(Plain_EnterDayTab)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(DayView_EnterDayTab)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(Plain_StoreNew)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(DayView_StoreNew)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(Plain_StoreChange)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(DayView_StoreChange)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(Plain_Delete)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(DayView_Delete)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-void printRatios()
-{
-    std::printf("\n%-14s %16s %16s %8s %10s\n", "operation", "day view (us)", "plain (us)", "ratio",
-                "< 16 ms");
-    for (const char* op : {"EnterDayTab", "StoreNew", "StoreChange", "Delete"}) {
-        const auto mine = g_samples.find(std::string("DayView_") + op);
-        const auto plain = g_samples.find(std::string("Plain_") + op);
-        if (mine == g_samples.end() || plain == g_samples.end())
-            continue;
-        const double m = median(mine->second);
-        const double f = median(plain->second);
-        std::printf("%-14s %16.1f %16.1f %8.2f %10s\n", op, m, f, m / f, m < 16000 ? "yes" : "NO");
-    }
-    std::printf("(medians of every timed pass)\n");
-}
+BENCHMARK(BM_EnterDayTab)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_StoreNew)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_StoreChange)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 } // namespace
 
@@ -411,14 +333,11 @@ int main(int argc, char** argv)
     const QString base = qEnvironmentVariable("QM_BENCH_DIR");
     QTemporaryDir dir(base.isEmpty() ? QString() : base + u"/dayview_bench-XXXXXX"_s);
     g_path = dir.filePath(u"DAYVIEW.mdb"_s);
-    std::printf("Building %d Appoint rows, %d of them on %s, in %s ...\n", kAppointRows, kDayRows,
-                qPrintable(qm::datetext::dayText(kBusyDay)), qPrintable(g_path));
-    std::fflush(stdout);
-    buildFile();
+    qm::bench::makeDiary(g_path);
     g_parts = std::make_unique<Parts>();
 
     benchmark::RunSpecifiedBenchmarks();
-    printRatios();
+    qm::bench::printFigures();
     g_parts.reset();
     qm::setPlatform(nullptr);
     benchmark::Shutdown();
