@@ -316,7 +316,9 @@ void BM_MarkAs31Days(benchmark::State& state)
                    [&] {
                        exec(plain.db, "BEGIN IMMEDIATE");
                        for (int d = 1; d <= 31; ++d)
-                           plain.style(QDate(2026, 1, d), kStyles[(n + d) % 4]);
+                           // Never the category the window just stored: a row that would
+                           // stay as it is is not written at all.
+                           plain.style(QDate(2026, 1, d), kStyles[(n + 1 + d % 3) % 4]);
                        exec(plain.db, "COMMIT");
                        paint(w);
                    },
