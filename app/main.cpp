@@ -1,5 +1,6 @@
+#include "app/CommandLine.h"
+#include "app/ProgramInfo.h"
 #include "app/Windows.h"
-#include "common/Forms.h"
 #include "dbwindow/Pictures.h"
 
 #include <QApplication>
@@ -8,13 +9,20 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    // Read before the application object exists, which needs a display.
+    const qm::app::CommandLine command =
+        qm::app::parseCommandLine(qm::app::argumentList(argc, argv));
+    if (command.action != qm::app::CommandLine::Action::StartWindows)
+        return qm::app::answerOnTerminal(command);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Quillmere"_s);
-    QApplication::setApplicationVersion(u"2.0"_s);
+    QApplication::setApplicationVersion(qm::app::versionNumber());
+    QGuiApplication::setDesktopFileName(qm::app::desktopId());
     QApplication::setWindowIcon(qm::dbwindow::programIcon());
     // The program ends when its last window is unloaded, or at "&Exit Quillmere".
     QApplication::setQuitOnLastWindowClosed(false);
     qm::app::registerWindows();
-    qm::Forms::Show(u"AuthorFrm"_s);
+    qm::app::showFirstWindow(command.file);
     return QApplication::exec();
 }
