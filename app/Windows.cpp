@@ -26,7 +26,7 @@ void showFirstWindow(const QString& databaseFile)
         Forms::Show(u"AuthorFrm"_s);
         return;
     }
-    // The same way the Open command takes: the file becomes the current database and the loading
+    // The way the Open command goes: the file becomes the current database and the loading
     // window brings up the calendar window, or the database window if the file cannot be used.
     CurrentDatabase() = databaseFile;
     Forms::Show(u"Splash"_s);
