@@ -3,6 +3,7 @@
 #include "app/AuthorFrm.h"
 #include "app/Splash.h"
 #include "calendar/frmCalendar.h"
+#include "common/CurrentDatabase.h"
 #include "common/Forms.h"
 #include "dbwindow/frmMain.h"
 
@@ -17,6 +18,18 @@ void registerWindows()
     Forms::registerForm(u"frmMain"_s, [] { return new dbwindow::frmMain; });
     Forms::registerForm(u"Splash"_s, [] { return new Splash; });
     Forms::registerForm(u"frmCalendar"_s, [] { return new calendar::frmCalendar; });
+}
+
+void showFirstWindow(const QString& databaseFile)
+{
+    if (databaseFile.isEmpty()) {
+        Forms::Show(u"AuthorFrm"_s);
+        return;
+    }
+    // The way the Open command goes: the file becomes the current database and the loading
+    // window brings up the calendar window, or the database window if the file cannot be used.
+    CurrentDatabase() = databaseFile;
+    Forms::Show(u"Splash"_s);
 }
 
 } // namespace qm::app

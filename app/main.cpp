@@ -1,3 +1,5 @@
+#include "app/CommandLine.h"
+#include "app/ProgramInfo.h"
 #include "app/Windows.h"
 #include "common/Forms.h"
 #include "dbwindow/Pictures.h"
@@ -9,9 +11,16 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    // Read before the application object exists, which needs a display.
+    const qm::app::CommandLine command =
+        qm::app::parseCommandLine(qm::app::argumentList(argc, argv));
+    if (command.action != qm::app::CommandLine::Action::StartWindows)
+        return qm::app::answerOnTerminal(command);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Quillmere"_s);
-    QApplication::setApplicationVersion(u"2.0"_s);
+    QApplication::setApplicationVersion(qm::app::versionNumber());
+    QGuiApplication::setDesktopFileName(qm::app::desktopId());
     QApplication::setWindowIcon(qm::dbwindow::programIcon());
     // The program ends when its last window is unloaded, or at "&Exit Quillmere".
     QApplication::setQuitOnLastWindowClosed(false);
@@ -19,6 +28,6 @@ int main(int argc, char** argv)
     // The desktop session ending must not take what the user typed with it.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [](QSessionManager&) { qm::Forms::storePending(); });
-    qm::Forms::Show(u"AuthorFrm"_s);
+    qm::app::showFirstWindow(command.file);
     return QApplication::exec();
 }

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Quillmere needs on Debian, when it is missing.
+# Installs what building, running, testing and packaging Quillmere needs on Debian, when it is
+# missing.
 # Run as root, or as a user who may use sudo.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libsqlite3-dev
           googletest libgtest-dev libbenchmark-dev sqlite3 clang-format xvfb xauth
-          fonts-dejavu-core libxkbcommon-x11-0 libxcb-cursor0)
+          fonts-dejavu-core libxkbcommon-x11-0 libxcb-cursor0
+          librsvg2-bin dpkg-dev file desktop-file-utils appstream shared-mime-info
+          libglib2.0-bin man-db groff-base)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -360,4 +360,50 @@ TEST_F(WindowFlow, ACalendarWindowThatFailsToLoadLeadsBackToTheDatabaseWindow)
     EXPECT_FALSE(ended);
 }
 
+TEST_F(WindowFlow, AFileOnTheCommandLineOpensStraightInTheCalendarWindow)
+{
+    Forms::reset();
+    QStringList made;
+    Forms::registerForm(u"AuthorFrm"_s, [&made] {
+        made.append(u"AuthorFrm"_s);
+        return new AuthorFrm;
+    });
+    Forms::registerForm(u"frmMain"_s, [&made] {
+        made.append(u"frmMain"_s);
+        return new frmMain;
+    });
+    const QString path = databaseFile();
+    qm::app::showFirstWindow(path);
+    EXPECT_EQ(CurrentDatabase(), path);
+    QTRY_COMPARE(loaded(), QStringList{u"frmCalendar"_s});
+    EXPECT_TRUE(made.isEmpty());
+    EXPECT_TRUE(calendar()->isVisible());
+    EXPECT_EQ(calendar()->Data1.DatabaseName, path);
+    EXPECT_EQ(calendar()->Data2.DatabaseName, path);
+    EXPECT_TRUE(platform.messages().isEmpty());
+    // Going back leads to the database window, as after the Open command.
+    calendar()->btnExit->click();
+    EXPECT_EQ(loaded(), QStringList{u"frmMain"_s});
+    EXPECT_EQ(made, QStringList{u"frmMain"_s});
+    EXPECT_FALSE(ended);
+}
+
+TEST_F(WindowFlow, AFileOnTheCommandLineThatIsNoDatabaseLeadsToTheDatabaseWindow)
+{
+    Forms::reset();
+    const QString path = dir.file(u"notes.txt"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a database, just some text\n");
+    file.close();
+    qm::app::showFirstWindow(path);
+    QTRY_COMPARE(loaded(), QStringList{u"frmMain"_s});
+    ASSERT_EQ(platform.messages().size(), 1);
+    EXPECT_TRUE(platform.messages().constFirst().contains(
+        u"The file "_s + path + u" cannot be opened as a Quillmere database."_s));
+    EXPECT_TRUE(db()->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ended);
+}
+
 } // namespace
