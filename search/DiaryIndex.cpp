@@ -21,11 +21,6 @@ std::optional<QTime> beginOf(const QString& text)
     return datetext::parseTime(text);
 }
 
-QString keyOf(const QString& text)
-{
-    return datetext::canonical(text).value_or(text);
-}
-
 } // namespace
 
 DiaryIndex::DiaryIndex(QString path, QObject* parent) : QObject(parent), m_path(std::move(path)) {}
@@ -187,19 +182,18 @@ void DiaryIndex::noteStored(const QString& day, const QString& text)
 void DiaryIndex::appointmentStored(const QString& key, const QString& day, const QString& beginTime,
                                    const QString& desc)
 {
+    // Without a key that reads as a date and time, a later change could not find the entry.
     const std::optional<QDate> date = datetext::parseDay(day);
-    if (!date || key.isEmpty())
+    if (!date || !datetext::parse(key))
         return;
-    apply([key = keyOf(key), date = *date, begin = beginOf(beginTime), desc](IndexDatabase& index) {
+    apply([key, date = *date, begin = beginOf(beginTime), desc](IndexDatabase& index) {
         index.putAppointment(key, date, begin, desc);
     });
 }
 
 void DiaryIndex::appointmentDeleted(const QString& key)
 {
-    if (key.isEmpty())
-        return;
-    apply([key = keyOf(key)](IndexDatabase& index) { index.removeAppointment(key); });
+    apply([key](IndexDatabase& index) { index.removeAppointment(key); });
 }
 
 } // namespace qm::search

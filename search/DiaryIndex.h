@@ -43,7 +43,7 @@ public:
     };
 
     // The most hits a search returns unless told otherwise.
-    static constexpr int kDefaultLimit = 500;
+    static constexpr int kDefaultLimit = 200;
 
     explicit DiaryIndex(QString path, QObject* parent = nullptr);
     ~DiaryIndex() override;

@@ -47,15 +47,12 @@ std::optional<QTime> timeOf(const store::Statement& row, int column)
     return datetext::parseTime(text);
 }
 
-// An appointment's key in the program's one form, or empty when the row holds none.
+// An appointment's key as the file holds it, or empty when the row holds none.
 QString keyOf(const store::Statement& row, int column)
 {
     if (row.type(column) == store::Statement::Type::Null)
         return {};
-    const QString text = row.text(column);
-    if (text.size() == 19 && text[4] == u'-' && text[10] == u' ')
-        return text;
-    return datetext::canonical(text).value_or(QString());
+    return row.text(column);
 }
 
 // The columns of a table to read, by the names the file itself gives them; nothing when the
@@ -160,10 +157,9 @@ std::unique_ptr<IndexDatabase> IndexBuilder::build(const QString& path, std::sto
             index->addAppointment(keyOf(row, 4), *day, timeOf(row, 3), row.text(2));
         }))
         return nullptr;
-    index->commitBulk();
     if (stop.stop_requested())
         return nullptr;
-    index->optimize();
+    index->commitBulk();
     return index;
 }
 

@@ -37,7 +37,7 @@ enum Which {
 const char* const kSql[kStatementCount] = {
     "INSERT INTO texts (rowid, body) VALUES (?1, ?2)",
     "DELETE FROM texts WHERE rowid = ?1",
-    "INSERT INTO appointment (entry, key, begin) VALUES (?1, ?2, ?3)",
+    "INSERT INTO appointment (entry, key) VALUES (?1, ?2)",
     "SELECT entry FROM appointment WHERE key = ?1",
     "DELETE FROM appointment WHERE key = ?1",
     "SELECT max(entry) FROM appointment WHERE entry BETWEEN ?1 AND ?2",
@@ -45,7 +45,7 @@ const char* const kSql[kStatementCount] = {
     // The rowid order is the display order (see the header), so the engine stops after the
     // limit instead of sorting every hit; the snippets, of up to 20 words around the first hit,
     // are made for those rows only.
-    "SELECT texts.rowid, appointment.key, appointment.begin,"
+    "SELECT texts.rowid, appointment.key,"
     "       snippet(texts, 0, char(1), char(2), '\xE2\x80\xA6', 20)"
     " FROM texts LEFT JOIN appointment ON appointment.entry = texts.rowid"
     " WHERE texts MATCH ?1 ORDER BY texts.rowid DESC LIMIT ?2",
@@ -72,6 +72,63 @@ qint64 appointmentSlot(std::optional<QTime> begin)
 bool isBlank(QStringView text)
 {
     return text.trimmed().isEmpty();
+}
+
+constexpr qint64 kSecondsPerDay = 24 * 60 * 60;
+const qint64 kEpochJulianDay = QDate(1970, 1, 1).toJulianDay();
+
+int digits(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return -1;
+        value = value * 10 + (text[i].unicode() - u'0');
+    }
+    return value;
+}
+
+// A key as a number: "yyyy-MM-dd HH:mm:ss" read directly, other forms of a date and time through
+// the general reader; nothing for a text that is no date.
+std::optional<qint64> keyNumber(QStringView key)
+{
+    QDate date;
+    QTime time;
+    if (key.size() == 19 && key[4] == u'-' && key[7] == u'-' && key[10] == u' ' &&
+        key[13] == u':' && key[16] == u':') {
+        date = QDate(digits(key, 0, 4), digits(key, 5, 2), digits(key, 8, 2));
+        time = QTime(digits(key, 11, 2), digits(key, 14, 2), digits(key, 17, 2));
+    }
+    if (!date.isValid() || !time.isValid()) {
+        const std::optional<QDateTime> parsed = datetext::parse(key);
+        if (!parsed)
+            return std::nullopt;
+        date = parsed->date();
+        time = parsed->time();
+    }
+    return (date.toJulianDay() - kEpochJulianDay) * kSecondsPerDay +
+           time.msecsSinceStartOfDay() / 1000;
+}
+
+QString keyText(qint64 number)
+{
+    const qint64 days =
+        number >= 0 ? number / kSecondsPerDay : -((-number + kSecondsPerDay - 1) / kSecondsPerDay);
+    const QDate date = QDate::fromJulianDay(kEpochJulianDay + days);
+    const QTime time = QTime::fromMSecsSinceStartOfDay(int(number - days * kSecondsPerDay) * 1000);
+    // Written from the day and the time, never through a local date and time that a change of
+    // daylight saving time could move.
+    return datetext::dayText(date) + u' ' + time.toString(u"HH:mm:ss");
+}
+
+// The begin time an appointment's rowid holds, "HH:mm"; empty when it has none.
+QString beginText(qint64 rowid)
+{
+    const qint64 slot = (rowid & kNoteSlot) / kPerSlot;
+    if (slot <= 0 || slot > kMinutesPerDay)
+        return {};
+    const int minute = int(kMinutesPerDay - slot);
+    return datetext::timeText(QTime(minute / 60, minute % 60));
 }
 
 } // namespace
@@ -190,11 +247,10 @@ IndexDatabase::IndexDatabase() : m_statements(new Statement[kStatementCount])
         throw IndexError(why);
     }
     try {
-        // Letter case and accents do not matter ("cafe" finds "Café"); words of two and three
-        // letters have their own lists so that a short beginning is as quick to find as a word.
+        // Letter case and accents do not matter: "cafe" finds "Café".
         execute("CREATE VIRTUAL TABLE texts USING fts5(body,"
-                " tokenize = 'unicode61 remove_diacritics 2', prefix = '2 3', columnsize = 0)");
-        execute("CREATE TABLE appointment (entry INTEGER PRIMARY KEY, key TEXT, begin TEXT)");
+                " tokenize = 'unicode61 remove_diacritics 2', columnsize = 0)");
+        execute("CREATE TABLE appointment (entry INTEGER PRIMARY KEY, key INTEGER)");
         execute("CREATE INDEX appointment_key ON appointment (key)");
         for (int i = 0; i < kStatementCount; ++i)
             m_statements[i].prepare(*this, kSql[i]);
@@ -234,6 +290,14 @@ void IndexDatabase::removeEntry(qint64 rowid)
     remove->run();
 }
 
+void IndexDatabase::insertText(qint64 rowid, QStringView text)
+{
+    Use insert(prepared(kInsertEntry));
+    insert->bind(1, rowid);
+    insert->bind(2, MarkedText::plainIndexText(text));
+    insert->run();
+}
+
 void IndexDatabase::putNote(QDate day, QStringView text)
 {
     const std::optional<qint64> base = dayBase(day);
@@ -242,12 +306,8 @@ void IndexDatabase::putNote(QDate day, QStringView text)
     const qint64 rowid = *base + kNoteSlot;
     Change change(m_db);
     removeEntry(rowid);
-    if (!isBlank(text)) {
-        Use insert(prepared(kInsertEntry));
-        insert->bind(1, rowid);
-        insert->bind(2, MarkedText::plainIndexText(text));
-        insert->run();
-    }
+    if (!isBlank(text))
+        insertText(rowid, text);
     change.commit();
 }
 
@@ -262,20 +322,21 @@ void IndexDatabase::putAppointment(QStringView key, QDate day, std::optional<QTi
 
 void IndexDatabase::removeAppointment(QStringView key)
 {
-    if (key.isEmpty())
+    const std::optional<qint64> number = keyNumber(key);
+    if (!number)
         return;
     Change change(m_db);
     QList<qint64> rowids;
     {
         Use entries(prepared(kEntriesOfKey));
-        entries->bind(1, key);
+        entries->bind(1, *number);
         while (entries->step())
             rowids.append(entries->integer(0));
     }
     for (const qint64 rowid : rowids)
         removeEntry(rowid);
     Use remove(prepared(kDeleteKey));
-    remove->bind(1, key);
+    remove->bind(1, *number);
     remove->run();
     change.commit();
 }
@@ -319,39 +380,31 @@ void IndexDatabase::addAppointment(QStringView key, QDate day, std::optional<QTi
     const std::optional<qint64> rowid = freeAppointmentRowid(day, begin);
     if (!rowid)
         return;
-    {
-        Use insert(prepared(kInsertEntry));
-        insert->bind(1, *rowid);
-        insert->bind(2, MarkedText::plainIndexText(desc));
-        insert->run();
-    }
+    insertText(*rowid, desc);
+    // Every appointment has its row here, also one without a key: the rows tell which places of a
+    // begin time are taken.
     Use insert(prepared(kInsertAppointment));
     insert->bind(1, *rowid);
-    if (key.isEmpty())
+    if (const std::optional<qint64> number = keyNumber(key))
+        insert->bind(2, *number);
+    else
         insert->bindNull(2);
-    else
-        insert->bind(2, key);
-    if (begin && begin->isValid())
-        insert->bind(3, datetext::timeText(*begin));
-    else
-        insert->bindNull(3);
     insert->run();
     change.commit();
 }
 
 void IndexDatabase::beginBulk()
 {
+    // Merging the pieces as they grow would only be done again by the merge at the end.
+    execute("INSERT INTO texts (texts, rank) VALUES ('automerge', 0)");
     prepared(kBegin).run();
 }
 
 void IndexDatabase::commitBulk()
 {
     prepared(kCommit).run();
-}
-
-void IndexDatabase::optimize()
-{
     execute("INSERT INTO texts (texts) VALUES ('optimize')");
+    execute("INSERT INTO texts (texts, rank) VALUES ('automerge', 4)");
 }
 
 SearchResult IndexDatabase::find(const QString& matchExpression, int limit)
@@ -373,12 +426,11 @@ SearchResult IndexDatabase::find(const QString& matchExpression, int limit)
             hit.kind = SearchHit::Kind::Note;
         } else {
             hit.kind = SearchHit::Kind::Appointment;
+            hit.beginTime = beginText(rowid);
             if (!find->isNull(1))
-                hit.key = find->text(1);
-            if (!find->isNull(2))
-                hit.beginTime = find->text(2);
+                hit.key = keyText(find->integer(1));
         }
-        hit.snippet = MarkedText::fromMarkers(find->text(3));
+        hit.snippet = MarkedText::fromMarkers(find->text(2));
         result.hits.append(hit);
     }
     return result;

@@ -16,13 +16,16 @@ namespace qm::search
 {
 
 // The full-text index itself: an in-memory SQLite database of its own (never the user's file)
-// with one FTS5 table of every note and appointment text, and the key and begin time of each
-// appointment beside it.
+// with one FTS5 table of every note and appointment text, and each appointment's key beside it.
 //
 // An entry's rowid puts the entries in the order the results are shown, so the newest hits come
 // straight off the index without sorting them all: the day (counted from the first day of the
 // calendar) in the upper bits, and within the day the note first, then the appointments by their
-// begin time, those without one last. Reading the rowids downwards gives that order.
+// begin time (to the minute), those without one last. Reading the rowids downwards gives that
+// order, and the day and begin time of a hit are read back from its rowid.
+//
+// Keys are held as numbers (seconds since 1970 of the key's date and time), which keeps the
+// index of a large diary a good deal smaller than their texts would.
 //
 // Not safe for use from two threads at once; it may move from one thread to another.
 class IndexDatabase
@@ -43,11 +46,10 @@ public:
     // (the key may be empty or repeated in a file written by another tool).
     void addAppointment(QStringView key, QDate day, std::optional<QTime> begin, QStringView desc);
 
-    // Many changes as one transaction, for building: much faster than one each.
+    // Many changes as one transaction, for building: much faster than one each. The index's
+    // pieces are merged into one when the bulk ends, which makes later searches faster.
     void beginBulk();
     void commitBulk();
-    // Merges the index's pieces into one, which makes later searches faster.
-    void optimize();
 
     // The newest hits of a MATCH expression (see SearchQuery::matchExpression), at most limit.
     SearchResult find(const QString& matchExpression, int limit);
@@ -60,6 +62,7 @@ private:
     Statement& prepared(int which);
     void execute(const char* sql);
     [[noreturn]] void fail();
+    void insertText(qint64 rowid, QStringView text);
     void removeEntry(qint64 rowid);
     std::optional<qint64> freeAppointmentRowid(QDate day, std::optional<QTime> begin);
 

@@ -7,14 +7,31 @@ namespace
 
 // The characters the engine's word splitter keeps inside a word: letters, digits and private-use
 // characters. A term without any of them yields no word to find.
+bool isWordCharacter(char32_t c)
+{
+    return QChar::isLetterOrNumber(c) || QChar::category(c) == QChar::Other_PrivateUse;
+}
+
 bool hasWordCharacter(QStringView text)
 {
     for (const char32_t c : text.toUcs4()) {
-        const QChar::Category category = QChar::category(c);
-        if (QChar::isLetterOrNumber(c) || category == QChar::Other_PrivateUse)
+        if (isWordCharacter(c))
             return true;
     }
     return false;
+}
+
+// The number of characters of the text's last word (punctuation after it aside).
+qsizetype lastWordLength(QStringView text)
+{
+    const QList<uint> characters = text.toUcs4();
+    qsizetype end = characters.size();
+    while (end > 0 && !isWordCharacter(characters[end - 1]))
+        --end;
+    qsizetype start = end;
+    while (start > 0 && isWordCharacter(characters[start - 1]))
+        --start;
+    return end - start;
 }
 
 QString quoted(const QString& text)
@@ -41,7 +58,8 @@ SearchQuery SearchQuery::parse(QStringView typed)
     const auto add = [&query](QStringView text, bool isPhrase, bool isPrefix) {
         const QString simplified = text.toString().simplified();
         if (hasWordCharacter(simplified))
-            query.m_terms.append({simplified, isPhrase, isPrefix});
+            query.m_terms.append(
+                {simplified, isPhrase, isPrefix && lastWordLength(simplified) >= 2});
     };
 
     qsizetype i = 0;

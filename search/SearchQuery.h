@@ -17,6 +17,8 @@ namespace qm::search
 //
 //   dentist tuesday     both words, anywhere in the same note or appointment
 //   dent                words that begin with "dent" ("Dentist", "dental")
+//   a                   the word "a": a single letter or digit is a whole word, since nearly every
+//                       text has a word that begins with it
 //   "team meeting"      those words in that order, each a whole word
 //   "team mee           a phrase not yet closed: as above, its last word only a beginning
 class SearchQuery
@@ -26,6 +28,7 @@ public:
         QString text;          // the word, or the phrase's words as typed
         bool isPhrase = false; // typed in quotes
         bool isPrefix = false; // its last word may go on (words outside quotes, an open phrase)
+                               // when it has two characters or more
         friend bool operator==(const Term&, const Term&) = default;
     };
 
