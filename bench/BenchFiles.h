@@ -1,14 +1,18 @@
 #pragma once
 
-// What the benchmarks share: a program database file to fill, and the plain SQLite calls that
-// fill it and serve as the floor the program's figures are compared with.
+// What the benchmarks share: a program database file to fill, the plain SQLite calls that fill it
+// and serve as the floor the program's figures are compared with, and the timing of single runs.
 #include "store/Database.h"
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace qm::bench
 {
@@ -57,6 +61,22 @@ inline void createProgramFile(const QString& path)
     master.appendField(database->CreateField(QStringLiteral("StyleSet"), dbText, 50));
     database->appendTableDef(master);
     database->Close();
+}
+
+// The time one run of the work takes, in milliseconds.
+inline double msOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace qm::bench

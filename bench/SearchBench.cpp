@@ -45,6 +45,8 @@ namespace
 using qm::bench::bindText;
 using qm::bench::check;
 using qm::bench::exec;
+using qm::bench::median;
+using qm::bench::msOf;
 
 constexpr int kAppointRows = 500000;
 
@@ -148,21 +150,6 @@ void buildFile()
     sqlite3_finalize(appoint);
     exec(db, "COMMIT");
     sqlite3_close(db);
-}
-
-double msOf(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // Times the work and the floor in turns, one of each per iteration, and reports both medians.

@@ -10,7 +10,7 @@ namespace qm::calendar
 namespace
 {
 
-constexpr int kMargin = 4;
+constexpr int kMargin = 6;
 
 // Draws runs of text from left to right on one line, cutting the last one short with an ellipsis
 // where the line ends.

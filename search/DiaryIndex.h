@@ -50,7 +50,7 @@ public:
 
     const QString& path() const { return m_path; }
     State state() const { return m_state; }
-    bool isBuilding() const { return !m_workers.empty() && m_workers.contains(m_generation); }
+    bool isBuilding() const { return m_workers.contains(m_generation); }
     const QString& failureText() const { return m_failureText; }
 
     // Starts the build unless the index is built or being built (again after a failure).

@@ -75,7 +75,7 @@ bool isBlank(QStringView text)
 }
 
 constexpr qint64 kSecondsPerDay = 24 * 60 * 60;
-const qint64 kEpochJulianDay = QDate(1970, 1, 1).toJulianDay();
+constexpr qint64 kEpochJulianDay = 2440588; // 1970-01-01
 
 int digits(QStringView text, qsizetype from, qsizetype count)
 {

@@ -13,7 +13,7 @@ struct SearchHit {
 
     Kind kind = Kind::Note;
     QString day;       // "yyyy-MM-dd"
-    QString beginTime; // an appointment's begin, "HH:mm" (or "HH:mm:ss"); empty when it has none
+    QString beginTime; // an appointment's begin, "HH:mm"; empty when it has none
     QString key;       // an appointment's key, "yyyy-MM-dd HH:mm:ss"; empty for a note
     MarkedText snippet;
 
