@@ -192,6 +192,12 @@ inline double quantile(const std::vector<double>& values, double q)
     return values[low] + (values[high] - values[low]) * (at - double(low));
 }
 
+inline double median(std::vector<double> values)
+{
+    std::sort(values.data(), values.data() + values.size());
+    return quantile(values, 0.5);
+}
+
 // The figures of one benchmark, kept for the summary at the end of the run.
 struct Figure {
     double medianMs = 0;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QProgressBar;
+class QTimer;
+
+namespace qm::search
+{
+class DiaryIndex;
+struct SearchResult;
+} // namespace qm::search
+
+namespace qm::calendar
+{
+
+// The search panel: a field (txtSearch) for a word or a "phrase", the list of what was found in
+// every note and appointment (lstSearchResults, newest day first), a progress bar
+// (prgSearchIndex) while the index is being prepared, and a line (lblSearchStatus) that says how
+// many results there are or why there are none.
+//
+// The list follows the field as the user types, a moment after the last key; Enter in the field
+// searches at once and moves to the first result. Enter on a result, or a double-click, raises
+// resultChosen. The panel only reads the index; whoever stores the writes keeps it current.
+class SearchPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    // The pause after the last key before the list follows the field.
+    static constexpr int kTypingPauseMs = 200;
+
+    explicit SearchPanel(search::DiaryIndex& index, QWidget* parent = nullptr);
+
+    // Ctrl+F: the field takes the focus with its text selected, and the index is prepared if it
+    // is not yet.
+    void startSearch();
+
+Q_SIGNALS:
+    // A result was chosen: its day ("yyyy-MM-dd") and, for an appointment, its key
+    // ("yyyy-MM-dd HH:mm:ss"); the key is empty for a day's note.
+    void resultChosen(const QString& day, const QString& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void runSearch();
+    void showResult(const search::SearchResult& result);
+    void showProgress(qint64 done, qint64 total);
+    void choose(const QListWidgetItem* item);
+
+    search::DiaryIndex& m_index;
+    QLineEdit* m_field;
+    QProgressBar* m_progress;
+    QLabel* m_status;
+    QListWidget* m_list;
+    QTimer* m_typingPause;
+};
+
+} // namespace qm::calendar

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <stop_token>
+
+namespace qm::search
+{
+
+class IndexDatabase;
+
+// Builds an index of every note and every appointment description of a database file, for the
+// days the calendar shows (1990 to 2100).
+//
+// The file is read through a read-only connection of its own, a batch of rows at a time. Each
+// batch is a short read of its own, so the program's writes to the file never wait long behind
+// the build; a write made while the build runs reaches the index through its own update
+// (DiaryIndex replays them), so rows that change between two batches come out right.
+class IndexBuilder
+{
+public:
+    // Told after each batch: how many rows were read of how many there are.
+    using Progress = std::function<void(qint64 done, qint64 total)>;
+
+    // The index of the file at path, or nothing when a stop was requested on the way. Throws
+    // store::StoreError when the file cannot be read and IndexError when the index cannot be
+    // made. A file without one of the tables (or its fields) gives an index without its texts.
+    static std::unique_ptr<IndexDatabase> build(const QString& path, std::stop_token stop,
+                                                const Progress& progress = {});
+};
+
+} // namespace qm::search

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace qm::search
+{
+
+// A failure of the search index's own in-memory database: the engine's text.
+class IndexError : public std::runtime_error
+{
+public:
+    explicit IndexError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text)
+    {
+    }
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+} // namespace qm::search
