@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
+#include <QStringView>
 #include <array>
 
 namespace qm
@@ -8,27 +10,40 @@ namespace qm
 
 // The five choices of the "Mark As" group. The name is at once the option's caption, the name of
 // the views' style set and the text stored in a day's StyleSet field ("None" stores the empty
-// text).
+// text). The letter tells the category without its colour (for colour-blind eyes, grey-scale
+// print and screen readers).
 struct Category {
     int index;
     const char* name;
     const char* stored;
     int red, green, blue;
     bool hasColour;
+    const char* letter;
 
     QString nameText() const { return QString::fromLatin1(name); }
     QString storedText() const { return QString::fromLatin1(stored); }
+    QString letterText() const { return QString::fromLatin1(letter); }
     // A colour travels to a widget as one number: red + 256 * green + 65536 * blue.
     int colour() const { return red + 256 * green + 65536 * blue; }
 };
 
 inline constexpr std::array<Category, 5> kCategories{{
-    {0, "None", "", 0, 0, 0, false},
-    {1, "Event", "Event", 255, 0, 0, true},
-    {2, "Meeting", "Meeting", 255, 255, 0, true},
-    {3, "Vacation", "Vacation", 0, 255, 0, true},
-    {4, "Other", "Other", 255, 0, 255, true},
+    {0, "None", "", 0, 0, 0, false, ""},
+    {1, "Event", "Event", 255, 0, 0, true, "E"},
+    {2, "Meeting", "Meeting", 255, 255, 0, true, "M"},
+    {3, "Vacation", "Vacation", 0, 255, 0, true, "V"},
+    {4, "Other", "Other", 255, 0, 255, true, "O"},
 }};
+
+// The category stored under a name ("Event", ...); nullptr for none or any other text.
+inline const Category* categoryNamed(QStringView name)
+{
+    for (std::size_t k = 1; k < kCategories.size(); ++k) {
+        if (name == QLatin1StringView(kCategories[k].stored))
+            return &kCategories[k];
+    }
+    return nullptr;
+}
 
 // Splits a colour number back into its parts.
 inline constexpr int colourRed(int colour)
