@@ -77,8 +77,11 @@ void DayCategories::Activate()
     // The pass collects each day's style as its last row leaves it, then hands all of them to
     // both views at once: one update, and the two views share one copy. What a failed pass had
     // read is still shown.
-    QHash<qint64, QString> styles;
-    QList<qint64> cleared;
+    struct Latest {
+        qint64 row;
+        QString style;
+    };
+    QHash<qint64, Latest> days;
     try {
         const qint64 version = w.Data1.dataVersion();
         if (m_painted && version == m_paintedVersion) {
@@ -92,7 +95,8 @@ void DayCategories::Activate()
         const qint64 first = datetext::firstDay().toJulianDay();
         const qint64 last = datetext::lastDay().toJulianDay();
         w.Data1.scan(u"Master"_s, {u"Date"_s, u"StyleSet"_s}, [&](const store::Statement& row) {
-            // Each row paints only its own date; a row without one paints nothing.
+            // Each row paints only its own date; a row without one paints nothing. Of several
+            // rows of one day the one added last decides.
             if (row.type(0) != store::Statement::Type::Text)
                 return;
             const std::optional<QDate> day = dayOf(row.bytes(0));
@@ -101,14 +105,16 @@ void DayCategories::Activate()
             const qint64 key = day->toJulianDay();
             if (key < first || key > last)
                 return;
-            const QString name =
+            const qint64 number = row.integer(2);
+            auto known = days.find(key);
+            if (known != days.end() && known->row > number)
+                return;
+            const QString style =
                 row.type(1) == store::Statement::Type::Text ? styleOf(row.bytes(1)) : QString();
-            if (name.isEmpty()) {
-                styles.remove(key);
-                cleared.append(key);
-            } else {
-                styles.insert(key, name);
-            }
+            if (known == days.end())
+                days.insert(key, {number, style});
+            else
+                *known = {number, style};
         });
         m_paintFailureShown = false;
         m_painted = true;
@@ -120,6 +126,15 @@ void DayCategories::Activate()
             m_paintFailureShown = true;
             reportStoreError(u"The categories of the days could not all be shown."_s, error);
         }
+    }
+    QHash<qint64, QString> styles;
+    QList<qint64> cleared;
+    styles.reserve(days.size());
+    for (auto it = days.cbegin(); it != days.cend(); ++it) {
+        if (it->style.isEmpty())
+            cleared.append(it.key());
+        else
+            styles.insert(it.key(), it->style);
     }
     w.SSMonth1->setDayStyles(styles, cleared);
     w.SSYear1->setDayStyles(styles, cleared);

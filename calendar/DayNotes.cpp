@@ -168,9 +168,13 @@ bool DayNotes::hasUnstoredText() const
 
 bool DayNotes::storePendingNote(Leaving leaving)
 {
-    if (!hasUnstoredText())
+    if (m_editorDay.isEmpty())
         return true;
-    return storeNote(withoutTrailingBreaks(w.Text1->toPlainText()).toString(), leaving);
+    // The editor's text is taken once: a long note costs a while to copy out.
+    const QString text = w.Text1->toPlainText();
+    if (sameNote(text, m_storedNote))
+        return true;
+    return storeNote(withoutTrailingBreaks(text).toString(), leaving);
 }
 
 void DayNotes::dropOpenEdit()

@@ -109,7 +109,7 @@ void DataSource::scan(const QString& table, const QStringList& fields,
         columns.append(TableInfo::quoted(info.fields()[*index].name));
     }
     StatementUse select(
-        connection().prepared(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+        connection().prepared(QStringLiteral("SELECT %1, rowid FROM %2")
                                   .arg(columns.join(u", "), TableInfo::quoted(info.name()))));
     while (select->step())
         visit(*select);

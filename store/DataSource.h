@@ -63,10 +63,12 @@ public:
     void CommitTrans();
     void Rollback();
 
-    // Passes over every row of a table (in the order rows were added) reading only the given
-    // fields, which visit finds as the statement's columns 0, 1, ...: for a pass over a whole
-    // table that needs a few small fields, without making a row or a value of the others.
-    // Opens the file on first use. Throws kErrTableMissing, kErrFieldMissing, ...
+    // Passes over every row of a table, in no particular order, reading only the given fields,
+    // which visit finds as the statement's columns 0, 1, ..., followed by the row's number (the
+    // later a row was added, the higher): for a pass over a whole table that needs a few small
+    // fields, without making a row or a value of the others. Where an index holds all the fields
+    // the engine reads the index alone. Opens the file on first use. Throws kErrTableMissing,
+    // kErrFieldMissing, ...
     void scan(const QString& table, const QStringList& fields,
               const std::function<void(const Statement& row)>& visit);
     // True when some row of the table matches a criterion ("[TagVariant] = #...#"), found with

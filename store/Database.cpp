@@ -59,16 +59,40 @@ FieldKind kindOf(const TableDef& table, const FieldDef& field)
     }
 }
 
-// The lookups of the program's two tables: a day's rows by Date, an appointment by its key.
+// The lookups of the program's two tables: a day's rows by Date, an appointment by its key. A
+// day's category rides along in the index of Master's days, so that a pass over every day's
+// category reads the index alone and never a row's note, however long.
 struct Lookup {
     QStringView table;
     QStringView field;
+    QStringView alongside = {};
 };
 constexpr Lookup kLookups[] = {
     {u"Appoint", u"Date"},
     {u"Appoint", u"TagVariant"},
-    {u"Master", u"Date"},
+    {u"Master", u"Date", u"StyleSet"},
 };
+
+// The field names of a definition as it spells them; empty when it has not the field.
+QString spelled(const TableDef& table, QStringView name)
+{
+    for (const FieldDef& field : table.Fields) {
+        if (name.compare(field.Name, Qt::CaseInsensitive) == 0)
+            return field.Name;
+    }
+    return QString();
+}
+
+QString indexSql(const QString& table, const QString& field, const QString& alongside)
+{
+    const QString name =
+        table + u'_' + field + (alongside.isEmpty() ? QString() : u'_' + alongside);
+    QString columns = TableInfo::quoted(field);
+    if (!alongside.isEmpty())
+        columns += QStringLiteral(", ") + TableInfo::quoted(alongside);
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        .arg(TableInfo::quoted(name), TableInfo::quoted(table), columns);
+}
 
 } // namespace
 
@@ -146,19 +170,11 @@ void Database::appendTableDef(const TableDef& table)
         m_connection->execute(QStringLiteral("CREATE TABLE %1 (%2)")
                                   .arg(TableInfo::quoted(table.Name), columns.join(u", ")));
         for (const Lookup& lookup : kLookups) {
-            if (lookup.table.compare(table.Name, Qt::CaseInsensitive) != 0 ||
-                !seen.contains(lookup.field.toString().toLower()))
-                continue;
             // Field names are taken as the definition spells them.
-            QString fieldName;
-            for (const FieldDef& field : table.Fields) {
-                if (lookup.field.compare(field.Name, Qt::CaseInsensitive) == 0)
-                    fieldName = field.Name;
-            }
-            m_connection->execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                                      .arg(TableInfo::quoted(table.Name + u'_' + fieldName),
-                                           TableInfo::quoted(table.Name),
-                                           TableInfo::quoted(fieldName)));
+            const QString field = spelled(table, lookup.field);
+            if (lookup.table.compare(table.Name, Qt::CaseInsensitive) != 0 || field.isEmpty())
+                continue;
+            m_connection->execute(indexSql(table.Name, field, spelled(table, lookup.alongside)));
         }
     });
 }
@@ -170,7 +186,7 @@ void Database::Close()
 
 void Database::addMissingIndexes(Connection& connection)
 {
-    QList<std::pair<QString, QString>> missing; // table, field, as the file spells them
+    QStringList missing;
     for (const Lookup& lookup : kLookups) {
         const std::optional<TableInfo> table = connection.table(lookup.table.toString());
         if (!table)
@@ -178,23 +194,28 @@ void Database::addMissingIndexes(Connection& connection)
         const std::optional<int> field = table->indexOf(lookup.field);
         if (!field)
             continue;
+        const std::optional<int> alongside =
+            lookup.alongside.isEmpty() ? std::nullopt : table->indexOf(lookup.alongside);
         const QString fieldName = table->fields()[*field].name;
+        const QString alongsideName = alongside ? table->fields()[*alongside].name : QString();
+        // An index of the file's own serves when it leads with the same fields.
         StatementUse leading(connection.prepared(QStringLiteral(
-            "SELECT count(*) FROM pragma_index_list(?1) AS list, pragma_index_info(list.name) AS "
-            "info WHERE info.seqno = 0 AND info.name = ?2 COLLATE NOCASE")));
+            "SELECT count(*) FROM pragma_index_list(?1) AS list WHERE (SELECT name FROM "
+            "pragma_index_info(list.name) WHERE seqno = 0) = ?2 COLLATE NOCASE AND (?3 = '' OR "
+            "(SELECT name FROM pragma_index_info(list.name) WHERE seqno = 1) = ?3 COLLATE "
+            "NOCASE)")));
         leading->bind(1, table->name());
         leading->bind(2, fieldName);
+        leading->bind(3, alongsideName);
         if (leading->step() && leading->integer(0) == 0)
-            missing.append({table->name(), fieldName});
+            missing.append(indexSql(table->name(), fieldName, alongsideName));
     }
     if (missing.isEmpty())
         return;
     try {
         connection.write([&] {
-            for (const auto& [table, field] : missing)
-                connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                                       .arg(TableInfo::quoted(table + u'_' + field),
-                                            TableInfo::quoted(table), TableInfo::quoted(field)));
+            for (const QString& sql : missing)
+                connection.execute(sql);
         });
     } catch (const StoreError&) {
         // A file that may not be written (or is held by another program) stays as it is; it only

@@ -104,7 +104,8 @@ qsizetype characterCount(const QString& text)
 } // namespace
 
 struct Recordset::Impl {
-    enum class Position { OnRow, End, None };
+    // Unread: the first rows are read when something first asks for them.
+    enum class Position { OnRow, End, None, Unread };
     enum class Mode { None, Add, Edit };
 
     std::shared_ptr<Connection> connection;
@@ -210,8 +211,17 @@ struct Recordset::Impl {
         standOnFirst(*select);
     }
 
-    int current() const
+    // A refresh only prepares the rows; they are read at their first use, so that a refresh
+    // that is followed by finds alone reads no row it does not need.
+    void readIfUnread()
     {
+        if (position == Position::Unread)
+            fetchFrom(std::numeric_limits<qint64>::min());
+    }
+
+    int current()
+    {
+        readIfUnread();
         if (position != Position::OnRow)
             throw StoreError(kErrNoCurrentRow,
                              QStringLiteral("There is no current row in the table %1 of the file "
@@ -394,12 +404,7 @@ void Recordset::reopen(std::shared_ptr<Connection> connection, TableInfo table,
 {
     m_impl = std::make_unique<Impl>(std::move(connection), std::move(table), std::move(filter));
     m_noMatch = false;
-    try {
-        MoveFirst();
-    } catch (...) {
-        close();
-        throw;
-    }
+    m_impl->position = Impl::Position::Unread;
 }
 
 void Recordset::close()
@@ -445,6 +450,7 @@ void Recordset::MoveFirst()
 
 void Recordset::MoveNext()
 {
+    d()->readIfUnread();
     if (d()->position == Impl::Position::None && d()->deletedRowid) {
         d()->dropEdit();
         d()->fetchAfter(*d()->deletedRowid);
@@ -459,6 +465,7 @@ void Recordset::MoveNext()
 
 bool Recordset::isEOF() const
 {
+    d()->readIfUnread();
     return d()->position == Impl::Position::End;
 }
 

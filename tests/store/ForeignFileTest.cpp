@@ -378,7 +378,7 @@ TEST_F(ForeignFiles, AFileOfAnotherToolGetsTheLookupIndexesUnlessItIsOpenedForRe
         source.addMissingIndexes();
         EXPECT_EQ(RawDatabase(path).rows(indexes),
                   (QStringList{QStringLiteral("Appoint_TagVariant"), QStringLiteral("by_day"),
-                               QStringLiteral("master_date")}));
+                               QStringLiteral("master_date_styleset")}));
     }
 }
 
