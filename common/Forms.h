@@ -38,6 +38,8 @@ public:
 
     static void registerForm(const QString& name, Factory factory);
     // The loaded window; nullptr when the name is unknown or its load handler unloaded it again.
+    // A load handler that throws leaves the window unloaded (and the program ending when no
+    // other window is loaded); the failure goes on to the caller.
     static Form* Load(const QString& name);
     static Form* Show(const QString& name);
     static void Unload(const QString& name);
