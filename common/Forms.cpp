@@ -1,5 +1,7 @@
 #include "common/Forms.h"
 
+#include "common/ButtonKeys.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -60,10 +62,13 @@ void endWhenNoWindowRemains()
 
 } // namespace
 
-Form::Form(QWidget* parent) : QWidget(parent) {}
+Form::Form(QWidget* parent) : QWidget(parent), m_buttonKeys(new ButtonKeys(this)) {}
 
 bool Form::event(QEvent* e)
 {
+    // Every control is made by the time the window is first shown.
+    if (e->type() == QEvent::Show)
+        m_buttonKeys->adoptButtonsOf(this);
     if (e->type() == QEvent::WindowActivate) {
         const bool handled = QWidget::event(e);
         Form_Activate();

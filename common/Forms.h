@@ -9,8 +9,11 @@
 namespace qm
 {
 
+class ButtonKeys;
+
 // A window of the program. It is loaded (created, then Form_Load runs), shown modeless and
-// unloaded explicitly through Forms; its close box unloads it.
+// unloaded explicitly through Forms; its close box unloads it. Its command buttons take the
+// focus before they act, by mouse, access key or Enter alike (ButtonKeys).
 class Form : public QWidget
 {
     Q_OBJECT
@@ -27,6 +30,9 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    ButtonKeys* m_buttonKeys;
 };
 
 // The loaded windows, by name. Loading a loaded window changes nothing; showing one that is not

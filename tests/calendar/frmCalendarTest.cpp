@@ -2,6 +2,7 @@
 // handed from one view to the other, the data sources' Validate, the ways out, and files that are
 // no calendar database.
 #include "tests/calendar/CalendarWindowFixture.h"
+#include "tests/support/Wait.h"
 
 #include "calendar/MarkAsGroup.h"
 #include "calendar/NotesEditor.h"
@@ -210,7 +211,8 @@ TEST_F(CalendarWindowTest, TheCloseBoxEndsTheProgram)
     frmCalendar* w = open();
     ASSERT_NE(w, nullptr);
     w->close();
-    QTRY_VERIFY(programEnded);
+    qm::test::waitUntil([&] { return programEnded; });
+    ASSERT_TRUE(programEnded);
     EXPECT_FALSE(Forms::isLoaded(u"frmMain"_s));
 }
 

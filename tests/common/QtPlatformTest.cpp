@@ -1,6 +1,7 @@
 // The desktop's file-open dialog as the Open command sets it up, over a real folder.
 #include "common/QtPlatform.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -55,10 +56,14 @@ TEST(QtPlatformTest, TheOpenDialogsFiltersReadAsGivenAndAllFilesListsEveryFile)
         shown << types->itemText(i);
     EXPECT_EQ(shown, (QStringList{u"All Files (*.*)"_s, u"Database Files (*.mdb)"_s}));
     EXPECT_EQ(types->currentIndex(), 1);
-    QTRY_COMPARE(listed(dialog), QStringList{u"DIARY.mdb"_s});
+    const QStringList databases{u"DIARY.mdb"_s};
+    qm::test::waitUntil([&] { return listed(dialog) == databases; });
+    EXPECT_EQ(listed(dialog), databases);
 
     dialog.selectNameFilter(dialog.nameFilters().at(0));
-    QTRY_COMPARE(listed(dialog), (QStringList{u"DIARY.mdb"_s, u"NOTES"_s, u"letter.txt"_s}));
+    const QStringList everything{u"DIARY.mdb"_s, u"NOTES"_s, u"letter.txt"_s};
+    qm::test::waitUntil([&] { return listed(dialog) == everything; });
+    EXPECT_EQ(listed(dialog), everything);
 }
 
 } // namespace
