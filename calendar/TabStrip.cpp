@@ -1,6 +1,7 @@
 #include "calendar/TabStrip.h"
 
 #include "calendar/TabArea.h"
+#include "calendar/TabKeys.h"
 #include "calendar/TabPicture.h"
 #include "common/Twips.h"
 
@@ -51,6 +52,12 @@ TabStrip::TabStrip(QWidget* window) : QObject(window)
         twips::place(Image2[k], lefts[k], 120, widths[k], 315);
         connect(Image2[k], &TabArea::Click, this, &TabStrip::Click);
     }
+    // The keyboard reaches the tabs as the mouse does: through the same Click.
+    new TabKeys(
+        window, [this] { return shows(Day)    ? int(Day)
+                                : shows(Year) ? int(Year)
+                                              : int(Month); },
+        [this](int index) { Q_EMIT Click(index); });
 }
 
 void TabStrip::showPicture(Tab tab)
