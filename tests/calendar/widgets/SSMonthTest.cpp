@@ -323,6 +323,15 @@ TEST_F(SSMonthTest, TodayIsRingedInRed)
     EXPECT_FALSE(hasRed(QDate(1996, 3, 14)));
 }
 
+TEST_F(SSMonthTest, TodayStandsOutOnWhiteAndOnEveryCategoryColour)
+{
+    // Neither selected nor focused, so that only today's mark tells the two pictures apart.
+    view->clearFocus();
+    for (const auto& [category, pixels] :
+         qm::test::todayMarkPixels(*view, platform, QDate(1996, 3, 13)))
+        EXPECT_GE(pixels, 12) << category.toStdString();
+}
+
 TEST_F(SSMonthTest, SelectedDaysItemsReachTheDayStyles)
 {
     click(u"1996-03-05"_s);

@@ -3,6 +3,7 @@
 #include "tests/calendar/widgets/ViewProbe.h"
 #include "tests/support/ScriptedPlatform.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -109,6 +110,49 @@ TEST_F(SSYearTest, WritingCurrentDateIsReportedAndClamped)
     EXPECT_FALSE(view->findChild<QToolButton*>(u"btnPrevYear"_s)->isEnabled());
     QTest::mouseClick(view->findChild<QToolButton*>(u"btnNextYear"_s), Qt::LeftButton);
     EXPECT_EQ(probe.take(), QStringList{u"DateSelected 1991-01-01 0 0 0"_s});
+}
+
+TEST_F(SSYearTest, TodayStandsOutOnWhiteAndOnEveryCategoryColour)
+{
+    // Today is neither the selected day nor focused, so that only its mark tells the pictures
+    // apart.
+    view->setCurrentDate(u"1996-06-20"_s);
+    view->clearFocus();
+    for (const auto& [category, pixels] :
+         qm::test::todayMarkPixels(*view, platform, QDate(1996, 3, 13)))
+        EXPECT_GE(pixels, 6) << category.toStdString();
+}
+
+TEST_F(SSYearTest, TheFocusMarkNeverCoversADayNumber)
+{
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    // One digit and two, the widest ones.
+    for (const QDate day : {QDate(1996, 3, 8), QDate(1996, 3, 28)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        view->setCurrentDate(qm::datetext::dayText(day));
+        view->clearFocus();
+        const QImage unfocused = view->grab().toImage();
+        view->setFocus();
+        ASSERT_TRUE(view->hasFocus());
+        const QImage focused = view->grab().toImage();
+        const QRect cell = view->dayRect(day);
+        // The selected day's number lies inside its frame.
+        const QRect number = qm::test::inkRect(unfocused, cell.adjusted(2, 2, -2, -2), Qt::white);
+        ASSERT_FALSE(number.isEmpty());
+        int covered = 0;
+        for (int y = number.top(); y <= number.bottom(); ++y)
+            for (int x = number.left(); x <= number.right(); ++x)
+                covered += focused.pixelColor(x, y) != unfocused.pixelColor(x, y);
+        EXPECT_EQ(covered, 0);
+        // ... and yet the focus shows.
+        int marked = 0;
+        const QRect around = cell.adjusted(-2, -2, 2, 2);
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                marked += focused.pixelColor(x, y) != unfocused.pixelColor(x, y);
+        EXPECT_GT(marked, 4);
+    }
 }
 
 TEST_F(SSYearTest, StylesHeadingsAndFontAreKept)
