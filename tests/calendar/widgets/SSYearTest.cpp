@@ -77,7 +77,9 @@ TEST_F(SSYearTest, KeysMoveAcrossYearsAndStopAtTheRange)
         {"1996-05-31", Qt::Key_PageUp, Qt::ControlModifier, "1995-05-31"},
         {"1996-05-14", Qt::Key_End, {}, "1996-05-31"},
         {"1990-01-01", Qt::Key_Left, {}, nullptr},
-        {"1990-06-01", Qt::Key_PageUp, Qt::ControlModifier, nullptr},
+        {"1990-06-01", Qt::Key_PageUp, Qt::ControlModifier, "1990-01-01"},
+        {"1990-01-06", Qt::Key_Up, {}, "1990-01-01"},
+        {"2100-12-28", Qt::Key_Down, {}, "2100-12-31"},
         {"2100-12-31", Qt::Key_Down, {}, nullptr},
         {"2100-12-30", Qt::Key_Right, {}, "2100-12-31"},
     };
