@@ -168,19 +168,36 @@ TEST_F(SSYearTest, StylesHeadingsAndFontAreKept)
               QColor(Qt::white));
     EXPECT_EQ(view->Day(u"1997-08-14"_s).Styleset(), u"Other"_s);
 
+    // What is read back is also what is painted: each change below changes the picture, and
+    // each change that must be ignored leaves it as it was.
+    auto picture = [&] {
+        return view->grab().toImage();
+    };
+    QImage before = picture();
     EXPECT_EQ(view->DayofWeek(1).Caption(), u"S"_s);
     view->DayofWeek(2).setCaption(u"Mo"_s);
     EXPECT_EQ(view->DayofWeek(2).Caption(), u"Mo"_s);
+    EXPECT_NE(picture(), before) << "the heading is painted";
+    before = picture();
     view->DayofWeek(0).setCaption(u"x"_s); // outside 1..7: a spare heading, never shown
     view->DayofWeek(8).setCaption(u"y"_s);
     EXPECT_EQ(view->DayofWeek(7).Caption(), u"S"_s);
+    EXPECT_EQ(picture(), before) << "a spare heading is not painted";
 
     view->setYearFontName(u"Small Fonts"_s);
     view->setYearFontSize(6);
     EXPECT_EQ(view->YearFontName(), u"Small Fonts"_s);
     EXPECT_DOUBLE_EQ(view->YearFontSize(), 6.0);
+    before = picture();
     view->setYearFontSize(0);
     EXPECT_DOUBLE_EQ(view->YearFontSize(), 6.0);
+    EXPECT_EQ(picture(), before) << "a size of 0 is ignored";
+    view->setYearFontSize(9);
+    EXPECT_NE(picture(), before) << "the size is painted";
+    view->setYearFontName(u"DejaVu Serif"_s);
+    before = picture();
+    view->setYearFontName(u"DejaVu Sans Mono"_s);
+    EXPECT_NE(picture(), before) << "the type is painted";
 }
 
 } // namespace
