@@ -29,8 +29,9 @@ QLabel* pictureHolder(const QString& name, const QPixmap& picture, QWidget* wind
 
 TabStrip::TabStrip(QWidget* window) : QObject(window)
 {
+    // Drawn at the screen's pixel ratio, so that they are sharp on a scaled screen.
     for (int i = 0; i < 3; ++i)
-        m_pictures[std::size_t(i)] = drawTabPicture(i);
+        m_pictures[std::size_t(i)] = drawTabPicture(i, window->devicePixelRatioF());
 
     TabImage = new QLabel(window);
     TabImage->setObjectName(u"TabImage"_s);

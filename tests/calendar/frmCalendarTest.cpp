@@ -64,6 +64,7 @@ TEST_F(CalendarWindowTest, OpensOnTheMonthTabWithEverythingPrepared)
 
     EXPECT_TRUE(w->isMonthTab());
     EXPECT_EQ(w->tabs().shownPicture(), &w->tabs().picture(TabStrip::Month));
+    EXPECT_DOUBLE_EQ(w->tabs().picture(TabStrip::Month).devicePixelRatio(), w->devicePixelRatioF());
     EXPECT_TRUE(w->SSMonth1->isVisible());
     EXPECT_FALSE(w->SSYear1->isVisible());
     EXPECT_FALSE(w->SSDay1->isVisible());
