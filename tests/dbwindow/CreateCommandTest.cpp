@@ -12,7 +12,7 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
-#include "tests/dbwindow/OrdinaryUser.h"
+#include "tests/support/OrdinaryUser.h"
 #include <sys/stat.h>
 #endif
 
