@@ -30,29 +30,15 @@ bool isDark(const QColor& c)
     return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF() < 0.5;
 }
 
-// The contrast of two colours as the accessibility guidelines reckon it, from 1 to 21.
-double contrast(const QColor& a, const QColor& b)
-{
-    auto luminance = [](const QColor& c) {
-        auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
-
 // The colour of a mark on a background: the wanted one where it stands out at 3 to 1 (what a
 // graphic mark needs), else black or white, whichever stands out more.
 QColor markColourOn(const QColor& background, const QColor& wanted)
 {
-    if (contrast(wanted, background) >= 3.0)
+    if (MonthGrid::contrast(wanted, background) >= 3.0)
         return wanted;
-    return contrast(Qt::black, background) >= contrast(Qt::white, background) ? QColor(Qt::black)
-                                                                              : QColor(Qt::white);
+    return MonthGrid::contrast(Qt::black, background) >= MonthGrid::contrast(Qt::white, background)
+               ? QColor(Qt::black)
+               : QColor(Qt::white);
 }
 
 } // namespace
@@ -112,6 +98,20 @@ QDate MonthGrid::dayAt(QPoint pos) const
     while (row < kRows - 1 && pos.y() >= rowTop(row + 1))
         ++row;
     return m_first.addDays((row - 1) * kDays + column);
+}
+
+double MonthGrid::contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
 QString MonthGrid::describe(QDate day, const QString& styleName, bool selected)

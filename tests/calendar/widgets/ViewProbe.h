@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/widgets/MonthGrid.h"
 #include "common/Category.h"
 #include "common/DateText.h"
 #include "tests/support/ScriptedPlatform.h"
@@ -10,8 +11,6 @@
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
-#include <algorithm>
-#include <cmath>
 
 namespace qm::test
 {
@@ -43,16 +42,7 @@ inline QColor pixelOf(QWidget& view, QPoint pos)
 // The contrast of two colours as the accessibility guidelines reckon it: 1 (none) to 21.
 inline double contrastRatio(const QColor& a, const QColor& b)
 {
-    auto luminance = [](const QColor& c) {
-        auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return widgets::MonthGrid::contrast(a, b);
 }
 
 // Where the ink of a day's number lies in a picture of the view: the pixels inside the cell (its
