@@ -3,6 +3,7 @@
 #include "common/Twips.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
@@ -56,23 +57,35 @@ void drawTab(QPainter& p, const TabShape& tab, bool front, int height)
         p.drawLine(QPointF(left + 1.5, bottom), QPointF(right - 1.5, bottom));
     }
 
+    // As large as half the tab's height, smaller where the caption would not fit between the
+    // slanted edges at the height of its capitals (a wide stand-in type): a caption is never cut.
+    const QString caption = QString::fromUtf16(tab.caption);
+    const QRectF area(left, top + 1, right - left, height - top - 1);
     QFont font;
     font.setFamilies({u"MS Sans Serif"_s, u"Microsoft Sans Serif"_s, u"Arial"_s,
                       u"Liberation Sans Narrow"_s, u"DejaVu Sans Condensed"_s});
-    font.setPixelSize(qMax(8, int(height * 0.5)));
     font.setBold(front);
+    double inset = slope;
+    for (int pixels = qMax(8, int(height * 0.5)); pixels >= 6; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetricsF metrics(font);
+        const double capitalsTop = area.center().y() - metrics.capHeight() / 2;
+        inset = slope * (bottom - capitalsTop) / (bottom - top) + 1.5;
+        if (metrics.horizontalAdvance(caption) <= area.width() - 2 * inset)
+            break;
+    }
     p.setFont(font);
     p.setPen(front ? QColor(0, 0, 0x80) : QColor(0x20, 0x20, 0x20));
-    p.drawText(QRectF(left + slope * 0.5, top + 1, right - left - slope, height - top - 1),
-               Qt::AlignCenter, QString::fromUtf16(tab.caption));
+    p.drawText(area.adjusted(inset, 0, -inset, 0), Qt::AlignCenter, caption);
 }
 
 } // namespace
 
-QPixmap drawTabPicture(int front)
+QPixmap drawTabPicture(int front, qreal devicePixelRatio)
 {
     const QSize size(twips::toPixelsX(kWidth), twips::toPixelsY(kHeight));
-    QPixmap picture(size);
+    QPixmap picture(size * devicePixelRatio);
+    picture.setDevicePixelRatio(devicePixelRatio);
     picture.fill(QColor(0xC0, 0xC0, 0xC0));
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);

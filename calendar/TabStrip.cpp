@@ -1,6 +1,7 @@
 #include "calendar/TabStrip.h"
 
 #include "calendar/TabArea.h"
+#include "calendar/TabKeys.h"
 #include "calendar/TabPicture.h"
 #include "common/Twips.h"
 
@@ -28,8 +29,9 @@ QLabel* pictureHolder(const QString& name, const QPixmap& picture, QWidget* wind
 
 TabStrip::TabStrip(QWidget* window) : QObject(window)
 {
+    // Drawn at the screen's pixel ratio, so that they are sharp on a scaled screen.
     for (int i = 0; i < 3; ++i)
-        m_pictures[std::size_t(i)] = drawTabPicture(i);
+        m_pictures[std::size_t(i)] = drawTabPicture(i, window->devicePixelRatioF());
 
     TabImage = new QLabel(window);
     TabImage->setObjectName(u"TabImage"_s);
@@ -51,6 +53,12 @@ TabStrip::TabStrip(QWidget* window) : QObject(window)
         twips::place(Image2[k], lefts[k], 120, widths[k], 315);
         connect(Image2[k], &TabArea::Click, this, &TabStrip::Click);
     }
+    // The keyboard reaches the tabs as the mouse does: through the same Click.
+    new TabKeys(
+        window, [this] { return shows(Day)    ? int(Day)
+                                : shows(Year) ? int(Year)
+                                              : int(Month); },
+        [this](int index) { Q_EMIT Click(index); });
 }
 
 void TabStrip::showPicture(Tab tab)

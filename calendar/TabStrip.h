@@ -15,6 +15,9 @@ class TabArea;
 // The tab strip of the calendar window: the picture TabImage with the three click areas Image2
 // (0 Day, 1 Month, 2 Year) over it, and the three hidden pictures DayTab, MonthTab and YearTab.
 //
+// Ctrl+Tab, Ctrl+Shift+Tab and Ctrl+1/2/3 reach the tabs by keyboard (TabKeys), raising the same
+// Click as the mouse does.
+//
 // The current tab is the one whose picture object TabImage shows. It is told by identity, never
 // by the pixels: each picture shows its own tab in front, but two pictures could look alike and
 // still name different tabs.

@@ -1,5 +1,7 @@
 #include "common/Forms.h"
 
+#include "common/ButtonKeys.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -43,12 +45,30 @@ qsizetype indexOf(const Form* form)
     return -1;
 }
 
+// The program ends when no window remains loaded once the running handler has returned, so that
+// a handler may unload its window and then load another ("&Exit" of the calendar window).
+void endWhenNoWindowRemains()
+{
+    if (!registry().loaded.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            if (registry().loaded.isEmpty() && !registry().ended)
+                Forms::endProgram();
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace
 
-Form::Form(QWidget* parent) : QWidget(parent) {}
+Form::Form(QWidget* parent) : QWidget(parent), m_buttonKeys(new ButtonKeys(this)) {}
 
 bool Form::event(QEvent* e)
 {
+    // Every control is made by the time the window is first shown.
+    if (e->type() == QEvent::Show)
+        m_buttonKeys->adoptButtonsOf(this);
     if (e->type() == QEvent::WindowActivate) {
         const bool handled = QWidget::event(e);
         Form_Activate();
@@ -80,7 +100,20 @@ Form* Forms::Load(const QString& name)
     Form* form = (*it)();
     form->setObjectName(name);
     registry().loaded.append({name, QPointer<Form>(form)});
-    form->Form_Load();
+    try {
+        form->Form_Load();
+    } catch (...) {
+        // A window whose load handler failed was never loaded: it is forgotten and destroyed, so
+        // that it neither keeps the program alive nor is handed out by the next Load.
+        const qsizetype i = indexOf(form);
+        if (i >= 0) {
+            registry().loaded.removeAt(i);
+            form->hide();
+            form->deleteLater();
+            endWhenNoWindowRemains();
+        }
+        throw;
+    }
     // A load handler that could not finish unloads its own window; the caller then has none.
     return find(name);
 }
@@ -115,16 +148,7 @@ void Forms::Unload(Form* form)
     form->hide();
     // Destroyed once the handler that unloaded it has returned.
     form->deleteLater();
-    // The program ends when no window remains loaded once the running handler has returned, so
-    // that a handler may unload its window and then load another ("&Exit" of the calendar window).
-    if (registry().loaded.isEmpty())
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [] {
-                if (registry().loaded.isEmpty() && !registry().ended)
-                    endProgram();
-            },
-            Qt::QueuedConnection);
+    endWhenNoWindowRemains();
 }
 
 bool Forms::isLoaded(const QString& name)

@@ -9,8 +9,11 @@
 namespace qm
 {
 
+class ButtonKeys;
+
 // A window of the program. It is loaded (created, then Form_Load runs), shown modeless and
-// unloaded explicitly through Forms; its close box unloads it.
+// unloaded explicitly through Forms; its close box unloads it. Its command buttons take the
+// focus before they act, by mouse, access key or Enter alike (ButtonKeys).
 class Form : public QWidget
 {
     Q_OBJECT
@@ -31,6 +34,9 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    ButtonKeys* m_buttonKeys;
 };
 
 // The loaded windows, by name. Loading a loaded window changes nothing; showing one that is not
@@ -42,6 +48,8 @@ public:
 
     static void registerForm(const QString& name, Factory factory);
     // The loaded window; nullptr when the name is unknown or its load handler unloaded it again.
+    // A load handler that throws leaves the window unloaded (and the program ending when no
+    // other window is loaded); the failure goes on to the caller.
     static Form* Load(const QString& name);
     static Form* Show(const QString& name);
     static void Unload(const QString& name);

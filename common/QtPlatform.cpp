@@ -66,29 +66,42 @@ QStringList QtPlatform::nameFilters(const QString& classicFilter)
     const QStringList parts = classicFilter.split(u'|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString name = parts[i].trimmed();
+        QString shown = parts[i].trimmed();
         const QString pattern = parts[i + 1].trimmed();
-        if (!name.contains(u'('))
-            name += QStringLiteral(" (") + pattern + u')';
-        filters << name;
+        if (!shown.contains(u'(')) {
+            if (shown.endsWith(pattern))
+                shown.chop(pattern.size());
+            shown = shown.trimmed() + QStringLiteral(" (") + pattern + u')';
+        }
+        QStringList matches;
+        for (const QString& one : pattern.split(u';', Qt::SkipEmptyParts))
+            matches << (one.trimmed() == QStringLiteral("*.*") ? QStringLiteral("*")
+                                                               : one.trimmed());
+        filters << shown + QStringLiteral(" (") + matches.join(u' ') + u')';
     }
     return filters;
 }
 
-QString QtPlatform::showOpenDialog(const FileDialogRequest& request)
+void QtPlatform::prepareOpenDialog(QFileDialog& dialog, const FileDialogRequest& request)
 {
-    QFileDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("CMDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // Both flags ask for an existing file in an existing folder.
     dialog.setFileMode((request.flags & kFileMustExist) ? QFileDialog::ExistingFile
                                                         : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = nameFilters(request.filter);
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+}
+
+QString QtPlatform::showOpenDialog(const FileDialogRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    prepareOpenDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -2,6 +2,8 @@
 
 #include "common/Platform.h"
 
+class QFileDialog;
+
 namespace qm
 {
 
@@ -21,7 +23,13 @@ public:
     QDateTime now() const override;
 
     // "All Files (*.*) | *.* | Database Files *.mdb | *.mdb" as Qt name filters, one per pair.
+    // Each is shown by its description, a bare pattern at its end put in parentheses ("Database
+    // Files (*.mdb)"), and matches by its pattern, where "*.*" means every file as it always
+    // has, names without a dot included. Qt's own list of patterns after each description is
+    // kept out of sight by the dialog (HideNameFilterDetails).
     static QStringList nameFilters(const QString& classicFilter);
+    // Sets up an open dialog as the request asks.
+    static void prepareOpenDialog(QFileDialog& dialog, const FileDialogRequest& request);
 
 private:
     int m_pointer = kPointerDefault;

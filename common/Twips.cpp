@@ -1,6 +1,8 @@
 #include "common/Twips.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <cmath>
@@ -14,6 +16,55 @@ QScreen* screen()
 {
     return QGuiApplication::primaryScreen();
 }
+bool hasFrame(const QWidget* window)
+{
+    return window->frameGeometry().size() != window->size();
+}
+
+QSize outerSizeOf(const QWidget* window)
+{
+    const QSize pixels = window->frameGeometry().size();
+    return QSize(static_cast<int>(std::lround(fromPixelsX(pixels.width()))),
+                 static_cast<int>(std::lround(fromPixelsY(pixels.height()))));
+}
+
+// A window centred before its first showing has no frame yet and so is centred by its inner
+// size, off by half its frame. This centres it once more as soon as the window system has given
+// it its frame, then goes.
+class CentreOnceFramed : public QObject
+{
+public:
+    static constexpr const char* kName = "centreOnceFramed";
+
+    explicit CentreOnceFramed(QWidget* window) : QObject(window), m_window(window)
+    {
+        setObjectName(QString::fromLatin1(kName));
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+            if (watched == m_window && m_window->isVisible() && hasFrame(m_window)) {
+                m_window->removeEventFilter(this);
+                m_window->move(centredTopLeft(screenSize(), outerSizeOf(m_window)));
+                deleteLater();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 } // namespace
 
 double dpiX()
@@ -81,11 +132,13 @@ QPoint centredTopLeft(QSize screenTwips, QSize outerTwips)
 
 void centre(QWidget* window)
 {
-    // The outer size is the frame when the window system gave one, else the client area.
-    const QSize outerPixels = window->frameGeometry().size();
-    const QSize outer(static_cast<int>(std::lround(fromPixelsX(outerPixels.width()))),
-                      static_cast<int>(std::lround(fromPixelsY(outerPixels.height()))));
-    window->move(centredTopLeft(screenSize(), outer));
+    // The outer size is the frame when the window system gave one, else the client area until
+    // the frame is known.
+    window->move(centredTopLeft(screenSize(), outerSizeOf(window)));
+    if (!hasFrame(window) &&
+        !window->findChild<QObject*>(QString::fromLatin1(CentreOnceFramed::kName),
+                                     Qt::FindDirectChildrenOnly))
+        new CentreOnceFramed(window);
 }
 
 } // namespace qm::twips

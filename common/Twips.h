@@ -34,6 +34,8 @@ QSize screenSize();
 // height) / 2, in twips with fractional division, from the window's outer size. Edges may be
 // negative when the window is larger than the screen. Returns the new top-left in pixels.
 QPoint centredTopLeft(QSize screenTwips, QSize outerTwips);
+// Centres a window by its outer size. One that has no frame yet (not shown before) is centred
+// by its inner size now and again by its outer size once the window system has framed it.
 void centre(QWidget* window);
 
 } // namespace qm::twips

@@ -4,8 +4,10 @@
 #include "calendar/widgets/StyleSetList.h"
 #include "common/DateText.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace qm::widgets
 {
@@ -26,6 +28,17 @@ QColor blend(const QColor& a, const QColor& b, double t)
 bool isDark(const QColor& c)
 {
     return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF() < 0.5;
+}
+
+// The colour of a mark on a background: the wanted one where it stands out at 3 to 1 (what a
+// graphic mark needs), else black or white, whichever stands out more.
+QColor markColourOn(const QColor& background, const QColor& wanted)
+{
+    if (MonthGrid::contrast(wanted, background) >= 3.0)
+        return wanted;
+    return MonthGrid::contrast(Qt::black, background) >= MonthGrid::contrast(Qt::white, background)
+               ? QColor(Qt::black)
+               : QColor(Qt::white);
 }
 
 } // namespace
@@ -87,6 +100,20 @@ QDate MonthGrid::dayAt(QPoint pos) const
     return m_first.addDays((row - 1) * kDays + column);
 }
 
+double MonthGrid::contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
 QString MonthGrid::describe(QDate day, const QString& styleName, bool selected)
 {
     QString text = datetext::longDate(day);
@@ -140,6 +167,7 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
     struct Cell {
         QDate day;
         QRect rect;
+        QColor background;
         QColor text;
         bool bold = false;
         bool selected = false;
@@ -162,6 +190,7 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
         }
         if (back != base)
             painter.fillRect(cell.rect, back);
+        cell.background = back;
         cell.selected = own && state.isSelected && state.isSelected(day);
         cell.text = own ? (isDark(back) ? QColor(Qt::white) : ink) : dimInk;
         cell.bold = cell.selected;
@@ -172,26 +201,45 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
     painter.setBrush(Qt::NoBrush);
     painter.drawRects(outlines);
 
+    // Where the ink of a day's number lies, centred in its cell as it is drawn below.
+    auto numberRect = [&](const Cell& cell) {
+        const QFontMetricsF metrics(cell.bold ? boldFont : look.dayFont);
+        const QString text = QString::number(cell.day.day());
+        const double left =
+            cell.rect.left() + (cell.rect.width() - metrics.horizontalAdvance(text)) / 2;
+        const double top = cell.rect.top() + (cell.rect.height() - metrics.height()) / 2;
+        return metrics.tightBoundingRect(text)
+            .translated(left, top + metrics.ascent())
+            .toAlignedRect();
+    };
+
     for (int k = 0; k < cellCount; ++k) {
         Cell& cell = cells[std::size_t(k)];
         if (cell.day != state.today)
             continue;
-        // A ring around the number, visible on any category colour; a small cell has no room
-        // for a ring and gets a red outline and a red number instead.
+        // Today's mark is dark red wherever that stands out (white, yellow, green); on a colour
+        // it would vanish into (red, magenta) it takes black or white, whichever stands out
+        // more. A large cell gets a ring around the number; a small one has no room for it and
+        // gets a corner instead, clear of the number and of the frames.
+        const QColor mark = markColourOn(cell.background, todayInk);
         const QRect& r = cell.rect;
         const int d = qMin(r.width(), r.height()) - 4;
         painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
         if (d >= 20) {
-            QRect ring(0, 0, d, d);
-            ring.moveCenter(r.center());
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(todayInk, qMax(1.5, d / 14.0)));
+            QRectF ring(0, 0, d, d);
+            ring.moveCenter(QRectF(r).center());
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(mark, qMax(1.5, d / 14.0)));
             painter.drawEllipse(ring);
         } else {
-            painter.setPen(QPen(todayInk, 1));
-            painter.drawRect(r.adjusted(1, 1, -1, -1));
-            if (cell.text == ink)
-                cell.text = todayInk;
+            const double leg = qBound(4.0, qMin(r.width(), r.height()) * 0.6, 8.0);
+            QPainterPath corner;
+            corner.moveTo(r.left(), r.top());
+            corner.lineTo(r.left() + leg, r.top());
+            corner.lineTo(r.left(), r.top() + leg);
+            corner.closeSubpath();
+            painter.fillPath(corner, mark);
         }
         painter.restore();
         cell.bold = true;
@@ -232,9 +280,15 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
             painter.drawRect(QRectF(r).adjusted(w / 2.0, w / 2.0, -w / 2.0 + 1, -w / 2.0 + 1));
         }
         if (state.focused && cell.day == state.current) {
-            painter.setPen(QPen(ink, 1, Qt::DotLine));
+            // Inside the cell where it clears the number; a small cell has no room between its
+            // frame and its number, and gets the mark just around it instead.
             const int inset = cell.selected ? look.selectionFrame + 1 : 2;
-            painter.drawRect(r.adjusted(inset, inset, -inset, -inset));
+            const QRect inner = r.adjusted(inset, inset, -inset, -inset);
+            const QRect number = numberRect(cell);
+            const bool fits = inner.adjusted(1, 1, -1, -1).contains(number);
+            painter.setPen(QPen(ink, 1, Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(fits ? inner : r.adjusted(-1, -1, 0, 0));
         }
     }
     painter.restore();

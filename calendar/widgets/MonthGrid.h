@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDate>
 #include <QFont>
 #include <QRect>
@@ -70,6 +71,9 @@ public:
     // What assistive tools and tool tips say of a day: "Thursday, March 14, 1996, Event,
     // selected".
     static QString describe(QDate day, const QString& styleName, bool selected);
+    // The contrast of two colours as the accessibility guidelines reckon it, from 1 (none) to
+    // 21; a mark needs 3.
+    static double contrast(const QColor& a, const QColor& b);
 
 private:
     int columnLeft(int column) const;

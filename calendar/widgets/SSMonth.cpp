@@ -253,8 +253,15 @@ void SSMonth::pressDay(QDate day, int button, int shift, QPoint pos)
     if (!alive || button != 1)
         return;
     if (m_multiSelect == 1) {
-        if (!m_selected.contains(day) || (shift & 2))
+        if (!m_selected.contains(day)) {
             m_selected.toggle(day);
+        } else if ((shift & 2) && m_selected.Count() > 1) {
+            // A Ctrl+click takes a selected day out again. What is reported (and so shown in the
+            // notes and marked by "Mark As") is a day still selected: the one selected last.
+            // The only selected day stays selected.
+            m_selected.toggle(day);
+            day = m_selected.days().constLast();
+        }
     } else {
         m_selected.selectOnly(day);
     }
@@ -285,17 +292,21 @@ void SSMonth::showDay(QDate day)
 void SSMonth::keyPressEvent(QKeyEvent* event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    const std::optional<QDate> target = navigationTarget(m_current, event->key(), ctrl);
+    std::optional<QDate> target = navigationTarget(m_current, event->key(), ctrl);
+    // A move that would pass an end of the range stops at that end; at the end it does nothing.
+    if (target)
+        target = clampToRange(*target);
     // Ctrl with an arrow is a Ctrl+click on the day it moves to, so days can be joined to the
     // selection without a mouse.
     if (ctrl && target && isArrowKey(event->key())) {
-        if (inRange(*target))
+        if (*target != m_current)
             pressDay(*target, 1, shiftState(event->modifiers()), dayRect(*target).center());
         event->accept();
         return;
     }
     if (target) {
-        moveTo(*target);
+        if (*target != m_current)
+            moveTo(*target);
         event->accept();
         return;
     }

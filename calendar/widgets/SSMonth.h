@@ -22,15 +22,18 @@ namespace qm::widgets
 //
 // Selection and CurrentDate never drift apart:
 //  - A click on a day raises DayMouseDown first, then applies MultiSelect as it stands after
-//    that notification: with MultiSelect 1 the day joins SelectedDays (a day already in it is
-//    taken out again); with 0 it becomes the only selected day. The clicked day becomes
-//    CurrentDate and DateSelected reports it.
+//    that notification: with MultiSelect 1 the day joins SelectedDays; with 0 it becomes the
+//    only selected day. The clicked day becomes CurrentDate and DateSelected reports it. A
+//    Ctrl+click with MultiSelect 1 on a selected day takes it out again, unless it is the only
+//    one; then the day selected last of those left becomes CurrentDate and is reported, so that
+//    what DateSelected reports is always a selected day.
 //  - Keyboard and buttons: arrows move a day or a week, Page Up/Down a month, Ctrl+Page Up/Down
 //    a year, Home/End to the first/last day of the month. The day moved to becomes the only
-//    selected day and is reported by DateSelected. A move beyond 1990-01-01 or 2100-12-31 does
-//    nothing. Space acts as a click on the current day, Ctrl+Space as a Ctrl+click on it,
-//    Ctrl+arrow as a Ctrl+click on the day it moves to (so days join the selection by
-//    keyboard), Enter as a double-click.
+//    selected day and is reported by DateSelected. A key move that would pass 1990-01-01 or
+//    2100-12-31 stops there (at that day it does nothing); the buttons are disabled where their
+//    step would leave the range. Space acts as a click on the current day, Ctrl+Space as a
+//    Ctrl+click on it, Ctrl+arrow as a Ctrl+click on the day it moves to (so days join the
+//    selection by keyboard), Enter as a double-click.
 //  - Writing CurrentDate from code is a selection too: the day becomes the only selected day and
 //    DateSelected reports it, also when the date did not change. A date outside the range is
 //    taken to the nearest end of the range; a text that is no date is ignored (nothing changes,

@@ -295,7 +295,10 @@ void SSYear::keyPressEvent(QKeyEvent* event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     if (const std::optional<QDate> target = navigationTarget(m_current, event->key(), ctrl)) {
-        moveTo(*target);
+        // A move that would pass an end of the range stops at that end.
+        const QDate day = clampToRange(*target);
+        if (day != m_current)
+            moveTo(day);
         event->accept();
         return;
     }

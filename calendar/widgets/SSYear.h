@@ -23,7 +23,8 @@ namespace qm::widgets
 //
 // Dates pass as "yyyy-MM-dd" texts; every text qm::datetext::parse reads is accepted.
 // Keyboard: arrows move a day or a week, Page Up/Down a month, Ctrl+Page Up/Down a year,
-// Home/End to the first/last day of the month; Enter acts as a double-click. Every move, click
+// Home/End to the first/last day of the month, stopping at the ends of the range; Enter acts as a
+// double-click. Every move, click
 // and write of CurrentDate reports the day by DateSelected (its three further arguments are 0),
 // a write also when the date did not change. A date outside the range is taken to the nearest
 // end of the range; a text that is no date is ignored.

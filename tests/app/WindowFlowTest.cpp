@@ -10,6 +10,7 @@
 #include "dbwindow/frmMain.h"
 #include "tests/support/ScriptedPlatform.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -169,7 +170,8 @@ TEST_F(WindowFlow, ExitAboutAtStartEndsTheProgram)
 {
     about()->mnuExit->trigger();
     EXPECT_TRUE(loaded().isEmpty());
-    QTRY_VERIFY(ended);
+    qm::test::waitUntil([&] { return ended; });
+    ASSERT_TRUE(ended);
 }
 
 TEST_F(WindowFlow, TheAboutWindowOverTheDatabaseWindowKeepsItsFields)
@@ -271,7 +273,8 @@ TEST_F(WindowFlow, APickedFileLoadsTheCalendarWindowThroughTheLoadingWindow)
     openFile(path);
     EXPECT_EQ(CurrentDatabase(), path);
     EXPECT_FALSE(Forms::isLoaded(u"frmMain"_s));
-    QTRY_COMPARE(loaded(), QStringList{u"frmCalendar"_s});
+    qm::test::waitUntil([&] { return loaded() == QStringList{u"frmCalendar"_s}; });
+    ASSERT_EQ(loaded(), QStringList{u"frmCalendar"_s});
     EXPECT_TRUE(calendar()->isVisible());
     // Let any late activation of the loading window arrive: the sequence ran once.
     QTest::qWait(50);
@@ -289,17 +292,17 @@ TEST_F(WindowFlow, TheCalendarWindowsExitGivesAFreshDatabaseWindow)
     first->DBName->setText(u"P1996"_s);
     const QString path = databaseFile();
     openFile(path);
-    QTRY_COMPARE(loaded(), QStringList{u"frmCalendar"_s});
+    qm::test::waitUntil([&] { return loaded() == QStringList{u"frmCalendar"_s}; });
+    ASSERT_EQ(loaded(), QStringList{u"frmCalendar"_s});
     calendar()->btnExit->click();
     ASSERT_EQ(loaded(), QStringList{u"frmMain"_s});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(db()->isVisible());
-    // Centred on the screen again, give or take the frame, which is not known before the window
-    // is first shown.
+    // Centred on the screen again by its outer frame, give or take the rounding to pixels.
     const QPoint offCentre =
         db()->frameGeometry().center() - QGuiApplication::primaryScreen()->geometry().center();
-    EXPECT_LE(offCentre.manhattanLength(), 6);
+    EXPECT_LE(offCentre.manhattanLength(), 2);
     EXPECT_TRUE(db()->DBName->text().isEmpty());
     EXPECT_TRUE(db()->CompleteName->text().isEmpty());
     EXPECT_EQ(CurrentDatabase(), path);
@@ -311,9 +314,11 @@ TEST_F(WindowFlow, TheCalendarWindowsCloseBoxEndsTheProgram)
 {
     toDatabaseWindow();
     openFile(databaseFile());
-    QTRY_COMPARE(loaded(), QStringList{u"frmCalendar"_s});
+    qm::test::waitUntil([&] { return loaded() == QStringList{u"frmCalendar"_s}; });
+    ASSERT_EQ(loaded(), QStringList{u"frmCalendar"_s});
     calendar()->close();
-    QTRY_VERIFY(ended);
+    qm::test::waitUntil([&] { return ended; });
+    ASSERT_TRUE(ended);
     EXPECT_TRUE(loaded().isEmpty());
 }
 
@@ -322,7 +327,10 @@ TEST_F(WindowFlow, AnAboutWindowLeftOpenLeadsToAFreshDatabaseWindowLater)
     toDatabaseWindow();
     db()->mnuAbout->trigger();
     openFile(databaseFile());
-    QTRY_COMPARE(loaded(), (QStringList{u"AuthorFrm"_s, u"frmCalendar"_s}));
+    qm::test::waitUntil([&] {
+        return loaded() == (QStringList{u"AuthorFrm"_s, u"frmCalendar"_s});
+    });
+    ASSERT_EQ(loaded(), (QStringList{u"AuthorFrm"_s, u"frmCalendar"_s}));
     about()->btnClose->click();
     EXPECT_EQ(loaded(), (QStringList{u"frmCalendar"_s, u"frmMain"_s}));
     EXPECT_TRUE(db()->isVisible());
@@ -351,7 +359,8 @@ TEST_F(WindowFlow, ACalendarWindowThatFailsToLoadLeadsBackToTheDatabaseWindow)
                         []() -> qm::Form* { throw std::runtime_error("no calendar today"); });
     toDatabaseWindow();
     openFile(databaseFile());
-    QTRY_COMPARE(loaded(), QStringList{u"frmMain"_s});
+    qm::test::waitUntil([&] { return loaded() == QStringList{u"frmMain"_s}; });
+    ASSERT_EQ(loaded(), QStringList{u"frmMain"_s});
     EXPECT_EQ(platform.messages(),
               QStringList{u"MsgBox 16 [Error Condition Detected] The error: no calendar today has "
                           u"occurred"_s});

@@ -1,18 +1,26 @@
-// Takes the picture of the calendar window for the documentation: the real window on a small
-// calendar with a note and coloured days, saved as a PNG.
+// Takes the pictures of the calendar window for the documentation: the real window on a small
+// calendar with a note and coloured days, saved as a PNG. Given a folder as well, it also saves
+// close-ups there: today marked on an Event day in the month view (today-on-event), the year
+// view's selected and focused day (year-focus) and the tab strip (tab-strip), each named with
+// "@2x" when the screen is scaled to 200 %.
 //
-// Run under a virtual screen:
+// Run under a virtual screen, at 100 % and at 200 %:
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/tests/calendar/calendar_screenshot
-//   docs/calendar-window.png
+//   docs/calendar-window.png docs
+//   QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x1600x24"
+//   build/tests/calendar/calendar_screenshot /tmp/window@2x.png docs
 #include "calendar/MarkAsGroup.h"
 #include "calendar/frmCalendar.h"
 #include "calendar/widgets/SSMonth.h"
+#include "calendar/widgets/SSYear.h"
 #include "common/CurrentDatabase.h"
 #include "common/Forms.h"
 #include "tests/calendar/CalendarFile.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -23,10 +31,11 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: calendar_screenshot <picture.png>\n");
+        std::fprintf(stderr, "usage: calendar_screenshot <picture.png> [<close-up folder>]\n");
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
+    const QString closeUps = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
     QTemporaryDir dir;
     const QString path = dir.filePath(u"DIARY.mdb"_s);
@@ -46,6 +55,8 @@ int main(int argc, char** argv)
     };
     for (int n = 24; n <= first.daysInMonth(); ++n)
         rows.append({day(n), {}, u"Vacation"_s});
+    // Today is an Event day, to show that its mark stands out on red.
+    rows.append({QVariant(today.toString(u"yyyy-MM-dd")), u"Dentist at 9"_s, u"Event"_s});
     qm::test::addMasterRows(path, rows);
 
     qm::Forms::setOnProgramEnd([] {});
@@ -61,8 +72,34 @@ int main(int argc, char** argv)
     QTest::mouseClick(w->SSMonth1, Qt::LeftButton, Qt::NoModifier,
                       w->SSMonth1->dayRect(shown).center());
     QTest::qWait(200);
-    const bool saved = w->grab().save(output);
+    bool saved = w->grab().save(output);
     std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(output));
+    if (!closeUps.isEmpty()) {
+        const QString scale = w->devicePixelRatioF() > 1.5 ? u"@2x"_s : QString();
+        auto save = [&](QWidget* from, QRect area, const QString& name) {
+            const QString file = QDir(closeUps).filePath(name + scale + u".png"_s);
+            const bool ok = from->grab(area.intersected(from->rect())).save(file);
+            std::printf("%s %s\n", ok ? "saved" : "could not save", qPrintable(file));
+            saved = saved && ok;
+        };
+        // Today and the days around it, in the month view.
+        const QRect todayCell = w->SSMonth1->dayRect(today);
+        save(w->SSMonth1,
+             todayCell.adjusted(-todayCell.width(), -todayCell.height(), todayCell.width(),
+                                todayCell.height()),
+             u"today-on-event"_s);
+        // The strip with the Month tab in front.
+        save(w, QRect(QPoint(0, 0), w->tabs().TabImage->geometry().bottomRight() + QPoint(8, 4)),
+             u"tab-strip"_s);
+        // The year view by keyboard (Ctrl+3), on the day chosen in the month view.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier);
+        QTest::qWait(200);
+        const QRect cell = w->SSYear1->dayRect(shown);
+        save(w->SSYear1,
+             cell.adjusted(-3 * cell.width(), -3 * cell.height(), 3 * cell.width(),
+                           2 * cell.height()),
+             u"year-focus"_s);
+    }
     qm::Forms::reset();
     return saved ? 0 : 1;
 }

@@ -285,6 +285,27 @@ TEST_F(DayCategoriesTest, CtrlClickedDaysAreMarkedInTheirOrder)
     EXPECT_EQ(w->SSMonth1->CurrentDate(), u"2026-12-01"_s);
 }
 
+TEST_F(DayCategoriesTest, ADayTakenOutOfTheSelectionIsNotTheEditorsDay)
+{
+    addMasterRows(path, {row(u"2026-12-15"_s, u"dentist at 9"_s, {}),
+                         row(u"2026-12-22"_s, u"taken out"_s, {})});
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    clickMonthDay(w, QDate(2026, 12, 15));
+    clickMonthDay(w, QDate(2026, 12, 22), Qt::ControlModifier);
+    ASSERT_EQ(w->Text1->toPlainText(), u"taken out"_s);
+    // A second Ctrl+click takes 22 out: the editor and SelectedDate go to the day still selected.
+    clickMonthDay(w, QDate(2026, 12, 22), Qt::ControlModifier);
+    ASSERT_EQ(w->SSMonth1->SelectedDays().Count(), 1);
+    EXPECT_EQ(w->SelectedDate, u"2026-12-15"_s);
+    EXPECT_EQ(w->Text1->toPlainText(), u"dentist at 9"_s);
+    // "Mark As" marks exactly the day the editor shows.
+    clickOption(w, 1);
+    EXPECT_EQ(masterRows(path),
+              (QList<MasterRow>{row(u"2026-12-15"_s, u"dentist at 9"_s, u"Event"_s),
+                                row(u"2026-12-22"_s, u"taken out"_s, {})}));
+}
+
 TEST_F(DayCategoriesTest, AClickWithNoSelectedDayWritesNothing)
 {
     frmCalendar* w = open();

@@ -2,6 +2,7 @@
 // handed from one view to the other, the data sources' Validate, the ways out, and files that are
 // no calendar database.
 #include "tests/calendar/CalendarWindowFixture.h"
+#include "tests/support/Wait.h"
 
 #include "calendar/MarkAsGroup.h"
 #include "calendar/NotesEditor.h"
@@ -34,6 +35,16 @@ class CalendarWindowTest : public CalendarWindowFixture
 
 TEST_F(CalendarWindowTest, OpensOnTheMonthTabWithEverythingPrepared)
 {
+    // The year view starts with other headings and another type than the load gives it, so that
+    // what is checked below is the load's doing and not the view's own start.
+    Forms::registerForm(u"frmCalendar"_s, [] {
+        auto* window = new frmCalendar;
+        for (int i = 1; i <= 7; ++i)
+            window->SSYear1->DayofWeek(i).setCaption(u"?"_s);
+        window->SSYear1->setYearFontName(u"DejaVu Serif"_s);
+        window->SSYear1->setYearFontSize(11);
+        return window;
+    });
     frmCalendar* w = open();
     ASSERT_NE(w, nullptr);
 
@@ -53,6 +64,7 @@ TEST_F(CalendarWindowTest, OpensOnTheMonthTabWithEverythingPrepared)
 
     EXPECT_TRUE(w->isMonthTab());
     EXPECT_EQ(w->tabs().shownPicture(), &w->tabs().picture(TabStrip::Month));
+    EXPECT_DOUBLE_EQ(w->tabs().picture(TabStrip::Month).devicePixelRatio(), w->devicePixelRatioF());
     EXPECT_TRUE(w->SSMonth1->isVisible());
     EXPECT_FALSE(w->SSYear1->isVisible());
     EXPECT_FALSE(w->SSDay1->isVisible());
@@ -66,6 +78,7 @@ TEST_F(CalendarWindowTest, OpensOnTheMonthTabWithEverythingPrepared)
     for (int i = 1; i <= 7; ++i)
         headings << w->SSYear1->DayofWeek(i).Caption();
     EXPECT_EQ(headings, (QStringList{u"S"_s, u"M"_s, u"T"_s, u"W"_s, u"T"_s, u"F"_s, u"S"_s}));
+    EXPECT_EQ(w->SSYear1->YearFontName(), u"Small Fonts"_s);
     EXPECT_EQ(w->SSYear1->YearFontSize(), 6.0);
 
     // The start values; the first activation leaves MarkEnabled true.
@@ -159,6 +172,71 @@ TEST_F(CalendarWindowTest, LeavingTheDayTabEmptiesAndHidesTheDayView)
     }
 }
 
+TEST_F(CalendarWindowTest, TheTabsAreReachedByKeyboardWhereverTheFocusIs)
+{
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    // A date chosen in the month view, to see the steps of a click run: the Year tab takes it.
+    w->SSMonth1->setCurrentDate(u"1996-03-05"_s);
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const struct {
+        const char* intent;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int tab;
+    } steps[] = {
+        {"Ctrl+Tab from Month", Qt::Key_Tab, ctrl, TabStrip::Year},
+        {"Ctrl+Tab from Year", Qt::Key_Tab, ctrl, TabStrip::Day},
+        {"Ctrl+Tab from Day, round the strip", Qt::Key_Tab, ctrl, TabStrip::Month},
+        {"Ctrl+Shift+Tab from Month, round the strip", Qt::Key_Backtab, ctrlShift, TabStrip::Day},
+        {"Ctrl+Shift+Tab from Day", Qt::Key_Backtab, ctrlShift, TabStrip::Year},
+        {"Ctrl+Shift+Tab from Year", Qt::Key_Backtab, ctrlShift, TabStrip::Month},
+        {"Ctrl+1", Qt::Key_1, ctrl, TabStrip::Day},
+        {"Ctrl+3 from Day", Qt::Key_3, ctrl, TabStrip::Year},
+        {"Ctrl+1 from Year", Qt::Key_1, ctrl, TabStrip::Day},
+        {"Ctrl+2 from Day", Qt::Key_2, ctrl, TabStrip::Month},
+    };
+    bool first = true;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.intent);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, step.key, step.modifiers);
+        EXPECT_EQ(w->isDayTab(), step.tab == TabStrip::Day);
+        EXPECT_EQ(w->isMonthTab(), step.tab == TabStrip::Month);
+        EXPECT_EQ(w->isYearTab(), step.tab == TabStrip::Year);
+        QWidget* view = step.tab == TabStrip::Day     ? static_cast<QWidget*>(w->SSDay1)
+                        : step.tab == TabStrip::Month ? static_cast<QWidget*>(w->SSMonth1)
+                                                      : static_cast<QWidget*>(w->SSYear1);
+        EXPECT_TRUE(view->isVisible());
+        qm::test::waitUntil(
+            [&] { return view->isAncestorOf(QApplication::focusWidget()) || view->hasFocus(); });
+        EXPECT_TRUE(view->hasFocus() || view->isAncestorOf(QApplication::focusWidget()));
+        if (first) {
+            EXPECT_EQ(w->SSYear1->CurrentDate(), u"1996-03-05"_s);
+            first = false;
+        }
+    }
+
+    // From the notes editor too.
+    w->Text1->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(w->Text1, Qt::Key_3, ctrl);
+    EXPECT_TRUE(w->isYearTab());
+    EXPECT_EQ(w->Text1->toPlainText(), QString());
+}
+
+TEST_F(CalendarWindowTest, EnterOnTheFocusedExitButtonLeadsToTheDatabaseWindow)
+{
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    w->btnExit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->btnExit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Forms::isLoaded(u"frmCalendar"_s));
+    EXPECT_EQ(mainWindowShows, 1);
+}
+
 TEST_F(CalendarWindowTest, OnlyTheTabPictureObjectTellsTheCurrentTab)
 {
     frmCalendar* w = open();
@@ -181,13 +259,18 @@ TEST_F(CalendarWindowTest, ValidateAsksToKeepTheRowOnlyWhenUnloading)
     frmCalendar* w = open();
     ASSERT_NE(w, nullptr);
     for (store::DataSource* source : {&w->Data1, &w->Data2}) {
-        int save = 0;
-        source->Validate(11, save);
-        EXPECT_EQ(save, -1);
+        // The flag starts where the handler must move it, or where it must leave it alone.
+        for (int given : {0, 1, 7}) {
+            int save = given;
+            source->Validate(11, save);
+            EXPECT_EQ(save, -1) << given;
+        }
         for (int action : {0, 3, 5, 10, 12}) {
-            int kept = 0;
-            source->Validate(action, kept);
-            EXPECT_EQ(kept, 0) << action;
+            for (int given : {0, 1, 7}) {
+                int kept = given;
+                source->Validate(action, kept);
+                EXPECT_EQ(kept, given) << action;
+            }
         }
     }
 }
@@ -210,7 +293,8 @@ TEST_F(CalendarWindowTest, TheCloseBoxEndsTheProgram)
     frmCalendar* w = open();
     ASSERT_NE(w, nullptr);
     w->close();
-    QTRY_VERIFY(programEnded);
+    qm::test::waitUntil([&] { return programEnded; });
+    ASSERT_TRUE(programEnded);
     EXPECT_FALSE(Forms::isLoaded(u"frmMain"_s));
 }
 

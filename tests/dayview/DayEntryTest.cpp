@@ -1,5 +1,6 @@
 // Entering the Day tab and listing a day's appointments.
 #include "tests/dayview/DayViewFixture.h"
+#include "tests/support/Wait.h"
 
 #include <QFile>
 #include <QTest>
@@ -28,7 +29,8 @@ TEST_F(DayEntry, ShowsTheDayViewWithTheAppointmentsOfTheMonthViewsDay)
     EXPECT_FALSE(h.year->isVisible());
     EXPECT_FALSE(h.frame3D1->isVisible());
     EXPECT_FALSE(h.label3->isVisible());
-    QTRY_VERIFY(h.day->hasFocus());
+    qm::test::waitUntil([&] { return h.day->hasFocus(); });
+    ASSERT_TRUE(h.day->hasFocus());
 
     EXPECT_EQ(h.taskLines(), QStringList({u"10:00-11:00 Dentist"_s, u"14:00-15:30 Walk"_s}));
     EXPECT_EQ(h.day->Tasks().item(0).TagVariant(), QVariant(u"1996-03-01 08:00:00"_s));

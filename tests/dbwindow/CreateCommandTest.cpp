@@ -6,12 +6,14 @@
 #include "tests/support/TempDir.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
-#include "tests/dbwindow/OrdinaryUser.h"
+#include "tests/support/OrdinaryUser.h"
 #include <sys/stat.h>
 #endif
 
@@ -151,15 +153,58 @@ TEST_F(CreateCommand, StopsAtAFieldAtFault)
 
 TEST_F(CreateCommand, EndsQuietlyWhenTheFolderWasNeverLeft)
 {
-    typeAndLeave(window->DBName, u"P1996"_s);
-    window->Path->setText(dir.path());
-    window->btnCreate->setFocus(Qt::OtherFocusReason);
-    // Leaving by code does not count as the user's leaving; the full path stays empty.
-    window->CompleteName->clear();
+    // The name typed, the folder dropped onto its field from a file manager: the folder field
+    // never had the focus, so it was never left and the full path is still empty.
+    window->DBName->setFocus();
+    QTest::keyClicks(window->DBName, u"P1996"_s);
+    QMimeData folder;
+    folder.setText(dir.path());
+    QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &folder, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->Path, &enter);
+    QDropEvent drop(QPointF(4, 4), Qt::CopyAction, &folder, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->Path, &drop);
+    ASSERT_EQ(window->Path->text(), dir.path());
+    ASSERT_TRUE(window->DBName->hasFocus());
+    ASSERT_TRUE(window->CompleteName->text().isEmpty());
     platform.clearLog();
-    window->btnCreate->click();
+    QTest::keyClick(window, Qt::Key_R, Qt::AltModifier);
     EXPECT_EQ(platform.log(), (QStringList{u"Pointer 11"_s, u"Pointer 1"_s}));
     EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(CreateCommand, AccessKeyAndEnterLeaveTheFieldBeforeTheCommandRuns)
+{
+    const QString other = dir.file(u"other"_s);
+    ASSERT_TRUE(QDir().mkdir(other));
+    auto created = [&](const QString& folder, const QString& name) {
+        const QString path = composeFullPath(folder, name);
+        return platform.log().contains(u"MsgBox 0 [Success] File "_s + path +
+                                       u" created successfully."_s) &&
+               QFile::exists(path);
+    };
+
+    // The first try: name, Tab, folder, Alt+R.
+    window->DBName->setFocus();
+    QTest::keyClicks(window->DBName, u"P1996"_s);
+    QTest::keyClick(window->DBName, Qt::Key_Tab);
+    QTest::keyClicks(window->Path, other);
+    platform.clearLog();
+    QTest::keyClick(window, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(created(other, u"P1996"_s)) << platform.log().join(u'\n').toStdString();
+
+    // Another folder typed over a full path already shown: the file goes to the new folder.
+    window->Path->setFocus();
+    window->Path->selectAll();
+    QTest::keyClicks(window->Path, dir.path());
+    platform.clearLog();
+    QTest::keyClick(window, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(created(dir.path(), u"P1996"_s)) << platform.log().join(u'\n').toStdString();
+
+    // Enter on the focused button presses it.
+    fill(u"Second"_s, other);
+    ASSERT_EQ(QApplication::focusWidget(), window->btnCreate);
+    QTest::keyClick(window->btnCreate, Qt::Key_Return);
+    EXPECT_TRUE(created(other, u"Second"_s)) << platform.log().join(u'\n').toStdString();
 }
 
 TEST_F(CreateCommand, UsesTheNameOfTheFullPathNotTheNameTypedSince)

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #ifdef Q_OS_UNIX
-#include "tests/dbwindow/OrdinaryUser.h"
+#include "tests/support/OrdinaryUser.h"
 #include <sys/stat.h>
 #endif
 

@@ -2,6 +2,7 @@
 // the keyboard.
 #include "dbwindow/FileRules.h"
 #include "tests/dbwindow/DatabaseWindowFixture.h"
+#include "tests/support/Wait.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -133,7 +134,18 @@ TEST_F(DatabaseWindow, CancelUnloadsTheWindowAndEndsTheProgram)
 {
     QTest::mouseClick(window->btnCancel, Qt::LeftButton);
     EXPECT_FALSE(qm::Forms::isLoaded(u"frmMain"_s));
-    QTRY_VERIFY(m_ended);
+    qm::test::waitUntil([&] { return m_ended; });
+    ASSERT_TRUE(m_ended);
+}
+
+TEST_F(DatabaseWindow, EnterOnTheFocusedCancelButtonPressesIt)
+{
+    // Tab from "Create Database" to "Cancel", then the keypad's Enter.
+    window->btnCreate->setFocus();
+    QTest::keyClick(window->btnCreate, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window->btnCancel);
+    QTest::keyClick(window->btnCancel, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(qm::Forms::isLoaded(u"frmMain"_s));
 }
 
 } // namespace

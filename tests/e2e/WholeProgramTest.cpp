@@ -16,6 +16,7 @@
 #include "dbwindow/frmMain.h"
 #include "tests/support/ScriptedPlatform.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,7 +99,8 @@ protected:
     {
         platform.pickedFiles = {path};
         db()->mnuOpen->trigger();
-        QTRY_COMPARE(Forms::loadedNames(), QStringList{u"frmCalendar"_s});
+        qm::test::waitUntil([&] { return Forms::loadedNames() == QStringList{u"frmCalendar"_s}; });
+        ASSERT_EQ(Forms::loadedNames(), QStringList{u"frmCalendar"_s});
         activate(cal());
     }
     static QStringList tasks()
@@ -195,7 +197,8 @@ TEST_F(WholeProgram, EverythingTheUserStoredIsBackWhenTheFileIsOpenedAgain)
 
     // "&Exit": back to a fresh database window.
     QTest::mouseClick(cal()->btnExit, Qt::LeftButton);
-    QTRY_COMPARE(Forms::loadedNames(), QStringList{u"frmMain"_s});
+    qm::test::waitUntil([&] { return Forms::loadedNames() == QStringList{u"frmMain"_s}; });
+    ASSERT_EQ(Forms::loadedNames(), QStringList{u"frmMain"_s});
     activate(db());
     EXPECT_TRUE(platform.messages().size() == 1) << platform.messages().join(u'\n').toStdString();
 
@@ -212,9 +215,11 @@ TEST_F(WholeProgram, EverythingTheUserStoredIsBackWhenTheFileIsOpenedAgain)
 
     // "&Exit" and "&Exit Quillmere" end the program.
     QTest::mouseClick(cal()->btnExit, Qt::LeftButton);
-    QTRY_COMPARE(Forms::loadedNames(), QStringList{u"frmMain"_s});
+    qm::test::waitUntil([&] { return Forms::loadedNames() == QStringList{u"frmMain"_s}; });
+    ASSERT_EQ(Forms::loadedNames(), QStringList{u"frmMain"_s});
     db()->mnuDone->trigger();
-    QTRY_VERIFY(ended);
+    qm::test::waitUntil([&] { return ended; });
+    ASSERT_TRUE(ended);
     EXPECT_TRUE(Forms::loadedNames().isEmpty());
 }
 

@@ -1,12 +1,12 @@
 // Making new database files: the layout the Create command's calls give, and its failures.
 #include "RawDatabase.h"
 #include "StoreFiles.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <unistd.h>
 
 using namespace qm::store;
 using qm::test::RawDatabase;
@@ -77,8 +77,10 @@ TEST(Database, CreateFailsWithANumberAndLeavesNoFile)
 
 TEST(Database, CreateInAReadOnlyFolderFails)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
+    // The superuser writes into read-only folders: the case runs as an ordinary user, in a
+    // folder of that user's own.
+    qm::test::OrdinaryUser user;
+    ASSERT_TRUE(user.active()) << "cannot run as an ordinary user";
     TempDir dir;
     const QString folder = dir.file(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkdir(folder));

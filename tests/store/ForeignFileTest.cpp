@@ -1,13 +1,13 @@
 // Files the store did not make, damaged files, and files it may not or cannot write.
 #include "RawDatabase.h"
 #include "StoreFiles.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempDir.h"
 
 #include "store/Connection.h"
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <unistd.h>
 
 using namespace qm::store;
 using qm::test::openSource;
@@ -178,9 +178,12 @@ TEST_F(ForeignFiles, AFileOpenedForReadingOnlyRefusesWritesClearly)
 
 TEST_F(ForeignFiles, AReadOnlyFileOrFolderRefusesWritesClearly)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only files and folders";
-    const QString folder = file(QStringLiteral("ro"));
+    // The superuser writes into read-only files and folders: the case runs as an ordinary user,
+    // in a folder of that user's own.
+    qm::test::OrdinaryUser user;
+    ASSERT_TRUE(user.active()) << "cannot run as an ordinary user";
+    qm::test::TempDir own;
+    const QString folder = own.file(QStringLiteral("ro"));
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString path = folder + QStringLiteral("/RO.mdb");
     qm::test::makeProgramFile(path);

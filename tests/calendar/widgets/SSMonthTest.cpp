@@ -95,24 +95,31 @@ TEST_F(SSMonthTest, SelectionFollowsCtrl)
         const char* day;
         Qt::KeyboardModifiers modifiers;
         QStringList selected;
+        const char* reported; // nullptr: the day clicked
     };
     const Step steps[] = {
-        {"1996-03-05", Qt::NoModifier, {u"1996-03-05"_s}},
-        {"1996-03-07", Qt::ControlModifier, {u"1996-03-05"_s, u"1996-03-07"_s}},
-        {"1996-03-21", Qt::ControlModifier, {u"1996-03-05"_s, u"1996-03-07"_s, u"1996-03-21"_s}},
-        // Ctrl+click on a selected day takes it out again.
-        {"1996-03-07", Qt::ControlModifier, {u"1996-03-05"_s, u"1996-03-21"_s}},
+        {"1996-03-05", Qt::NoModifier, {u"1996-03-05"_s}, nullptr},
+        {"1996-03-07", Qt::ControlModifier, {u"1996-03-05"_s, u"1996-03-07"_s}, nullptr},
+        {"1996-03-21",
+         Qt::ControlModifier,
+         {u"1996-03-05"_s, u"1996-03-07"_s, u"1996-03-21"_s},
+         nullptr},
+        // Ctrl+click on a selected day takes it out again; a day still selected is reported.
+        {"1996-03-07", Qt::ControlModifier, {u"1996-03-05"_s, u"1996-03-21"_s}, "1996-03-21"},
+        {"1996-03-21", Qt::ControlModifier, {u"1996-03-05"_s}, "1996-03-05"},
+        // The only selected day stays selected.
+        {"1996-03-05", Qt::ControlModifier, {u"1996-03-05"_s}, nullptr},
         // Ctrl with Shift is not Ctrl alone: the press selects one day.
-        {"1996-03-09", Qt::ControlModifier | Qt::ShiftModifier, {u"1996-03-09"_s}},
-        {"1996-03-10", Qt::ControlModifier, {u"1996-03-09"_s, u"1996-03-10"_s}},
-        {"1996-03-11", Qt::NoModifier, {u"1996-03-11"_s}},
+        {"1996-03-09", Qt::ControlModifier | Qt::ShiftModifier, {u"1996-03-09"_s}, nullptr},
+        {"1996-03-10", Qt::ControlModifier, {u"1996-03-09"_s, u"1996-03-10"_s}, nullptr},
+        {"1996-03-11", Qt::NoModifier, {u"1996-03-11"_s}, nullptr},
     };
     for (const Step& step : steps) {
-        const QString day = QString::fromLatin1(step.day);
-        click(day, step.modifiers);
+        const QString reported = QString::fromLatin1(step.reported ? step.reported : step.day);
+        click(QString::fromLatin1(step.day), step.modifiers);
         EXPECT_EQ(selectedDays(), step.selected) << step.day;
-        EXPECT_EQ(view->CurrentDate(), day);
-        EXPECT_EQ(probe.lines.last(), u"DateSelected %1 0 0 0"_s.arg(day));
+        EXPECT_EQ(view->CurrentDate(), reported) << step.day;
+        EXPECT_EQ(probe.lines.last(), u"DateSelected %1 0 0 0"_s.arg(reported)) << step.day;
     }
     // The shift state reaches the handler as the form run time gives it: 1 Shift, 2 Ctrl.
     probe.take();
@@ -172,11 +179,19 @@ TEST_F(SSMonthTest, KeysMoveAndSelectTheDay)
         {"home", "1996-07-04", Qt::Key_Home, {}, "1996-07-01"},
         {"end", "1996-02-04", Qt::Key_End, {}, "1996-02-29"},
         {"left at the first day", "1990-01-01", Qt::Key_Left, {}, nullptr},
-        {"up at the first week", "1990-01-03", Qt::Key_Up, {}, nullptr},
-        {"page up in the first month", "1990-01-15", Qt::Key_PageUp, {}, nullptr},
+        {"up from the first week stops at the first day",
+         "1990-01-03",
+         Qt::Key_Up,
+         {},
+         "1990-01-01"},
+        {"page up in the first month stops at the first day",
+         "1990-01-15",
+         Qt::Key_PageUp,
+         {},
+         "1990-01-01"},
         {"right at the last day", "2100-12-31", Qt::Key_Right, {}, nullptr},
-        {"ctrl page down in the last year", "2100-06-01", Qt::Key_PageDown, Qt::ControlModifier,
-         nullptr},
+        {"ctrl page down in the last year stops at the last day", "2100-06-01", Qt::Key_PageDown,
+         Qt::ControlModifier, "2100-12-31"},
         {"down to the last day", "2100-12-24", Qt::Key_Down, {}, "2100-12-31"},
     };
     view->setFocus();
@@ -210,9 +225,10 @@ TEST_F(SSMonthTest, KeysActAsClicks)
     EXPECT_EQ(selectedDays(), (QStringList{u"1996-03-05"_s, u"1996-03-06"_s, u"1996-03-13"_s}));
     QTest::keyClick(view.get(), Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(selectedDays(), (QStringList{u"1996-03-05"_s, u"1996-03-06"_s}));
-    EXPECT_EQ(view->CurrentDate(), u"1996-03-13"_s);
+    // The day taken out is no longer the current one: the day selected last of those left is.
+    EXPECT_EQ(view->CurrentDate(), u"1996-03-06"_s);
     QTest::keyClick(view.get(), Qt::Key_Space);
-    EXPECT_EQ(selectedDays(), QStringList{u"1996-03-13"_s});
+    EXPECT_EQ(selectedDays(), QStringList{u"1996-03-06"_s});
     probe.take();
     QTest::keyClick(view.get(), Qt::Key_Return);
     EXPECT_EQ(probe.take(), QStringList{u"DayDoubleClick"_s});
@@ -321,6 +337,15 @@ TEST_F(SSMonthTest, TodayIsRingedInRed)
     };
     EXPECT_TRUE(hasRed(QDate(1996, 3, 13)));
     EXPECT_FALSE(hasRed(QDate(1996, 3, 14)));
+}
+
+TEST_F(SSMonthTest, TodayStandsOutOnWhiteAndOnEveryCategoryColour)
+{
+    // Neither selected nor focused, so that only today's mark tells the two pictures apart.
+    view->clearFocus();
+    for (const auto& [category, pixels] :
+         qm::test::todayMarkPixels(*view, platform, QDate(1996, 3, 13)))
+        EXPECT_GE(pixels, 12) << category.toStdString();
 }
 
 TEST_F(SSMonthTest, SelectedDaysItemsReachTheDayStyles)

@@ -3,6 +3,7 @@
 #include "tests/calendar/widgets/ViewProbe.h"
 #include "tests/support/ScriptedPlatform.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -76,7 +77,9 @@ TEST_F(SSYearTest, KeysMoveAcrossYearsAndStopAtTheRange)
         {"1996-05-31", Qt::Key_PageUp, Qt::ControlModifier, "1995-05-31"},
         {"1996-05-14", Qt::Key_End, {}, "1996-05-31"},
         {"1990-01-01", Qt::Key_Left, {}, nullptr},
-        {"1990-06-01", Qt::Key_PageUp, Qt::ControlModifier, nullptr},
+        {"1990-06-01", Qt::Key_PageUp, Qt::ControlModifier, "1990-01-01"},
+        {"1990-01-06", Qt::Key_Up, {}, "1990-01-01"},
+        {"2100-12-28", Qt::Key_Down, {}, "2100-12-31"},
         {"2100-12-31", Qt::Key_Down, {}, nullptr},
         {"2100-12-30", Qt::Key_Right, {}, "2100-12-31"},
     };
@@ -111,6 +114,49 @@ TEST_F(SSYearTest, WritingCurrentDateIsReportedAndClamped)
     EXPECT_EQ(probe.take(), QStringList{u"DateSelected 1991-01-01 0 0 0"_s});
 }
 
+TEST_F(SSYearTest, TodayStandsOutOnWhiteAndOnEveryCategoryColour)
+{
+    // Today is neither the selected day nor focused, so that only its mark tells the pictures
+    // apart.
+    view->setCurrentDate(u"1996-06-20"_s);
+    view->clearFocus();
+    for (const auto& [category, pixels] :
+         qm::test::todayMarkPixels(*view, platform, QDate(1996, 3, 13)))
+        EXPECT_GE(pixels, 6) << category.toStdString();
+}
+
+TEST_F(SSYearTest, TheFocusMarkNeverCoversADayNumber)
+{
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    // One digit and two, the widest ones.
+    for (const QDate day : {QDate(1996, 3, 8), QDate(1996, 3, 28)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        view->setCurrentDate(qm::datetext::dayText(day));
+        view->clearFocus();
+        const QImage unfocused = view->grab().toImage();
+        view->setFocus();
+        ASSERT_TRUE(view->hasFocus());
+        const QImage focused = view->grab().toImage();
+        const QRect cell = view->dayRect(day);
+        // The selected day's number lies inside its frame.
+        const QRect number = qm::test::inkRect(unfocused, cell.adjusted(2, 2, -2, -2), Qt::white);
+        ASSERT_FALSE(number.isEmpty());
+        int covered = 0;
+        for (int y = number.top(); y <= number.bottom(); ++y)
+            for (int x = number.left(); x <= number.right(); ++x)
+                covered += focused.pixelColor(x, y) != unfocused.pixelColor(x, y);
+        EXPECT_EQ(covered, 0);
+        // ... and yet the focus shows.
+        int marked = 0;
+        const QRect around = cell.adjusted(-2, -2, 2, 2);
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                marked += focused.pixelColor(x, y) != unfocused.pixelColor(x, y);
+        EXPECT_GT(marked, 4);
+    }
+}
+
 TEST_F(SSYearTest, StylesHeadingsAndFontAreKept)
 {
     view->StyleSets()(u"Other"_s).setBackColor(255 + 65536 * 255);
@@ -122,19 +168,36 @@ TEST_F(SSYearTest, StylesHeadingsAndFontAreKept)
               QColor(Qt::white));
     EXPECT_EQ(view->Day(u"1997-08-14"_s).Styleset(), u"Other"_s);
 
+    // What is read back is also what is painted: each change below changes the picture, and
+    // each change that must be ignored leaves it as it was.
+    auto picture = [&] {
+        return view->grab().toImage();
+    };
+    QImage before = picture();
     EXPECT_EQ(view->DayofWeek(1).Caption(), u"S"_s);
     view->DayofWeek(2).setCaption(u"Mo"_s);
     EXPECT_EQ(view->DayofWeek(2).Caption(), u"Mo"_s);
+    EXPECT_NE(picture(), before) << "the heading is painted";
+    before = picture();
     view->DayofWeek(0).setCaption(u"x"_s); // outside 1..7: a spare heading, never shown
     view->DayofWeek(8).setCaption(u"y"_s);
     EXPECT_EQ(view->DayofWeek(7).Caption(), u"S"_s);
+    EXPECT_EQ(picture(), before) << "a spare heading is not painted";
 
     view->setYearFontName(u"Small Fonts"_s);
     view->setYearFontSize(6);
     EXPECT_EQ(view->YearFontName(), u"Small Fonts"_s);
     EXPECT_DOUBLE_EQ(view->YearFontSize(), 6.0);
+    before = picture();
     view->setYearFontSize(0);
     EXPECT_DOUBLE_EQ(view->YearFontSize(), 6.0);
+    EXPECT_EQ(picture(), before) << "a size of 0 is ignored";
+    view->setYearFontSize(9);
+    EXPECT_NE(picture(), before) << "the size is painted";
+    view->setYearFontName(u"DejaVu Serif"_s);
+    before = picture();
+    view->setYearFontName(u"DejaVu Sans Mono"_s);
+    EXPECT_NE(picture(), before) << "the type is painted";
 }
 
 } // namespace

@@ -1,0 +1,69 @@
+// The desktop's file-open dialog as the Open command sets it up, over a real folder.
+#include "common/QtPlatform.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QListView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// The names the dialog lists in its folder, sorted.
+QStringList listed(const QFileDialog& dialog)
+{
+    const auto* view = dialog.findChild<QListView*>(u"listView"_s);
+    if (!view)
+        return {};
+    QStringList names;
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+        names << model->index(row, 0, view->rootIndex()).data().toString();
+    names.sort();
+    return names;
+}
+
+TEST(QtPlatformTest, TheOpenDialogsFiltersReadAsGivenAndAllFilesListsEveryFile)
+{
+    qm::test::TempDir dir;
+    for (const char16_t* name : {u"NOTES", u"DIARY.mdb", u"letter.txt"}) {
+        QFile file(dir.file(QString::fromUtf16(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    qm::FileDialogRequest request;
+    request.filter = u"All Files (*.*) | *.* | Database Files *.mdb | *.mdb"_s;
+    request.filterIndex = 2;
+    request.flags = qm::kFileMustExist | qm::kPathMustExist;
+
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    qm::QtPlatform::prepareOpenDialog(dialog, request);
+    dialog.setDirectory(dir.path());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    const auto* types = dialog.findChild<QComboBox*>(u"fileTypeCombo"_s);
+    ASSERT_NE(types, nullptr);
+    QStringList shown;
+    for (int i = 0; i < types->count(); ++i)
+        shown << types->itemText(i);
+    EXPECT_EQ(shown, (QStringList{u"All Files (*.*)"_s, u"Database Files (*.mdb)"_s}));
+    EXPECT_EQ(types->currentIndex(), 1);
+    const QStringList databases{u"DIARY.mdb"_s};
+    qm::test::waitUntil([&] { return listed(dialog) == databases; });
+    EXPECT_EQ(listed(dialog), databases);
+
+    dialog.selectNameFilter(dialog.nameFilters().at(0));
+    const QStringList everything{u"DIARY.mdb"_s, u"NOTES"_s, u"letter.txt"_s};
+    qm::test::waitUntil([&] { return listed(dialog) == everything; });
+    EXPECT_EQ(listed(dialog), everything);
+}
+
+} // namespace
