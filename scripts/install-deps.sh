@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libsqlite3-dev
           googletest libgtest-dev libbenchmark-dev sqlite3 clang-format xvfb xauth
-          fonts-dejavu-core libxkbcommon-x11-0 libxcb-cursor0)
+          fonts-dejavu-core libxkbcommon-x11-0 libxcb-cursor0
+          libical-dev tzdata python3-icalendar)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
