@@ -160,9 +160,9 @@ IncomingCalendar CalendarReader::read(const QString& path)
         icalmemory_free_buffer(line);
     }
     // A component still open at the end of the file: the file was cut short. Nothing of it is
-    // imported, not even the calendars that were complete.
-    IcalComponentPtr unfinished(icalparser_clean(parser.get()));
-    if (unfinished)
+    // imported, not even the calendars that were complete. (The parser keeps what clean gives
+    // back and frees it itself.)
+    if (icalparser_clean(parser.get()))
         throw ImportFailure(u"The file %1 ends before its calendar does: it may have been cut "
                             u"short. Nothing was imported."_s.arg(m_fileText));
 

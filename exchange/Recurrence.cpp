@@ -55,18 +55,22 @@ Recurrence::Occurrences Recurrence::expand(icalcomponent* event, const IcalMomen
     if (inWindow(start.time))
         found.push_back(start.time);
 
+    // The rule's UNTIL is an instant: the iterator compares it with the start in its zone.
+    icaltimetype dtstart = start.time;
+    if (start.zone)
+        dtstart.zone = start.zone;
     for (icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); rrule;
          rrule = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
         const icalrecurrencetype rule = icalproperty_get_rrule(rrule);
         IcalIteratorPtr iterator(
-            rule.freq == ICAL_NO_RECURRENCE ? nullptr : icalrecur_iterator_new(rule, start.time));
+            rule.freq == ICAL_NO_RECURRENCE ? nullptr : icalrecur_iterator_new(rule, dtstart));
         if (!iterator) {
             result.unreadable = true;
             continue;
         }
         // A rule without a count may start at the window rather than walk the years before it.
         if (rule.count == 0 && wallDate(start.time) < windowStart()) {
-            icaltimetype from = start.time;
+            icaltimetype from = dtstart;
             from.year = windowStart().year();
             from.month = windowStart().month();
             from.day = windowStart().day();
