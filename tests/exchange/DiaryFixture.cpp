@@ -59,9 +59,9 @@ void Diary::addDay(const QString& day, const QVariant& notes, const QVariant& st
     rows.Update();
 }
 
-QList<AppointmentRow> Diary::appointments() const
+QList<AppointmentRow> appointmentRows(const QString& path)
 {
-    auto source = openSource(m_path, u"Appoint"_s);
+    auto source = openSource(path, u"Appoint"_s);
     QList<AppointmentRow> result;
     for (store::Recordset& rows = source->recordset(); !rows.isEOF(); rows.MoveNext())
         result.append({valueText(rows.field(u"Date"_s)), valueText(rows.field(u"BeginTime"_s)),
@@ -71,9 +71,9 @@ QList<AppointmentRow> Diary::appointments() const
     return result;
 }
 
-QList<DayRow> Diary::days() const
+QList<DayRow> dayRows(const QString& path)
 {
-    auto source = openSource(m_path, u"Master"_s);
+    auto source = openSource(path, u"Master"_s);
     QList<DayRow> result;
     for (store::Recordset& rows = source->recordset(); !rows.isEOF(); rows.MoveNext())
         result.append({valueText(rows.field(u"Date"_s)), valueText(rows.field(u"Notes"_s)),

@@ -24,6 +24,10 @@ struct DayRow {
 void PrintTo(const AppointmentRow& row, std::ostream* os);
 void PrintTo(const DayRow& row, std::ostream* os);
 
+// Every row of a diary file in the order it was added, with the values the store reads back.
+QList<AppointmentRow> appointmentRows(const QString& path);
+QList<DayRow> dayRows(const QString& path);
+
 // A diary file made as the Create command makes it, filled and read through the store as the
 // calendar window and the day view do.
 class Diary
@@ -38,9 +42,8 @@ public:
     // A Master row; an invalid QVariant leaves the field without a value.
     void addDay(const QString& day, const QVariant& notes, const QVariant& styleSet);
 
-    // Every row in the order it was added, with the values the store reads back.
-    QList<AppointmentRow> appointments() const;
-    QList<DayRow> days() const;
+    QList<AppointmentRow> appointments() const { return appointmentRows(m_path); }
+    QList<DayRow> days() const { return dayRows(m_path); }
 
 private:
     QString m_path;
