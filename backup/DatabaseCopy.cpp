@@ -12,6 +12,12 @@
 #include <stdexcept>
 #include <system_error>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace qm::backup
@@ -61,6 +67,10 @@ public:
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK)
             throw CopyFailure(u"the copy could not be started: %1"_s.arg(error(rc)));
+        // The copy is a file of its own under a temporary name until it is complete: it needs no
+        // journal, and one sync at the end rather than one for each step.
+        sqlite3_exec(m_db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr,
+                     nullptr);
     }
     ~TargetDatabase() { sqlite3_close_v2(m_db); }
     TargetDatabase(const TargetDatabase&) = delete;
@@ -109,7 +119,20 @@ void copyPages(sqlite3* source, TargetDatabase& target)
         throw CopyFailure(u"the copy failed: %1"_s.arg(target.error(finish)));
 }
 
-// A copy that does not read back whole is no backup.
+// The copy's bytes are on the disk before its name says it is a backup.
+bool syncToDisk(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+#ifdef Q_OS_WIN
+    return _commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+// A copy that does not read back whole is no backup: the last good backups are kept instead.
 void checkCopy(TargetDatabase& target)
 {
     sqlite3_stmt* check = nullptr;
@@ -148,6 +171,8 @@ BackupResult copyDatabase(const QString& sourcePath, const QString& targetPath)
         copyPages(source->handle(), copy);
         checkCopy(copy);
         copy.close();
+        if (!syncToDisk(partial.fileName()))
+            throw CopyFailure(u"the copy could not be written to the disk"_s);
 
         std::error_code error;
         std::filesystem::rename(QFile::encodeName(partial.fileName()).constData(),

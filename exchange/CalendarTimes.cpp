@@ -1,5 +1,7 @@
 #include "exchange/CalendarTimes.h"
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace qm::exchange
@@ -29,12 +31,53 @@ icaltimetype valueTime(icalproperty* property)
     }
 }
 
+// libical expands a zone's observances from their start to the year of a time it converts, one
+// occurrence of their rules after the other, and holds them all: a rule that repeats by the
+// second (or a zone of countless parts) would keep it busy for ever. Real zones change at most a
+// few times a year, by yearly rules or single dates.
+constexpr int kMaxObservances = 1000;
+constexpr int kMaxObservanceDates = 2000;
+
+bool isUsableZone(icalcomponent* zone)
+{
+    int observances = 0, dates = 0;
+    for (icalcomponent* part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part;
+         part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+        if (++observances > kMaxObservances)
+            return false;
+        for (icalproperty* rrule = icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY);
+             rrule; rrule = icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY)) {
+            if (icalproperty_get_rrule(rrule).freq != ICAL_YEARLY_RECURRENCE)
+                return false;
+        }
+        for (icalproperty* rdate = icalcomponent_get_first_property(part, ICAL_RDATE_PROPERTY);
+             rdate; rdate = icalcomponent_get_next_property(part, ICAL_RDATE_PROPERTY)) {
+            if (++dates > kMaxObservanceDates)
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 CalendarTimes::CalendarTimes(icalcomponent* calendar, const ImportOptions& options,
                              QList<ImportRemark>& remarks)
     : m_calendar(calendar), m_localZone(options.localZone), m_remarks(remarks)
 {
+    // A zone the file describes in a way libical cannot expand safely is dropped before any time
+    // is read: its TZID then names the system's zone of that name, or is unknown.
+    std::vector<icalcomponent*> unusable;
+    for (icalcomponent* zone =
+             icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
+         zone; zone = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+        if (!isUsableZone(zone))
+            unusable.push_back(zone);
+    }
+    for (icalcomponent* zone : unusable) {
+        icalcomponent_remove_component(calendar, zone);
+        icalcomponent_free(zone);
+    }
 }
 
 std::optional<IcalMoment> CalendarTimes::moment(icalproperty* property)

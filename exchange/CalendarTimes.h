@@ -25,6 +25,7 @@ struct IcalMoment {
 
 // Reads the dates and times of one VCALENDAR: finds the zone a TZID names (the calendar's own
 // VTIMEZONE, else the system's zone of that name) and brings times onto the diary's local clock.
+// VTIMEZONEs that libical could not expand in bounded time are dropped from the calendar first.
 class CalendarTimes
 {
 public:

@@ -252,6 +252,26 @@ TEST_F(ForeignFiles, BrokenDatesAndFarYearsAreLeftOutOneByOne)
     EXPECT_EQ(summary.count(Kind::RepeatUnreadable), 1) << summary.text().toStdString();
 }
 
+TEST_F(ForeignFiles, ZoneWhoseRulesWouldNeverEndIsNotUsed)
+{
+    // libical would expand this zone second by second, for ever; the system's zone of the same
+    // name serves instead.
+    const QString path = dir.file(u"zone.ics"_s);
+    qm::test::writeCalendar(path, u"BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Tests//Zone//EN\n"
+                                  u"BEGIN:VTIMEZONE\nTZID:America/New_York\nBEGIN:STANDARD\n"
+                                  u"DTSTART:20061029T020000\nRRULE:FREQ=SECONDLY\n"
+                                  u"TZOFFSETFROM:-0400\nTZOFFSETTO:-0500\nEND:STANDARD\n"
+                                  u"END:VTIMEZONE\n"
+                                  u"BEGIN:VEVENT\nUID:z\nSUMMARY:Call\n"
+                                  u"DTSTART;TZID=America/New_York:20240710T100000\n"
+                                  u"DURATION:PT1H\nEND:VEVENT\nEND:VCALENDAR\n"_s);
+    qm::test::Diary diary(dir.file(u"D.mdb"_s));
+    const ex::ImportSummary summary = ex::importCalendar(diary.path(), path, berlin());
+    ASSERT_TRUE(summary.ok) << summary.text().toStdString();
+    ASSERT_EQ(diary.appointments().size(), 1);
+    EXPECT_EQ(diary.appointments()[0].begin, u"16:00"_s);
+}
+
 TEST_F(ForeignFiles, DiaryThatCannotBeUsedIsNamedInTheMessage)
 {
     const QString calendar = sample(u"memo-app-journal.ics"_s);

@@ -4,6 +4,8 @@
 #include "CalendarFiles.h"
 #include "DiaryFixture.h"
 #include "exchange/CalendarImport.h"
+#include "store/Recordset.h"
+#include "tests/store/StoreFiles.h"
 
 #include <QDir>
 #include <QSet>
@@ -257,6 +259,10 @@ TEST_F(ImportMapping, ImportedAppointmentsHaveKeysOfTheirOwnAndNoPicture)
     for (const AppointmentRow& row : rows) {
         keys.insert(row.key);
         EXPECT_EQ(row.picture, u"<null>"_s);
+        // The day view finds a row by its key, as the text of a date and time.
+        auto byKey = qm::test::openSource(
+            diary->path(), u"select * from appoint where [TagVariant] = #"_s + row.key + u'#');
+        EXPECT_EQ(byKey->recordset().RecordCount(), 1) << row.key.toStdString();
     }
     EXPECT_EQ(keys.size(), 4);
     // An event without a UID is known again by its start and title.
