@@ -25,6 +25,8 @@ using Kind = ImportRemark::Kind;
 constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF");
 constexpr QByteArrayView kCalendarBegin("BEGIN:VCALENDAR");
 constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
+// How much of a journal entry's text names it in a remark.
+constexpr int kNameLength = 40;
 
 // Hands libical the file's bytes line by line, as fgets would.
 struct LineSource {
@@ -95,10 +97,15 @@ QString plainLines(QString text)
     return text;
 }
 
-QString itemText(const QString& title, QDate day)
+QString itemText(const QString& title, const QString& when)
 {
     const QString name = title.isEmpty() ? u"(no title)"_s : title;
-    return day.isValid() ? name + u", "_s + datetext::dayText(day) : name;
+    return when.isEmpty() ? name : name + u", "_s + when;
+}
+
+QString itemText(const QString& title, QDate day)
+{
+    return itemText(title, day.isValid() ? datetext::dayText(day) : QString());
 }
 
 QDate wallDate(const IcalMoment& moment)
@@ -225,13 +232,13 @@ CalendarReader::eventTimes(icalcomponent* event, CalendarTimes& times, const QSt
     icalproperty* dtstart = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
     const std::optional<IcalMoment> start = times.moment(dtstart);
     if (!start) {
-        remark(Kind::NoStart, itemText(title, {}));
+        remark(Kind::NoStart, itemText(title, QDate()));
         return std::nullopt;
     }
     result.start = *start;
     const std::optional<QDateTime> localStart = times.local(*start);
     if (!localStart) {
-        remark(Kind::InvalidDate, itemText(title, {}));
+        remark(Kind::InvalidDate, itemText(title, CalendarTimes::writtenText(*start)));
         return std::nullopt;
     }
     result.localStart = *localStart;
@@ -365,27 +372,6 @@ void CalendarReader::placeTimed(icalcomponent* event, const QString& identity,
 void CalendarReader::readJournal(icalcomponent* journal, CalendarTimes& times)
 {
     const QString title = textOf(icalcomponent_get_first_property(journal, ICAL_SUMMARY_PROPERTY));
-    const std::optional<IcalMoment> start =
-        times.moment(icalcomponent_get_first_property(journal, ICAL_DTSTART_PROPERTY));
-    if (icalcomponent_get_status(journal) == ICAL_STATUS_CANCELLED) {
-        remark(Kind::Cancelled, itemText(title, start ? wallDate(*start) : QDate()));
-        return;
-    }
-    if (!start) {
-        remark(Kind::NoStart, itemText(title, {}));
-        return;
-    }
-    const std::optional<QDateTime> local = times.local(*start);
-    if (!local) {
-        remark(Kind::InvalidDate, itemText(title, {}));
-        return;
-    }
-    const QDate day = local->date();
-    if (!inYears(day)) {
-        remark(Kind::OutsideYears, itemText(title, day));
-        return;
-    }
-
     QStringList parts;
     for (icalproperty* description =
              icalcomponent_get_first_property(journal, ICAL_DESCRIPTION_PROPERTY);
@@ -396,6 +382,29 @@ void CalendarReader::readJournal(icalcomponent* journal, CalendarTimes& times)
         parts.prepend(title);
     parts.removeAll(QString());
     const QString text = plainLines(parts.join(u'\n'));
+    // A journal entry often has no title: a remark names it by the start of its text.
+    const QString name = title.isEmpty() ? text.section(u'\n', 0, 0).left(kNameLength) : title;
+
+    const std::optional<IcalMoment> start =
+        times.moment(icalcomponent_get_first_property(journal, ICAL_DTSTART_PROPERTY));
+    if (icalcomponent_get_status(journal) == ICAL_STATUS_CANCELLED) {
+        remark(Kind::Cancelled, itemText(name, start ? wallDate(*start) : QDate()));
+        return;
+    }
+    if (!start) {
+        remark(Kind::NoStart, itemText(name, QDate()));
+        return;
+    }
+    const std::optional<QDateTime> local = times.local(*start);
+    if (!local) {
+        remark(Kind::InvalidDate, itemText(name, CalendarTimes::writtenText(*start)));
+        return;
+    }
+    const QDate day = local->date();
+    if (!inYears(day)) {
+        remark(Kind::OutsideYears, itemText(name, day));
+        return;
+    }
 
     const qsizetype categoriesBefore = m_incoming.categories.size();
     addCategory(journal, day);
@@ -403,7 +412,7 @@ void CalendarReader::readJournal(icalcomponent* journal, CalendarTimes& times)
         countAddition();
         m_incoming.notes.append({day, text});
     } else if (m_incoming.categories.size() == categoriesBefore) {
-        remark(Kind::NothingToImport, itemText(title, day));
+        remark(Kind::NothingToImport, itemText(name, day));
     }
 }
 

@@ -164,4 +164,18 @@ QString CalendarTimes::mark(const IcalMoment& moment) const
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(u"yyyyMMdd'T'HHmmss'Z'");
 }
 
+QString CalendarTimes::writtenText(const IcalMoment& moment)
+{
+    const icaltimetype& t = moment.time;
+    QString text = QStringLiteral("%1-%2-%3")
+                       .arg(t.year, 4, 10, QLatin1Char('0'))
+                       .arg(t.month, 2, 10, QLatin1Char('0'))
+                       .arg(t.day, 2, 10, QLatin1Char('0'));
+    if (!moment.isDate())
+        text += QStringLiteral(" %1:%2")
+                    .arg(t.hour, 2, 10, QLatin1Char('0'))
+                    .arg(t.minute, 2, 10, QLatin1Char('0'));
+    return text;
+}
+
 } // namespace qm::exchange

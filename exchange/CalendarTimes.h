@@ -49,6 +49,10 @@ public:
     // EXDATEs by it, and it is part of an occurrence's identity.
     QString mark(const IcalMoment& moment) const;
 
+    // The moment's date (and time) as the file wrote it, for a remark about a date that does
+    // not exist: "2024-02-30", "2024-03-01 25:00".
+    static QString writtenText(const IcalMoment& moment);
+
 private:
     icaltimezone* zoneNamed(const QString& tzid);
 
