@@ -3,6 +3,7 @@
 #include "common/DateText.h"
 #include "exchange/AppointmentUid.h"
 #include "exchange/DiaryFile.h"
+#include "exchange/ExchangeFailure.h"
 #include "exchange/IcalPtr.h"
 #include "store/Connection.h"
 #include "store/StatementUse.h"
@@ -21,19 +22,6 @@ namespace qm::exchange
 
 namespace
 {
-
-class ExportFailure : public std::runtime_error
-{
-public:
-    explicit ExportFailure(const QString& text)
-        : std::runtime_error(text.toStdString()), m_text(text)
-    {
-    }
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
-};
 
 struct DayEntry {
     QDate day;
@@ -99,7 +87,7 @@ public:
         m_stamp = icaltime_from_timet_with_zone(utc.toSecsSinceEpoch(), 0,
                                                 icaltimezone_get_utc_timezone());
         if (!m_file.open(QIODevice::WriteOnly))
-            throw ExportFailure(
+            throw ExchangeFailure(
                 u"The file %1 could not be written: %2"_s.arg(m_path, m_file.errorString()));
         IcalComponentPtr calendar(icalcomponent_new_vcalendar());
         icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
@@ -147,7 +135,7 @@ public:
     {
         write(m_tail);
         if (!m_file.commit())
-            throw ExportFailure(
+            throw ExchangeFailure(
                 u"The file %1 could not be written: %2"_s.arg(m_path, m_file.errorString()));
     }
 
@@ -160,7 +148,7 @@ private:
     void write(const QByteArray& bytes)
     {
         if (m_file.write(bytes) != bytes.size())
-            throw ExportFailure(
+            throw ExchangeFailure(
                 u"The file %1 could not be written: %2"_s.arg(m_path, m_file.errorString()));
     }
 
@@ -206,10 +194,10 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
     ExportResult result;
     try {
         if (range && !range->isValid())
-            throw ExportFailure(u"There is no day from %1 to %2. Nothing was exported."_s.arg(
+            throw ExchangeFailure(u"There is no day from %1 to %2. Nothing was exported."_s.arg(
                 datetext::dayText(range->from), datetext::dayText(range->to)));
         if (samePath(diaryPath, calendarPath))
-            throw ExportFailure(
+            throw ExchangeFailure(
                 u"The calendar cannot be written over the diary file %1 itself. "
                 u"Nothing was exported."_s.arg(QDir::toNativeSeparators(diaryPath)));
         const DiaryFile diary(diaryPath, true);
@@ -262,7 +250,7 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
             result.message +=
                 u' ' + counted(result.unreadableRows, "row whose day is no date was left out.",
                                "rows whose day is no date were left out.");
-    } catch (const ExportFailure& failure) {
+    } catch (const ExchangeFailure& failure) {
         result = {};
         result.message = failure.text();
     } catch (const store::StoreError& error) {

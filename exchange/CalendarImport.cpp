@@ -3,7 +3,7 @@
 #include "exchange/CalendarReader.h"
 #include "exchange/DiaryFile.h"
 #include "exchange/DiaryWriter.h"
-#include "exchange/ImportFailure.h"
+#include "exchange/ExchangeFailure.h"
 #include "store/Connection.h"
 #include "store/StoreError.h"
 
@@ -40,7 +40,7 @@ ImportSummary importCalendar(const QString& diaryPath, const QString& calendarPa
         diary.connection().write([&] { writer.add(incoming, summary); });
         summary.ok = true;
         return summary;
-    } catch (const ImportFailure& failure) {
+    } catch (const ExchangeFailure& failure) {
         return failed(failure.text());
     } catch (const store::StoreError& error) {
         return failed(

@@ -3,8 +3,8 @@
 #include "common/Category.h"
 #include "common/DateText.h"
 #include "exchange/AppointmentUid.h"
+#include "exchange/ExchangeFailure.h"
 #include "exchange/IcalPtr.h"
-#include "exchange/ImportFailure.h"
 #include "exchange/Recurrence.h"
 
 #include <QDir>
@@ -125,11 +125,11 @@ IncomingCalendar CalendarReader::read(const QString& path)
 
     const QFileInfo info(path);
     if (!info.exists())
-        throw ImportFailure(u"The file %1 was not found."_s.arg(m_fileText));
+        throw ExchangeFailure(u"The file %1 was not found."_s.arg(m_fileText));
     if (info.isDir())
-        throw ImportFailure(u"%1 is a folder, not an iCalendar file."_s.arg(m_fileText));
+        throw ExchangeFailure(u"%1 is a folder, not an iCalendar file."_s.arg(m_fileText));
     const auto tooBig = [&](qint64 size) {
-        return ImportFailure(
+        return ExchangeFailure(
             u"The file %1 is %2 MB; files of up to %3 MB can be imported. "
             u"Nothing was imported."_s.arg(m_fileText)
                 .arg(double(size) / kBytesPerMegabyte, 0, 'f', 1)
@@ -139,7 +139,7 @@ IncomingCalendar CalendarReader::read(const QString& path)
         throw tooBig(info.size());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ImportFailure(
+        throw ExchangeFailure(
             u"The file %1 could not be read: %2"_s.arg(m_fileText, file.errorString()));
     QByteArray bytes = file.read(m_options.maxFileBytes + 1);
     if (bytes.size() > m_options.maxFileBytes)
@@ -150,8 +150,8 @@ IncomingCalendar CalendarReader::read(const QString& path)
     // libical reads C strings: a zero byte would silently end a line early.
     bytes.replace('\0', ' ');
     if (!beginsWithCalendar(bytes))
-        throw ImportFailure(u"The file %1 is not an iCalendar file: it does not begin with "
-                            u"BEGIN:VCALENDAR. Nothing was imported."_s.arg(m_fileText));
+        throw ExchangeFailure(u"The file %1 is not an iCalendar file: it does not begin with "
+                              u"BEGIN:VCALENDAR. Nothing was imported."_s.arg(m_fileText));
 
     icalerror_set_errors_are_fatal(0);
     IcalParserPtr parser(icalparser_new());
@@ -170,8 +170,8 @@ IncomingCalendar CalendarReader::read(const QString& path)
     // imported, not even the calendars that were complete. (The parser keeps what clean gives
     // back and frees it itself.)
     if (icalparser_clean(parser.get()))
-        throw ImportFailure(u"The file %1 ends before its calendar does: it may have been cut "
-                            u"short. Nothing was imported."_s.arg(m_fileText));
+        throw ExchangeFailure(u"The file %1 ends before its calendar does: it may have been cut "
+                              u"short. Nothing was imported."_s.arg(m_fileText));
 
     bool anyCalendar = false;
     for (const IcalComponentPtr& root : roots) {
@@ -181,8 +181,8 @@ IncomingCalendar CalendarReader::read(const QString& path)
         }
     }
     if (!anyCalendar)
-        throw ImportFailure(u"The file %1 is not an iCalendar file: it holds no calendar. "
-                            u"Nothing was imported."_s.arg(m_fileText));
+        throw ExchangeFailure(u"The file %1 is not an iCalendar file: it holds no calendar. "
+                              u"Nothing was imported."_s.arg(m_fileText));
     return std::move(m_incoming);
 }
 
@@ -440,9 +440,9 @@ void CalendarReader::remark(ImportRemark::Kind kind, const QString& item)
 void CalendarReader::countAddition()
 {
     if (++m_additions > m_options.maxNewItems)
-        throw ImportFailure(u"The file %1 would add more than %2 appointments and note texts. "
-                            u"Nothing was imported."_s.arg(m_fileText)
-                                .arg(m_options.maxNewItems));
+        throw ExchangeFailure(u"The file %1 would add more than %2 appointments and note texts. "
+                              u"Nothing was imported."_s.arg(m_fileText)
+                                  .arg(m_options.maxNewItems));
 }
 
 } // namespace qm::exchange

@@ -28,7 +28,7 @@ class CalendarReader
 public:
     explicit CalendarReader(ImportOptions options);
 
-    // Throws ImportFailure when the file cannot be taken at all: missing, too big, not
+    // Throws ExchangeFailure when the file cannot be taken at all: missing, too big, not
     // iCalendar, cut short, or asking for more than maxNewItems additions.
     IncomingCalendar read(const QString& path);
 

@@ -16,16 +16,6 @@ namespace
 // Keys derived from an identity that are looked at for an earlier import of it.
 constexpr int kCheckedKeys = 8;
 
-qsizetype characterCount(const QString& text)
-{
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()))
-            ++count;
-    }
-    return count;
-}
-
 // The text cut to size characters, the last of them an ellipsis; a surrogate pair stays whole.
 QString shortened(const QString& text, int size)
 {
@@ -136,7 +126,8 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
 
     QString text = appointment.text;
     const int size = m_file.appoint().descSize;
-    if (size > 0 && characterCount(text) > size) {
+    // Counted in characters, as the store counts them: a surrogate pair is one.
+    if (size > 0 && text.toUcs4().size() > size) {
         summary.remarks.append(
             {ImportRemark::Kind::TitleShortened, dayItem(appointment.day, appointment.text)});
         text = shortened(text, size);

@@ -6,11 +6,12 @@
 namespace qm::exchange
 {
 
-// A file that cannot be imported at all; the text names the file and the reason.
-class ImportFailure : public std::runtime_error
+// An export or an import that cannot be done at all; the text for the user names the file and
+// the reason.
+class ExchangeFailure : public std::runtime_error
 {
 public:
-    explicit ImportFailure(const QString& text)
+    explicit ExchangeFailure(const QString& text)
         : std::runtime_error(text.toStdString()), m_text(text)
     {
     }
