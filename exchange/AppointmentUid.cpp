@@ -55,11 +55,13 @@ std::optional<QString> keyOfUid(const QString& uid)
     const QRegularExpressionMatch match = own.match(uid);
     if (!match.hasMatch())
         return std::nullopt;
-    QDateTime key = QDateTime::fromString(match.captured(1), u"yyyyMMdd'T'HHmmss");
-    if (!key.isValid())
+    // Read as a date and a time of their own: a key names no instant, so no zone's clock change
+    // may leave it out.
+    const QDate day = QDate::fromString(match.captured(1).left(8), u"yyyyMMdd");
+    const QTime time = QTime::fromString(match.captured(1).mid(9), u"HHmmss");
+    if (!day.isValid() || !time.isValid())
         return std::nullopt;
-    key.setTimeSpec(Qt::UTC);
-    return datetext::canonicalText(key);
+    return datetext::canonicalText(QDateTime(day, time, Qt::UTC));
 }
 
 QString hashedKey(const QString& identity, int attempt)

@@ -39,9 +39,9 @@ public:
     // The same for a time that belongs to another property's zone (RDATE, recurrences).
     IcalMoment inZoneOf(const IcalMoment& series, icaltimetype time) const;
 
-    // The moment on the diary's wall clock, as a date and time without zone (held in a QDateTime
-    // of UTC spec, as the program's date texts are); a date is at 00:00. Nothing for a date or
-    // time that does not exist (30 February, 25:00).
+    // The moment on the diary's wall clock, as a date and time without zone (a QDateTime in UTC
+    // holds it, as for the program's date texts); a date is at 00:00. Nothing for a date or time
+    // that does not exist (30 February, 25:00).
     std::optional<QDateTime> local(const IcalMoment& moment) const;
 
     // A text naming the moment the same way on every import: the date, the floating wall time,
