@@ -5,6 +5,9 @@
 
 #include <QMetaObject>
 #include <chrono>
+#include <exception>
+
+using namespace Qt::StringLiterals;
 
 namespace qm::backup
 {
@@ -29,7 +32,13 @@ bool BackupRunner::start(std::function<BackupResult()> job)
     std::promise<BackupResult> promise;
     m_result = promise.get_future().share();
     m_thread = std::thread([this, job = std::move(job), promise = std::move(promise)]() mutable {
-        const BackupResult result = job();
+        BackupResult result;
+        try {
+            result = job();
+        } catch (const std::exception& error) {
+            // Nothing may escape a thread; the copy's own failures come back as results.
+            result.message = u"No backup was made: %1"_s.arg(QString::fromLocal8Bit(error.what()));
+        }
         // The job counts as done before finished() arrives, so that a slot may start the next.
         promise.set_value(result);
         // Queued to the runner's thread; the destructor joins this thread first, and a queued
