@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+namespace qm::backup
+{
+
+// What a backup made, or why it made none.
+struct BackupResult {
+    bool ok = false;
+    QString message; // for the user: where the copy is, or the failure
+    QString path;    // the copy, when ok
+};
+
+} // namespace qm::backup
+
+Q_DECLARE_METATYPE(qm::backup::BackupResult)

@@ -1,0 +1,199 @@
+#include "backup/DatabaseCopy.h"
+
+#include "store/Connection.h"
+#include "store/StoreError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace qm::backup
+{
+
+namespace
+{
+
+// Pages copied at a time: between steps the program's own writes may go ahead.
+constexpr int kPagesPerStep = 1024;
+// How long a step waits for a writer that holds the file before the copy gives up.
+constexpr int kBusyWaitMs = 50;
+constexpr int kBusyAttempts = 200;
+
+class CopyFailure : public std::runtime_error
+{
+public:
+    explicit CopyFailure(const QString& text) : std::runtime_error(text.toStdString()), m_text(text)
+    {
+    }
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    const QFileInfo first(a), second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+// The copy's own connection, closed on every way out.
+class TargetDatabase
+{
+public:
+    explicit TargetDatabase(const QString& path)
+    {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK)
+            throw CopyFailure(u"the copy could not be started: %1"_s.arg(error(rc)));
+        // The copy is a file of its own under a temporary name until it is complete: it needs no
+        // journal, and one sync at the end rather than one for each step.
+        sqlite3_exec(m_db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr,
+                     nullptr);
+    }
+    ~TargetDatabase() { sqlite3_close_v2(m_db); }
+    TargetDatabase(const TargetDatabase&) = delete;
+    TargetDatabase& operator=(const TargetDatabase&) = delete;
+
+    sqlite3* handle() const { return m_db; }
+    QString error(int rc) const
+    {
+        return QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+    }
+
+    void close()
+    {
+        const int rc = sqlite3_close(m_db);
+        if (rc != SQLITE_OK)
+            throw CopyFailure(u"the copy could not be completed: %1"_s.arg(error(rc)));
+        m_db = nullptr;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+void copyPages(sqlite3* source, TargetDatabase& target)
+{
+    sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source, "main");
+    if (!backup)
+        throw CopyFailure(u"the copy could not be started: %1"_s.arg(target.error(SQLITE_ERROR)));
+    int rc = SQLITE_OK;
+    int busy = 0;
+    for (;;) {
+        rc = sqlite3_backup_step(backup, kPagesPerStep);
+        if (rc == SQLITE_OK)
+            continue;
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++busy <= kBusyAttempts) {
+            sqlite3_sleep(kBusyWaitMs);
+            continue;
+        }
+        break;
+    }
+    const int finish = sqlite3_backup_finish(backup);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        throw CopyFailure(u"the database is in use by another program that did not let go of it "
+                          u"in time"_s);
+    if (rc != SQLITE_DONE || finish != SQLITE_OK)
+        throw CopyFailure(u"the copy failed: %1"_s.arg(target.error(finish)));
+}
+
+// The copy's bytes are on the disk before its name says it is a backup.
+bool syncToDisk(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+#ifdef Q_OS_WIN
+    return _commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+// A copy that does not read back whole is no backup: the last good backups are kept instead.
+void checkCopy(TargetDatabase& target)
+{
+    sqlite3_stmt* check = nullptr;
+    QString verdict;
+    if (sqlite3_prepare_v2(target.handle(), "PRAGMA quick_check", -1, &check, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(check) == SQLITE_ROW)
+        verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
+    sqlite3_finalize(check);
+    if (verdict != u"ok"_s)
+        throw CopyFailure(u"the copy does not read back whole"_s);
+}
+
+} // namespace
+
+BackupResult copyDatabase(const QString& sourcePath, const QString& targetPath)
+{
+    BackupResult result;
+    try {
+        if (samePath(sourcePath, targetPath))
+            throw CopyFailure(u"a backup cannot be written over the database itself"_s);
+        const QFileInfo target(targetPath);
+        if (!target.absoluteDir().exists())
+            throw CopyFailure(u"the folder %1 does not exist"_s.arg(native(target.absolutePath())));
+
+        const std::shared_ptr<store::Connection> source =
+            store::Connection::open(sourcePath, {true, false});
+
+        QTemporaryFile partial(target.absoluteFilePath() + u".XXXXXX.partial"_s);
+        if (!partial.open())
+            throw CopyFailure(u"the folder %1 cannot be written to: %2"_s.arg(
+                native(target.absolutePath()), partial.errorString()));
+        partial.close();
+
+        TargetDatabase copy(partial.fileName());
+        copyPages(source->handle(), copy);
+        checkCopy(copy);
+        copy.close();
+        if (!syncToDisk(partial.fileName()))
+            throw CopyFailure(u"the copy could not be written to the disk"_s);
+
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(partial.fileName()).constData(),
+                                QFile::encodeName(target.absoluteFilePath()).constData(), error);
+        if (error)
+            throw CopyFailure(u"the copy could not be saved as %1: %2"_s.arg(
+                native(targetPath), QString::fromLocal8Bit(error.message())));
+        partial.setAutoRemove(false);
+
+        result.ok = true;
+        result.path = target.absoluteFilePath();
+        result.message =
+            u"A backup of %1 was saved as %2."_s.arg(native(sourcePath), native(result.path));
+    } catch (const CopyFailure& failure) {
+        result.message = u"No backup of %1 was made: %2."_s.arg(native(sourcePath), failure.text());
+    } catch (const store::StoreError& error) {
+        result.message = u"No backup of %1 was made: %2 (Error #: %3)"_s.arg(native(sourcePath))
+                             .arg(error.text())
+                             .arg(error.number());
+    }
+    return result;
+}
+
+} // namespace qm::backup

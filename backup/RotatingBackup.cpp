@@ -1,0 +1,102 @@
+#include "backup/RotatingBackup.h"
+
+#include "backup/DatabaseCopy.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::backup
+{
+
+namespace
+{
+
+constexpr int kPathHashDigits = 8;
+
+QString baseName(const QString& databasePath)
+{
+    return QFileInfo(databasePath).completeBaseName();
+}
+
+// A folder that exists (or could be made) and takes a new file.
+bool takesFiles(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(u"probe-XXXXXX"_s));
+    return probe.open();
+}
+
+QString stampOf(const QDateTime& when)
+{
+    return when.toString(u"yyyyMMdd-HHmmsszzz");
+}
+
+} // namespace
+
+QString backupFolderFor(const QString& databasePath, const RotationPolicy& policy)
+{
+    const QFileInfo database(databasePath);
+    const QString beside = database.absoluteDir().filePath(u"Backups"_s);
+    if (takesFiles(beside))
+        return beside;
+    QString fallback = policy.fallbackFolder;
+    if (fallback.isEmpty())
+        fallback = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                       .filePath(u"Backups"_s);
+    // Databases of the same name in different folders keep their backups apart.
+    const QByteArray pathHash =
+        QCryptographicHash::hash(database.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(kPathHashDigits);
+    const QString own =
+        QDir(fallback).filePath(baseName(databasePath) + u'-' + QString::fromLatin1(pathHash));
+    return takesFiles(own) ? own : QString();
+}
+
+QStringList rotatedBackups(const QString& folder, const QString& databasePath)
+{
+    const QRegularExpression form(u"^"_s + QRegularExpression::escape(baseName(databasePath)) +
+                                  u"-\\d{8}-\\d{9}\\.mdb$"_s);
+    QStringList backups;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        if (form.match(name).hasMatch())
+            backups.append(QDir(folder).filePath(name));
+    }
+    return backups;
+}
+
+BackupResult makeRotatingBackup(const QString& databasePath, const RotationPolicy& policy)
+{
+    const QString folder = backupFolderFor(databasePath, policy);
+    if (folder.isEmpty()) {
+        BackupResult result;
+        result.message = u"No backup of %1 was made: neither its folder nor the user's data "
+                         u"folder can be written to."_s.arg(QDir::toNativeSeparators(databasePath));
+        return result;
+    }
+    QDateTime when = policy.now.isValid() ? policy.now : QDateTime::currentDateTime();
+    QString target;
+    do {
+        target = QDir(folder).filePath(baseName(databasePath) + u'-' + stampOf(when) + u".mdb"_s);
+        when = when.addMSecs(1);
+    } while (QFileInfo::exists(target));
+
+    BackupResult result = copyDatabase(databasePath, target);
+    if (!result.ok)
+        return result;
+    QStringList backups = rotatedBackups(folder, databasePath);
+    const qsizetype keep = std::max(1, policy.keep);
+    for (qsizetype i = 0; i + keep < backups.size(); ++i)
+        QFile::remove(backups[i]);
+    return result;
+}
+
+} // namespace qm::backup

@@ -1,0 +1,79 @@
+#include "exchange/AppointmentUid.h"
+
+#include "common/DateText.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QtEndian>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::exchange
+{
+
+namespace
+{
+
+constexpr qint64 kSecondsPerDay = 24 * 60 * 60;
+
+QDate firstHashedDay()
+{
+    return QDate(1000, 1, 1);
+}
+QDate lastHashedDay()
+{
+    return QDate(1899, 12, 29); // the day before the zero day, which names time-only values
+}
+
+} // namespace
+
+QString appointmentUid(const QString& keyText, int repeat)
+{
+    const std::optional<QDateTime> key = datetext::parse(keyText);
+    if (!key)
+        return {};
+    QString uid = u"appointment-"_s + key->toString(u"yyyyMMdd'T'HHmmss");
+    if (repeat > 1)
+        uid += u'-' + QString::number(repeat);
+    return uid + u"@quillmere"_s;
+}
+
+QString rowUid(qint64 rowid)
+{
+    return u"appointment-row%1@quillmere"_s.arg(rowid);
+}
+
+QString noteUid(QDate day)
+{
+    return u"note-"_s + day.toString(u"yyyyMMdd") + u"@quillmere"_s;
+}
+
+std::optional<QString> keyOfUid(const QString& uid)
+{
+    static const QRegularExpression own(u"^appointment-(\\d{8}T\\d{6})@quillmere$"_s);
+    const QRegularExpressionMatch match = own.match(uid);
+    if (!match.hasMatch())
+        return std::nullopt;
+    // Read as a date and a time of their own: a key names no instant, so no zone's clock change
+    // may leave it out.
+    const QDate day = QDate::fromString(match.captured(1).left(8), u"yyyyMMdd");
+    const QTime time = QTime::fromString(match.captured(1).mid(9), u"HHmmss");
+    if (!day.isValid() || !time.isValid())
+        return std::nullopt;
+    return datetext::canonicalText(QDateTime(day, time, Qt::UTC));
+}
+
+QString hashedKey(const QString& identity, int attempt)
+{
+    const QByteArray digest = QCryptographicHash::hash(
+        (identity + u'\n' + QString::number(attempt)).toUtf8(), QCryptographicHash::Sha256);
+    const quint64 value = qFromBigEndian<quint64>(digest.constData());
+    const quint64 span = quint64(firstHashedDay().daysTo(lastHashedDay()) + 1) * kSecondsPerDay;
+    const qint64 second = qint64(value % span);
+    const QDateTime key(firstHashedDay().addDays(second / kSecondsPerDay),
+                        QTime(0, 0).addSecs(int(second % kSecondsPerDay)), Qt::UTC);
+    return datetext::canonicalText(key);
+}
+
+} // namespace qm::exchange

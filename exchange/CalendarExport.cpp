@@ -1,0 +1,268 @@
+#include "exchange/CalendarExport.h"
+
+#include "common/DateText.h"
+#include "exchange/AppointmentUid.h"
+#include "exchange/DiaryFile.h"
+#include "exchange/ExchangeFailure.h"
+#include "exchange/IcalPtr.h"
+#include "store/Connection.h"
+#include "store/StatementUse.h"
+#include "store/StoreError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <new>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::exchange
+{
+
+namespace
+{
+
+struct DayEntry {
+    QDate day;
+    QString notes;
+    QString styleSet;
+};
+
+QString counted(int n, const char* one, const char* many)
+{
+    return QString::number(n) + u' ' + QString::fromLatin1(n == 1 ? one : many);
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    const QFileInfo first(a), second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+// A time on the diary's own clock: floating, with no zone.
+icaltimetype floatingTime(QDate day, QTime time)
+{
+    icaltimetype t = icaltime_null_time();
+    t.year = day.year();
+    t.month = day.month();
+    t.day = day.day();
+    t.hour = time.hour();
+    t.minute = time.minute();
+    t.second = time.second();
+    t.is_date = 0;
+    t.zone = nullptr;
+    return t;
+}
+
+icaltimetype dateOnly(QDate day)
+{
+    icaltimetype t = icaltime_null_time();
+    t.year = day.year();
+    t.month = day.month();
+    t.day = day.day();
+    t.is_date = 1;
+    return t;
+}
+
+QByteArray utf8(const QString& text)
+{
+    QString plain = text;
+    plain.replace(u"\r\n"_s, u"\n"_s);
+    return plain.toUtf8();
+}
+
+// Writes the calendar component by component, so that a big diary is never held in memory as
+// one text. The VCALENDAR's own lines come from libical as well: its text without children is
+// split where its END line begins.
+class CalendarFileWriter
+{
+public:
+    CalendarFileWriter(const QString& path, const QDateTime& stamp)
+        : m_file(path), m_path(QDir::toNativeSeparators(path))
+    {
+        const QDateTime utc = (stamp.isValid() ? stamp : QDateTime::currentDateTimeUtc()).toUTC();
+        m_stamp = icaltime_from_timet_with_zone(utc.toSecsSinceEpoch(), 0,
+                                                icaltimezone_get_utc_timezone());
+        if (!m_file.open(QIODevice::WriteOnly))
+            throw ExchangeFailure(
+                u"The file %1 could not be written: %2"_s.arg(m_path, m_file.errorString()));
+        IcalComponentPtr calendar(icalcomponent_new_vcalendar());
+        icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+        icalcomponent_add_property(calendar.get(),
+                                   icalproperty_new_prodid("-//Quillmere//Quillmere Diary//EN"));
+        const QByteArray whole = takeIcalString(icalcomponent_as_ical_string_r(calendar.get()));
+        const qsizetype end = whole.lastIndexOf("END:VCALENDAR");
+        m_tail = whole.mid(end);
+        write(whole.left(end));
+    }
+
+    void addEvent(const QString& uid, QDate day, QTime begin, std::optional<QTime> end,
+                  const std::optional<QString>& summary)
+    {
+        IcalComponentPtr event(icalcomponent_new_vevent());
+        icalcomponent_add_property(event.get(), icalproperty_new_uid(uid.toUtf8().constData()));
+        icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(m_stamp));
+        icalcomponent_add_property(event.get(), icalproperty_new_dtstart(floatingTime(day, begin)));
+        if (end)
+            icalcomponent_add_property(event.get(),
+                                       icalproperty_new_dtend(floatingTime(day, *end)));
+        if (summary)
+            icalcomponent_add_property(event.get(),
+                                       icalproperty_new_summary(utf8(*summary).constData()));
+        writeComponent(event.get());
+    }
+
+    void addJournal(const DayEntry& entry)
+    {
+        IcalComponentPtr journal(icalcomponent_new_vjournal());
+        icalcomponent_add_property(journal.get(),
+                                   icalproperty_new_uid(noteUid(entry.day).toUtf8().constData()));
+        icalcomponent_add_property(journal.get(), icalproperty_new_dtstamp(m_stamp));
+        icalcomponent_add_property(journal.get(), icalproperty_new_dtstart(dateOnly(entry.day)));
+        if (!entry.notes.isEmpty())
+            icalcomponent_add_property(journal.get(),
+                                       icalproperty_new_description(utf8(entry.notes).constData()));
+        if (!entry.styleSet.isEmpty())
+            icalcomponent_add_property(
+                journal.get(), icalproperty_new_categories(utf8(entry.styleSet).constData()));
+        writeComponent(journal.get());
+    }
+
+    void commit()
+    {
+        write(m_tail);
+        if (!m_file.commit())
+            throw ExchangeFailure(
+                u"The file %1 could not be written: %2"_s.arg(m_path, m_file.errorString()));
+    }
+
+private:
+    void writeComponent(icalcomponent* component)
+    {
+        write(takeIcalString(icalcomponent_as_ical_string_r(component)));
+    }
+
+    void write(const QByteArray& bytes)
+    {
+        if (m_file.write(bytes) != bytes.size())
+            throw ExchangeFailure(
+                u"The file %1 could not be written: %2"_s.arg(m_path, m_file.errorString()));
+    }
+
+    QSaveFile m_file;
+    QString m_path;
+    QByteArray m_tail;
+    icaltimetype m_stamp;
+};
+
+// The note and category of each day, from the first Master row of its date (the row the
+// calendar window shows), earliest day first.
+QList<DayEntry> dayEntries(const DiaryFile& diary, const std::optional<DayRange>& range,
+                           int& unreadable)
+{
+    const DiaryFile::Master& m = diary.master();
+    store::StatementUse select(diary.connection().prepared(
+        u"SELECT %1, %2, %3 FROM %4 ORDER BY rowid"_s.arg(m.date, m.notes, m.styleSet, m.table)));
+    QList<DayEntry> entries;
+    QSet<QDate> seen;
+    while (select->step()) {
+        const std::optional<QDate> day = datetext::parseDay(select->text(0));
+        if (!day) {
+            ++unreadable;
+            continue;
+        }
+        if ((range && !range->contains(*day)) || seen.contains(*day))
+            continue;
+        seen.insert(*day);
+        DayEntry entry{*day, select->text(1), select->text(2)};
+        if (!entry.notes.isEmpty() || !entry.styleSet.isEmpty())
+            entries.append(entry);
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const DayEntry& a, const DayEntry& b) { return a.day < b.day; });
+    return entries;
+}
+
+} // namespace
+
+ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPath,
+                            std::optional<DayRange> range, const ExportOptions& options)
+{
+    ExportResult result;
+    try {
+        if (range && !range->isValid())
+            throw ExchangeFailure(u"There is no day from %1 to %2. Nothing was exported."_s.arg(
+                datetext::dayText(range->from), datetext::dayText(range->to)));
+        if (samePath(diaryPath, calendarPath))
+            throw ExchangeFailure(
+                u"The calendar cannot be written over the diary file %1 itself. "
+                u"Nothing was exported."_s.arg(QDir::toNativeSeparators(diaryPath)));
+        const DiaryFile diary(diaryPath, true);
+        CalendarFileWriter writer(calendarPath, options.stamp);
+
+        for (const DayEntry& entry : dayEntries(diary, range, result.unreadableRows)) {
+            writer.addJournal(entry);
+            ++result.days;
+        }
+
+        // A key that several rows share gives each row its own UID, numbered in row order
+        // over the whole table, so that the UIDs stay the same whatever range is exported.
+        const DiaryFile::Appoint& a = diary.appoint();
+        store::StatementUse select(diary.connection().prepared(
+            u"SELECT rowid, %1, %2, %3, %4, %5, "
+            u"row_number() OVER (PARTITION BY %5 ORDER BY rowid) "
+            u"FROM %6 ORDER BY %1, %2, rowid"_s.arg(a.date, a.beginTime, a.endTime, a.desc, a.key,
+                                                    a.table)));
+        while (select->step()) {
+            const std::optional<QDate> day = datetext::parseDay(select->text(1));
+            if (!day) {
+                ++result.unreadableRows;
+                continue;
+            }
+            if (range && !range->contains(*day))
+                continue;
+            const QTime begin = datetext::parseTime(select->text(2)).value_or(QTime(0, 0));
+            std::optional<QTime> end = datetext::parseTime(select->text(3));
+            // An end before the beginning has no iCalendar form: the event takes no time.
+            if (end && *end < begin)
+                end.reset();
+            const std::optional<QString> text =
+                select->isNull(4) ? std::nullopt : std::optional<QString>(select->text(4));
+            QString uid = datetext::parse(select->text(5))
+                              ? appointmentUid(select->text(5), int(select->integer(6)))
+                              : QString();
+            if (uid.isEmpty())
+                uid = rowUid(select->integer(0));
+            writer.addEvent(uid, *day, begin, end, text);
+            ++result.appointments;
+        }
+        writer.commit();
+
+        result.ok = true;
+        result.message = u"Exported %1 and %2 to %3."_s.arg(
+            counted(result.appointments, "appointment", "appointments"),
+            counted(result.days, "day with a note or a category", "days with a note or a category"),
+            QDir::toNativeSeparators(calendarPath));
+        if (result.unreadableRows > 0)
+            result.message +=
+                u' ' + counted(result.unreadableRows, "row whose day is no date was left out.",
+                               "rows whose day is no date were left out.");
+    } catch (const ExchangeFailure& failure) {
+        result = {};
+        result.message = failure.text();
+    } catch (const store::StoreError& error) {
+        result = {};
+        result.message =
+            u"Nothing was exported: %1 (Error #: %2)"_s.arg(error.text()).arg(error.number());
+    } catch (const std::bad_alloc&) {
+        result = {};
+        result.message = u"There was not enough memory to export the diary. Nothing was "
+                         u"exported."_s;
+    }
+    return result;
+}
+
+} // namespace qm::exchange

@@ -1,0 +1,54 @@
+#include "exchange/CalendarImport.h"
+
+#include "exchange/CalendarReader.h"
+#include "exchange/DiaryFile.h"
+#include "exchange/DiaryWriter.h"
+#include "exchange/ExchangeFailure.h"
+#include "store/Connection.h"
+#include "store/StoreError.h"
+
+#include <QDir>
+#include <new>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::exchange
+{
+
+namespace
+{
+
+ImportSummary failed(const QString& message)
+{
+    ImportSummary summary;
+    summary.message = message;
+    return summary;
+}
+
+} // namespace
+
+ImportSummary importCalendar(const QString& diaryPath, const QString& calendarPath,
+                             const ImportOptions& options)
+{
+    try {
+        DiaryFile diary(diaryPath, false);
+        IncomingCalendar incoming = CalendarReader(options).read(calendarPath);
+        ImportSummary summary;
+        summary.fileName = QDir::toNativeSeparators(calendarPath);
+        summary.remarks = std::move(incoming.remarks);
+        DiaryWriter writer(diary);
+        diary.connection().write([&] { writer.add(incoming, summary); });
+        summary.ok = true;
+        return summary;
+    } catch (const ExchangeFailure& failure) {
+        return failed(failure.text());
+    } catch (const store::StoreError& error) {
+        return failed(
+            u"Nothing was imported: %1 (Error #: %2)"_s.arg(error.text()).arg(error.number()));
+    } catch (const std::bad_alloc&) {
+        return failed(u"There was not enough memory to import the file %1. Nothing was "
+                      u"imported."_s.arg(QDir::toNativeSeparators(calendarPath)));
+    }
+}
+
+} // namespace qm::exchange

@@ -1,0 +1,448 @@
+#include "exchange/CalendarReader.h"
+
+#include "common/Category.h"
+#include "common/DateText.h"
+#include "exchange/AppointmentUid.h"
+#include "exchange/ExchangeFailure.h"
+#include "exchange/IcalPtr.h"
+#include "exchange/Recurrence.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::exchange
+{
+
+namespace
+{
+
+using Kind = ImportRemark::Kind;
+
+constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF");
+constexpr QByteArrayView kCalendarBegin("BEGIN:VCALENDAR");
+constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
+// How much of a journal entry's text names it in a remark.
+constexpr int kNameLength = 40;
+
+// Hands libical the file's bytes line by line, as fgets would.
+struct LineSource {
+    const char* next;
+    const char* end;
+};
+
+char* nextLine(char* buffer, size_t size, void* data)
+{
+    auto* source = static_cast<LineSource*>(data);
+    if (source->next >= source->end || size < 2)
+        return nullptr;
+    size_t n = 0;
+    while (source->next < source->end && n + 1 < size) {
+        const char c = *source->next++;
+        buffer[n++] = c;
+        if (c == '\n')
+            break;
+    }
+    buffer[n] = '\0';
+    return buffer;
+}
+
+bool beginsWithCalendar(QByteArrayView bytes)
+{
+    qsizetype i = 0;
+    while (i < bytes.size() &&
+           (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+        ++i;
+    return bytes.size() - i >= kCalendarBegin.size() &&
+           qstrnicmp(bytes.data() + i, kCalendarBegin.data(), kCalendarBegin.size()) == 0;
+}
+
+bool inYears(QDate day)
+{
+    return day >= datetext::firstDay() && day <= datetext::lastDay();
+}
+
+QString textOf(icalproperty* property)
+{
+    if (!property)
+        return {};
+    const char* text = nullptr;
+    switch (icalproperty_isa(property)) {
+    case ICAL_SUMMARY_PROPERTY:
+        text = icalproperty_get_summary(property);
+        break;
+    case ICAL_DESCRIPTION_PROPERTY:
+        text = icalproperty_get_description(property);
+        break;
+    case ICAL_CATEGORIES_PROPERTY:
+        text = icalproperty_get_categories(property);
+        break;
+    case ICAL_UID_PROPERTY:
+        text = icalproperty_get_uid(property);
+        break;
+    default:
+        break;
+    }
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// Notes keep plain line breaks, as the notes editor writes them.
+QString plainLines(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+QString itemText(const QString& title, const QString& when)
+{
+    const QString name = title.isEmpty() ? u"(no title)"_s : title;
+    return when.isEmpty() ? name : name + u", "_s + when;
+}
+
+QString itemText(const QString& title, QDate day)
+{
+    return itemText(title, day.isValid() ? datetext::dayText(day) : QString());
+}
+
+QDate wallDate(const IcalMoment& moment)
+{
+    return QDate(moment.time.year, moment.time.month, moment.time.day);
+}
+
+} // namespace
+
+CalendarReader::CalendarReader(ImportOptions options) : m_options(std::move(options)) {}
+
+IncomingCalendar CalendarReader::read(const QString& path)
+{
+    m_fileText = QDir::toNativeSeparators(path);
+    m_incoming = {};
+    m_additions = 0;
+
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw ExchangeFailure(u"The file %1 was not found."_s.arg(m_fileText));
+    if (info.isDir())
+        throw ExchangeFailure(u"%1 is a folder, not an iCalendar file."_s.arg(m_fileText));
+    const auto tooBig = [&](qint64 size) {
+        return ExchangeFailure(
+            u"The file %1 is %2 MB; files of up to %3 MB can be imported. "
+            u"Nothing was imported."_s.arg(m_fileText)
+                .arg(double(size) / kBytesPerMegabyte, 0, 'f', 1)
+                .arg(double(m_options.maxFileBytes) / kBytesPerMegabyte, 0, 'f', 0));
+    };
+    if (info.size() > m_options.maxFileBytes)
+        throw tooBig(info.size());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ExchangeFailure(
+            u"The file %1 could not be read: %2"_s.arg(m_fileText, file.errorString()));
+    QByteArray bytes = file.read(m_options.maxFileBytes + 1);
+    if (bytes.size() > m_options.maxFileBytes)
+        throw tooBig(bytes.size());
+
+    if (bytes.startsWith(kUtf8Mark))
+        bytes.remove(0, kUtf8Mark.size());
+    // libical reads C strings: a zero byte would silently end a line early.
+    bytes.replace('\0', ' ');
+    if (!beginsWithCalendar(bytes))
+        throw ExchangeFailure(u"The file %1 is not an iCalendar file: it does not begin with "
+                              u"BEGIN:VCALENDAR. Nothing was imported."_s.arg(m_fileText));
+
+    icalerror_set_errors_are_fatal(0);
+    IcalParserPtr parser(icalparser_new());
+    LineSource source{bytes.constData(), bytes.constData() + bytes.size()};
+    icalparser_set_gen_data(parser.get(), &source);
+    std::vector<IcalComponentPtr> roots;
+    for (;;) {
+        char* line = icalparser_get_line(parser.get(), nextLine);
+        if (icalcomponent* root = icalparser_add_line(parser.get(), line))
+            roots.emplace_back(root);
+        if (!line)
+            break;
+        icalmemory_free_buffer(line);
+    }
+    // A component still open at the end of the file: the file was cut short. Nothing of it is
+    // imported, not even the calendars that were complete. (The parser keeps what clean gives
+    // back and frees it itself.)
+    if (icalparser_clean(parser.get()))
+        throw ExchangeFailure(u"The file %1 ends before its calendar does: it may have been cut "
+                              u"short. Nothing was imported."_s.arg(m_fileText));
+
+    bool anyCalendar = false;
+    for (const IcalComponentPtr& root : roots) {
+        if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
+            anyCalendar = true;
+            readCalendar(root.get());
+        }
+    }
+    if (!anyCalendar)
+        throw ExchangeFailure(u"The file %1 is not an iCalendar file: it holds no calendar. "
+                              u"Nothing was imported."_s.arg(m_fileText));
+    return std::move(m_incoming);
+}
+
+void CalendarReader::readCalendar(icalcomponent* calendar)
+{
+    CalendarTimes times(calendar, m_options, m_incoming.remarks);
+
+    // Components that replace one occurrence of a repeating event, by UID: the marks of the
+    // occurrences they replace.
+    QHash<QString, QSet<QString>> replaced;
+    for (icalcomponent* event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
+         event; event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+        const std::optional<IcalMoment> id =
+            times.moment(icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY));
+        if (id)
+            replaced[textOf(icalcomponent_get_first_property(event, ICAL_UID_PROPERTY))].insert(
+                times.mark(*id));
+    }
+
+    for (icalcomponent* component = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT);
+         component; component = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+        switch (icalcomponent_isa(component)) {
+        case ICAL_VEVENT_COMPONENT:
+            readEvent(component, times, replaced);
+            break;
+        case ICAL_VJOURNAL_COMPONENT:
+            readJournal(component, times);
+            break;
+        case ICAL_VTIMEZONE_COMPONENT:
+            break;
+        default: {
+            const char* kind = icalcomponent_kind_to_string(icalcomponent_isa(component));
+            const QString title =
+                textOf(icalcomponent_get_first_property(component, ICAL_SUMMARY_PROPERTY));
+            remark(Kind::NotKept, QString::fromUtf8(kind ? kind : "X-") +
+                                      (title.isEmpty() ? QString() : u' ' + title));
+            break;
+        }
+        }
+    }
+}
+
+std::optional<CalendarReader::EventTimes>
+CalendarReader::eventTimes(icalcomponent* event, CalendarTimes& times, const QString& title)
+{
+    EventTimes result;
+    icalproperty* dtstart = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+    const std::optional<IcalMoment> start = times.moment(dtstart);
+    if (!start) {
+        remark(Kind::NoStart, itemText(title, QDate()));
+        return std::nullopt;
+    }
+    result.start = *start;
+    const std::optional<QDateTime> localStart = times.local(*start);
+    if (!localStart) {
+        remark(Kind::InvalidDate, itemText(title, CalendarTimes::writtenText(*start)));
+        return std::nullopt;
+    }
+    result.localStart = *localStart;
+
+    std::optional<IcalMoment> end;
+    if (icalproperty* dtend = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
+        end = times.moment(dtend);
+    } else if (icalproperty* duration =
+                   icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
+        end = *start;
+        end->time = icaltime_add(start->time, icalproperty_get_duration(duration));
+    } else {
+        // Without an end a timed event takes no time and an all-day event takes its day.
+        end = *start;
+        if (start->isDate())
+            icaltime_adjust(&end->time, 1, 0, 0, 0);
+    }
+    const std::optional<QDateTime> localEnd = end ? times.local(*end) : std::nullopt;
+    if (!localEnd) {
+        remark(Kind::InvalidDate, itemText(title, localStart->date()));
+        return std::nullopt;
+    }
+    if (start->isDate())
+        result.days = std::max<qint64>(1, localStart->date().daysTo(localEnd->date()));
+    else
+        result.seconds = std::max<qint64>(0, localStart->secsTo(*localEnd));
+    return result;
+}
+
+void CalendarReader::readEvent(icalcomponent* event, CalendarTimes& times,
+                               const QHash<QString, QSet<QString>>& replaced)
+{
+    const QString title = textOf(icalcomponent_get_first_property(event, ICAL_SUMMARY_PROPERTY));
+    if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED) {
+        const std::optional<IcalMoment> start =
+            times.moment(icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY));
+        remark(Kind::Cancelled, itemText(title, start ? wallDate(*start) : QDate()));
+        return;
+    }
+    const std::optional<EventTimes> when = eventTimes(event, times, title);
+    if (!when)
+        return;
+
+    const QString uid = textOf(icalcomponent_get_first_property(event, ICAL_UID_PROPERTY));
+    // An event without a UID is known again by its start and title.
+    const QString base =
+        uid.isEmpty() ? u"no-uid:"_s + times.mark(when->start) + u'|' + title : uid;
+    const std::optional<IcalMoment> recurrenceId =
+        times.moment(icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY));
+
+    if (recurrenceId || !Recurrence::repeats(event)) {
+        if (when->start.isDate()) {
+            placeAllDay(event, title, when->localStart.date(), when->days);
+            return;
+        }
+        const QString identity = recurrenceId ? base + u'|' + times.mark(*recurrenceId) : base;
+        placeTimed(event, identity, recurrenceId ? std::nullopt : keyOfUid(uid), title,
+                   when->localStart, when->seconds);
+        return;
+    }
+
+    const Recurrence::Occurrences occurrences = Recurrence::expand(
+        event, when->start, times, replaced.value(uid), m_options.maxOccurrences);
+    if (occurrences.unreadable)
+        remark(Kind::RepeatUnreadable, itemText(title, when->localStart.date()));
+    bool anyInYears = false;
+    QDate lastDay;
+    for (const IcalMoment& start : occurrences.starts) {
+        const std::optional<QDateTime> local = times.local(start);
+        if (!local || !inYears(local->date()))
+            continue;
+        anyInYears = true;
+        lastDay = local->date();
+        if (start.isDate())
+            placeAllDay(event, title, local->date(), when->days);
+        else
+            placeTimed(event, base + u'|' + times.mark(start), std::nullopt, title, *local,
+                       when->seconds);
+    }
+    if (!anyInYears)
+        remark(Kind::OutsideYears, itemText(title, when->localStart.date()));
+    if (occurrences.limited)
+        remark(Kind::RepeatLimited,
+               u"%1: the first %2, up to %3"_s.arg(title.isEmpty() ? u"(no title)"_s : title)
+                   .arg(occurrences.starts.size())
+                   .arg(datetext::dayText(lastDay)));
+}
+
+void CalendarReader::placeAllDay(icalcomponent* event, const QString& title, QDate first, int days)
+{
+    bool anyInYears = false;
+    for (int i = 0; i < days; ++i) {
+        const QDate day = first.addDays(i);
+        if (!inYears(day))
+            continue;
+        anyInYears = true;
+        if (!title.isEmpty()) {
+            countAddition();
+            m_incoming.notes.append({day, plainLines(title)});
+        }
+        addCategory(event, day);
+    }
+    if (!anyInYears)
+        remark(Kind::OutsideYears, itemText(title, first));
+    else if (title.isEmpty())
+        remark(Kind::NothingToImport, itemText(title, first));
+}
+
+void CalendarReader::placeTimed(icalcomponent* event, const QString& identity,
+                                const std::optional<QString>& key, const QString& title,
+                                const QDateTime& start, qint64 seconds)
+{
+    const QDate day = start.date();
+    if (!inYears(day)) {
+        remark(Kind::OutsideYears, itemText(title, day));
+        return;
+    }
+    const QDateTime end = start.addSecs(seconds);
+    QTime endTime = end.time();
+    if (end.date() != day) {
+        // The day view has no time past 23:59: an event that runs into the next day ends there.
+        endTime = QTime(23, 59);
+        if (end != QDateTime(day.addDays(1), QTime(0, 0), Qt::UTC))
+            remark(Kind::CutAtMidnight, itemText(title, day));
+    }
+    countAddition();
+    m_incoming.appointments.append({identity, key, day, start.time(), endTime, title});
+    addCategory(event, day);
+}
+
+void CalendarReader::readJournal(icalcomponent* journal, CalendarTimes& times)
+{
+    const QString title = textOf(icalcomponent_get_first_property(journal, ICAL_SUMMARY_PROPERTY));
+    QStringList parts;
+    for (icalproperty* description =
+             icalcomponent_get_first_property(journal, ICAL_DESCRIPTION_PROPERTY);
+         description;
+         description = icalcomponent_get_next_property(journal, ICAL_DESCRIPTION_PROPERTY))
+        parts.append(textOf(description));
+    if (!title.isEmpty() && !parts.contains(title))
+        parts.prepend(title);
+    parts.removeAll(QString());
+    const QString text = plainLines(parts.join(u'\n'));
+    // A journal entry often has no title: a remark names it by the start of its text.
+    const QString name = title.isEmpty() ? text.section(u'\n', 0, 0).left(kNameLength) : title;
+
+    const std::optional<IcalMoment> start =
+        times.moment(icalcomponent_get_first_property(journal, ICAL_DTSTART_PROPERTY));
+    if (icalcomponent_get_status(journal) == ICAL_STATUS_CANCELLED) {
+        remark(Kind::Cancelled, itemText(name, start ? wallDate(*start) : QDate()));
+        return;
+    }
+    if (!start) {
+        remark(Kind::NoStart, itemText(name, QDate()));
+        return;
+    }
+    const std::optional<QDateTime> local = times.local(*start);
+    if (!local) {
+        remark(Kind::InvalidDate, itemText(name, CalendarTimes::writtenText(*start)));
+        return;
+    }
+    const QDate day = local->date();
+    if (!inYears(day)) {
+        remark(Kind::OutsideYears, itemText(name, day));
+        return;
+    }
+
+    const qsizetype categoriesBefore = m_incoming.categories.size();
+    addCategory(journal, day);
+    if (!text.isEmpty()) {
+        countAddition();
+        m_incoming.notes.append({day, text});
+    } else if (m_incoming.categories.size() == categoriesBefore) {
+        remark(Kind::NothingToImport, itemText(name, day));
+    }
+}
+
+void CalendarReader::addCategory(icalcomponent* component, QDate day)
+{
+    for (icalproperty* property =
+             icalcomponent_get_first_property(component, ICAL_CATEGORIES_PROPERTY);
+         property;
+         property = icalcomponent_get_next_property(component, ICAL_CATEGORIES_PROPERTY)) {
+        const QString name = textOf(property).trimmed();
+        for (const Category& category : kCategories) {
+            if (category.hasColour && name.compare(category.nameText(), Qt::CaseInsensitive) == 0) {
+                m_incoming.categories.append({day, category.storedText()});
+                return;
+            }
+        }
+    }
+}
+
+void CalendarReader::remark(ImportRemark::Kind kind, const QString& item)
+{
+    m_incoming.remarks.append({kind, item});
+}
+
+void CalendarReader::countAddition()
+{
+    if (++m_additions > m_options.maxNewItems)
+        throw ExchangeFailure(u"The file %1 would add more than %2 appointments and note texts. "
+                              u"Nothing was imported."_s.arg(m_fileText)
+                                  .arg(m_options.maxNewItems));
+}
+
+} // namespace qm::exchange

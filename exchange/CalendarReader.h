@@ -1,0 +1,63 @@
+#pragma once
+
+#include "exchange/CalendarTimes.h"
+#include "exchange/ImportOptions.h"
+#include "exchange/IncomingCalendar.h"
+
+#include <libical/ical.h>
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+namespace qm::exchange
+{
+
+// Reads an iCalendar file with libical into what the diary keeps of it, on the diary's clock:
+//  - a timed VEVENT is an appointment on the local day it starts; one that ends on a later day
+//    ends at 23:59 (reported, unless it ends at the midnight that closes its day);
+//  - an all-day VEVENT is a line of its title in the note of each day it covers;
+//  - a VJOURNAL is a note text on its day (its DESCRIPTIONs, after its SUMMARY if it has one);
+//  - CATEGORIES naming one of the four categories (any letter case) give the day its category;
+//  - a repeating event is expanded between 1990 and 2100, at most maxOccurrences times;
+//  - days before 1990 or after 2100, dates that do not exist, cancelled events, to-dos and the
+//    like are left out with a remark.
+class CalendarReader
+{
+public:
+    explicit CalendarReader(ImportOptions options);
+
+    // Throws ExchangeFailure when the file cannot be taken at all: missing, too big, not
+    // iCalendar, cut short, or asking for more than maxNewItems additions.
+    IncomingCalendar read(const QString& path);
+
+private:
+    struct EventTimes {
+        IcalMoment start;
+        QDateTime localStart;
+        qint64 seconds = 0; // a timed event's length
+        int days = 1;       // the days an all-day event covers
+    };
+
+    void readCalendar(icalcomponent* calendar);
+    void readEvent(icalcomponent* event, CalendarTimes& times,
+                   const QHash<QString, QSet<QString>>& replaced);
+    void readJournal(icalcomponent* journal, CalendarTimes& times);
+    std::optional<EventTimes> eventTimes(icalcomponent* event, CalendarTimes& times,
+                                         const QString& title);
+    void placeAllDay(icalcomponent* event, const QString& title, QDate first, int days);
+    void placeTimed(icalcomponent* event, const QString& identity,
+                    const std::optional<QString>& key, const QString& title, const QDateTime& start,
+                    qint64 seconds);
+    void addCategory(icalcomponent* component, QDate day);
+    void remark(ImportRemark::Kind kind, const QString& item);
+    void countAddition();
+
+    ImportOptions m_options;
+    QString m_fileText;
+    IncomingCalendar m_incoming;
+    int m_additions = 0;
+};
+
+} // namespace qm::exchange

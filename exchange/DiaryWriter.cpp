@@ -1,0 +1,204 @@
+#include "exchange/DiaryWriter.h"
+
+#include "common/DateText.h"
+#include "exchange/AppointmentUid.h"
+#include "store/Connection.h"
+#include "store/StatementUse.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qm::exchange
+{
+
+namespace
+{
+
+// Keys derived from an identity that are looked at for an earlier import of it.
+constexpr int kCheckedKeys = 8;
+
+// The text cut to size characters, the last of them an ellipsis; a surrogate pair stays whole.
+QString shortened(const QString& text, int size)
+{
+    qsizetype end = 0;
+    for (int kept = 0; kept < size - 1 && end < text.size(); ++kept)
+        end +=
+            (text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate())
+                ? 2
+                : 1;
+    return text.left(end) + u'…';
+}
+
+QStringList linesOf(const QString& text)
+{
+    QString plain = text;
+    plain.replace(u"\r\n"_s, u"\n"_s);
+    return plain.split(u'\n');
+}
+
+// True when the note holds the text's lines one after the other.
+bool holdsLines(const QString& note, const QString& text)
+{
+    const QStringList noteLines = linesOf(note);
+    const QStringList textLines = linesOf(text);
+    for (qsizetype first = 0; first + textLines.size() <= noteLines.size(); ++first) {
+        if (std::equal(textLines.begin(), textLines.end(), noteLines.begin() + first))
+            return true;
+    }
+    return false;
+}
+
+QString dayItem(QDate day, const QString& what)
+{
+    return datetext::dayText(day) + u": "_s + what;
+}
+
+} // namespace
+
+DiaryWriter::DiaryWriter(const DiaryFile& file) : m_file(file)
+{
+    const DiaryFile::Appoint& a = file.appoint();
+    m_selectKey = u"SELECT %1 FROM %2 WHERE %3 = ?1"_s.arg(a.date, a.table, a.key);
+    m_insertAppointment = u"INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?1, ?2, ?3, ?4, ?5)"_s.arg(
+        a.table, a.date, a.beginTime, a.endTime, a.desc, a.key);
+    const DiaryFile::Master& m = file.master();
+    m_selectDay = u"SELECT rowid, %1, %2 FROM %3 WHERE %4 = ?1 ORDER BY rowid LIMIT 1"_s.arg(
+        m.notes, m.styleSet, m.table, m.date);
+    m_insertNote = u"INSERT INTO %1 (%2, %3) VALUES (?1, ?2)"_s.arg(m.table, m.date, m.notes);
+    m_insertCategory =
+        u"INSERT INTO %1 (%2, %3) VALUES (?1, ?2)"_s.arg(m.table, m.date, m.styleSet);
+    m_updateNote = u"UPDATE %1 SET %2 = ?2 WHERE rowid = ?1"_s.arg(m.table, m.notes);
+    m_updateCategory = u"UPDATE %1 SET %2 = ?2 WHERE rowid = ?1"_s.arg(m.table, m.styleSet);
+}
+
+void DiaryWriter::add(const IncomingCalendar& incoming, ImportSummary& summary)
+{
+    for (const IncomingAppointment& appointment : incoming.appointments)
+        addAppointment(appointment, summary);
+    for (const IncomingNote& note : incoming.notes)
+        addNote(note, summary);
+    for (const IncomingCategory& category : incoming.categories)
+        setCategory(category, summary);
+}
+
+DiaryWriter::KeyUse DiaryWriter::keyUse(const QString& key, QDate day) const
+{
+    store::StatementUse select(m_file.connection().prepared(m_selectKey));
+    select->bind(1, key);
+    KeyUse use = KeyUse::Free;
+    while (select->step()) {
+        if (datetext::parseDay(select->text(0)) == day)
+            return KeyUse::SameDay;
+        use = KeyUse::OtherDay;
+    }
+    return use;
+}
+
+void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportSummary& summary)
+{
+    QStringList candidates;
+    if (appointment.key)
+        candidates.append(*appointment.key);
+    for (int attempt = 0; attempt < kCheckedKeys; ++attempt)
+        candidates.append(hashedKey(appointment.identity, attempt));
+
+    // Every candidate is looked at before a free one is taken: the key an earlier import used
+    // need not be the first one free now.
+    QString key;
+    for (const QString& candidate : candidates) {
+        switch (keyUse(candidate, appointment.day)) {
+        case KeyUse::SameDay:
+            summary.remarks.append(
+                {ImportRemark::Kind::AlreadyInDiary, dayItem(appointment.day, appointment.text)});
+            return;
+        case KeyUse::Free:
+            if (key.isEmpty())
+                key = candidate;
+            break;
+        case KeyUse::OtherDay:
+            break;
+        }
+    }
+    for (int attempt = kCheckedKeys; key.isEmpty(); ++attempt) {
+        const QString candidate = hashedKey(appointment.identity, attempt);
+        if (keyUse(candidate, appointment.day) == KeyUse::Free)
+            key = candidate;
+    }
+
+    QString text = appointment.text;
+    const int size = m_file.appoint().descSize;
+    // Counted in characters, as the store counts them: a surrogate pair is one.
+    if (size > 0 && text.toUcs4().size() > size) {
+        summary.remarks.append(
+            {ImportRemark::Kind::TitleShortened, dayItem(appointment.day, appointment.text)});
+        text = shortened(text, size);
+    }
+    store::StatementUse insert(m_file.connection().prepared(m_insertAppointment));
+    insert->bind(1, datetext::dayText(appointment.day));
+    insert->bind(2, datetext::timeText(appointment.begin));
+    insert->bind(3, datetext::timeText(appointment.end));
+    insert->bind(4, text);
+    insert->bind(5, key);
+    insert->step();
+    ++summary.appointmentsAdded;
+}
+
+std::optional<DiaryWriter::DayRow> DiaryWriter::dayRow(QDate day) const
+{
+    store::StatementUse select(m_file.connection().prepared(m_selectDay));
+    select->bind(1, datetext::dayText(day));
+    if (!select->step())
+        return std::nullopt;
+    return DayRow{select->integer(0), select->text(1), select->text(2)};
+}
+
+void DiaryWriter::addNote(const IncomingNote& note, ImportSummary& summary)
+{
+    const std::optional<DayRow> row = dayRow(note.day);
+    if (row && holdsLines(row->notes, note.text)) {
+        summary.remarks.append(
+            {ImportRemark::Kind::AlreadyInNote, dayItem(note.day, note.text.section(u'\n', 0, 0))});
+        return;
+    }
+    if (row) {
+        QString notes = row->notes;
+        if (!notes.isEmpty() && !notes.endsWith(u'\n'))
+            notes += u'\n';
+        store::StatementUse update(m_file.connection().prepared(m_updateNote));
+        update->bind(1, row->rowid);
+        update->bind(2, notes + note.text);
+        update->step();
+    } else {
+        store::StatementUse insert(m_file.connection().prepared(m_insertNote));
+        insert->bind(1, datetext::dayText(note.day));
+        insert->bind(2, note.text);
+        insert->step();
+    }
+    ++summary.noteTextsAdded;
+}
+
+void DiaryWriter::setCategory(const IncomingCategory& category, ImportSummary& summary)
+{
+    const std::optional<DayRow> row = dayRow(category.day);
+    if (row && row->styleSet == category.stored)
+        return;
+    if (row && !row->styleSet.isEmpty()) {
+        summary.remarks.append({ImportRemark::Kind::CategoryKept,
+                                dayItem(category.day, u"kept %1, the file gave %2"_s.arg(
+                                                          row->styleSet, category.stored))});
+        return;
+    }
+    if (row) {
+        store::StatementUse update(m_file.connection().prepared(m_updateCategory));
+        update->bind(1, row->rowid);
+        update->bind(2, category.stored);
+        update->step();
+    } else {
+        store::StatementUse insert(m_file.connection().prepared(m_insertCategory));
+        insert->bind(1, datetext::dayText(category.day));
+        insert->bind(2, category.stored);
+        insert->step();
+    }
+    ++summary.categoriesSet;
+}
+
+} // namespace qm::exchange

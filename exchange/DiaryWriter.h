@@ -1,0 +1,46 @@
+#pragma once
+
+#include "exchange/DiaryFile.h"
+#include "exchange/ImportSummary.h"
+#include "exchange/IncomingCalendar.h"
+
+#include <optional>
+
+namespace qm::exchange
+{
+
+// Adds what a file holds to a diary, leaving alone what the diary has already:
+//  - an appointment is known again by its key: the key its UID carries, else keys derived from
+//    its identity; a row with such a key on the same day means it was imported before;
+//  - a note text is appended to the day's note (after a line break), unless the note holds its
+//    lines already; a note is never replaced;
+//  - a category is given to a day without one; a day that has another keeps it.
+// A day's row is the first Master row of its date. Runs inside the caller's transaction.
+class DiaryWriter
+{
+public:
+    explicit DiaryWriter(const DiaryFile& file);
+
+    void add(const IncomingCalendar& incoming, ImportSummary& summary);
+
+private:
+    struct DayRow {
+        qint64 rowid = 0;
+        QString notes;
+        QString styleSet;
+    };
+
+    void addAppointment(const IncomingAppointment& appointment, ImportSummary& summary);
+    void addNote(const IncomingNote& note, ImportSummary& summary);
+    void setCategory(const IncomingCategory& category, ImportSummary& summary);
+    std::optional<DayRow> dayRow(QDate day) const;
+    // The rows that carry a key: none, or whether one of them lies on the day.
+    enum class KeyUse { Free, SameDay, OtherDay };
+    KeyUse keyUse(const QString& key, QDate day) const;
+
+    const DiaryFile& m_file;
+    QString m_selectKey, m_insertAppointment;
+    QString m_selectDay, m_insertNote, m_insertCategory, m_updateNote, m_updateCategory;
+};
+
+} // namespace qm::exchange

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace qm::exchange
+{
+
+// What an export wrote, or why it wrote nothing.
+struct ExportResult {
+    bool ok = false;
+    QString message;        // the text for the user: what was written, or the failure
+    int appointments = 0;   // VEVENTs written
+    int days = 0;           // VJOURNALs written (days with a note or a category)
+    int unreadableRows = 0; // rows left out because their day is no date
+};
+
+} // namespace qm::exchange

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QTimeZone>
+#include <optional>
+
+namespace qm::exchange
+{
+
+struct ImportOptions {
+    // The zone whose wall clock the diary keeps; the system's local time when not set.
+    std::optional<QTimeZone> localZone;
+    // libical holds a whole calendar in memory, at about ten times the file's size: larger files
+    // are refused rather than risk the memory of the machine.
+    qint64 maxFileBytes = 32 * 1024 * 1024;
+    // The occurrences of one repeating event that are imported at most.
+    int maxOccurrences = 5000;
+    // Appointments and note texts one import adds at most; a file that asks for more is refused.
+    int maxNewItems = 200000;
+};
+
+} // namespace qm::exchange

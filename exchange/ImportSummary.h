@@ -1,0 +1,28 @@
+#pragma once
+
+#include "exchange/ImportRemark.h"
+
+#include <QList>
+#include <QString>
+
+namespace qm::exchange
+{
+
+// What an import added to the diary, what it left out or changed and why; or, when ok is false,
+// why it added nothing at all.
+struct ImportSummary {
+    bool ok = false;
+    QString message; // when not ok: the failure, naming the file
+    QString fileName;
+    int appointmentsAdded = 0;
+    int noteTextsAdded = 0;
+    int categoriesSet = 0;
+    QList<ImportRemark> remarks;
+
+    int count(ImportRemark::Kind kind) const;
+    // The text for the user: the counts, then one line for each kind of remark with a few of
+    // its items.
+    QString text() const;
+};
+
+} // namespace qm::exchange

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "exchange/ImportRemark.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTime>
+#include <optional>
+
+namespace qm::exchange
+{
+
+// An appointment as a file gives it, already on its local day and clock.
+struct IncomingAppointment {
+    // The same text for the same event (or occurrence of a repeating event) on every import of
+    // the file: its UID, and for an occurrence the time it stands for.
+    QString identity;
+    // The appointment key the program's own export carried in the UID, when it did.
+    std::optional<QString> key;
+    QDate day;
+    QTime begin;
+    QTime end;
+    QString text;
+};
+
+// A text to add to a day's note: a journal entry, or the title of an all-day event.
+struct IncomingNote {
+    QDate day;
+    QString text;
+};
+
+// A day's category, as one of the stored category texts ("Event", "Meeting", ...).
+struct IncomingCategory {
+    QDate day;
+    QString stored;
+};
+
+// Everything a file holds that the diary keeps, in the file's order, with the remarks about what
+// reading it left out or changed. Nothing of it is in the diary yet.
+struct IncomingCalendar {
+    QList<IncomingAppointment> appointments;
+    QList<IncomingNote> notes;
+    QList<IncomingCategory> categories;
+    QList<ImportRemark> remarks;
+};
+
+} // namespace qm::exchange

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "exchange/CalendarTimes.h"
+
+#include <libical/ical.h>
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace qm::exchange
+{
+
+// The occurrences of a repeating event (RRULE, RDATE, EXDATE, and the occurrences that other
+// components of the same UID replace) between 1990 and 2100, expanded by libical.
+class Recurrence
+{
+public:
+    struct Occurrences {
+        QList<IcalMoment> starts; // in the event's own zone, earliest first
+        bool limited = false;     // there were more than were kept
+        bool unreadable = false;  // a repeat rule libical could not read
+    };
+
+    // True when the event repeats at all.
+    static bool repeats(icalcomponent* event);
+
+    // The starts of the event's occurrences, DTSTART included, without those whose mark (see
+    // CalendarTimes::mark) is in replaced. At most maxOccurrences are kept.
+    static Occurrences expand(icalcomponent* event, const IcalMoment& start, CalendarTimes& times,
+                              const QSet<QString>& replaced, int maxOccurrences);
+};
+
+} // namespace qm::exchange

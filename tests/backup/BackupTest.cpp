@@ -1,0 +1,197 @@
+// Backups: a copy made with the online backup API is an ordinary diary the store opens; it shows
+// the last committed state while a writer is busy; a failed copy leaves nothing behind; the
+// rotating backups keep the newest ten beside the database or in the user's data folder; the
+// runner makes them off the calling thread.
+#include "backup/BackupRunner.h"
+#include "backup/DatabaseCopy.h"
+#include "backup/RotatingBackup.h"
+#include "tests/exchange/DiaryFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <future>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using qm::test::Diary;
+namespace bk = qm::backup;
+
+namespace
+{
+
+class Backups : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        diary = std::make_unique<Diary>(dir.file(u"DIARY.mdb"_s));
+        diary->addAppointment(u"2024-03-05"_s, u"09:00"_s, u"10:00"_s, u"Dentist"_s,
+                              u"2024-03-01 12:00:00"_s);
+        diary->addDay(u"2024-03-05"_s, u"Bring the card"_s, u"Event"_s);
+    }
+
+    QStringList filesIn(const QString& folder) const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    qm::test::TempDir dir;
+    std::unique_ptr<Diary> diary;
+};
+
+TEST_F(Backups, CopyIsADiaryTheStoreOpensLikeAnyOther)
+{
+    const QString target = dir.file(u"COPY.mdb"_s);
+    const bk::BackupResult result = bk::copyDatabase(diary->path(), target);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(result.path, QFileInfo(target).absoluteFilePath());
+    EXPECT_EQ(qm::test::appointmentRows(target), diary->appointments());
+    EXPECT_EQ(qm::test::dayRows(target), diary->days());
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{u"COPY.mdb"_s, u"DIARY.mdb"_s}));
+}
+
+TEST_F(Backups, CopyShowsTheLastCommittedStateWhileAWriterIsBusy)
+{
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(diary->path()).constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "BEGIN IMMEDIATE; INSERT INTO Master (Date, Notes) "
+                           "VALUES ('2024-03-06', 'not yet committed')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const QString target = dir.file(u"COPY.mdb"_s);
+    const bk::BackupResult result = bk::copyDatabase(diary->path(), target);
+    sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(qm::test::dayRows(target).size(), 1);
+    EXPECT_EQ(diary->days().size(), 2);
+}
+
+TEST_F(Backups, FailedCopyLeavesTheTargetAsItWasAndNoFileBehind)
+{
+    const QString target = dir.file(u"COPY.mdb"_s);
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("yesterday's copy");
+    }
+    const QString notADiary = dir.file(u"NOTES.mdb"_s);
+    {
+        QFile text(notADiary);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray(4096, 'x'));
+    }
+    const bk::BackupResult failed = bk::copyDatabase(notADiary, target);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.message.startsWith(u"No backup of "_s)) << failed.message.toStdString();
+    EXPECT_TRUE(failed.message.contains(u"not a database file"_s)) << failed.message.toStdString();
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "yesterday's copy");
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{u"COPY.mdb"_s, u"DIARY.mdb"_s, u"NOTES.mdb"_s}));
+
+    // A good copy replaces the old one whole.
+    ASSERT_TRUE(bk::copyDatabase(diary->path(), target).ok);
+    EXPECT_EQ(qm::test::appointmentRows(target), diary->appointments());
+
+    EXPECT_FALSE(bk::copyDatabase(diary->path(), diary->path()).ok);
+    EXPECT_FALSE(bk::copyDatabase(diary->path(), dir.file(u"missing/COPY.mdb"_s)).ok);
+    EXPECT_EQ(qm::test::appointmentRows(diary->path()).size(), 1);
+}
+
+TEST_F(Backups, RotationKeepsTheNewestTenBesideTheDatabaseAndNothingElseIsTouched)
+{
+    const QString folder = dir.file(u"Backups"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList strangers = {u"DIARY-old.mdb"_s, u"OTHER-20240101-000000000.mdb"_s,
+                                   u"notes.txt"_s};
+    for (const QString& name : strangers) {
+        QFile file(QDir(folder).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    const QDateTime first(QDate(2024, 12, 31), QTime(23, 58, 0));
+    QStringList made;
+    for (int i = 0; i < 12; ++i) {
+        bk::RotationPolicy policy;
+        policy.now = first.addSecs(i * 13);
+        const bk::BackupResult result = bk::makeRotatingBackup(diary->path(), policy);
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        made.append(QFileInfo(result.path).fileName());
+    }
+    EXPECT_EQ(made.first().toStdString(), "DIARY-20241231-235800000.mdb");
+    EXPECT_EQ(made.last().toStdString(), "DIARY-20250101-000023000.mdb");
+
+    const QStringList kept = bk::rotatedBackups(folder, diary->path());
+    ASSERT_EQ(kept.size(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(QFileInfo(kept[i]).fileName().toStdString(), made[i + 2].toStdString());
+    for (const QString& name : strangers)
+        EXPECT_TRUE(QFile::exists(QDir(folder).filePath(name))) << name.toStdString();
+    EXPECT_EQ(qm::test::dayRows(kept.last()), diary->days());
+
+    // Two backups within the same millisecond get names of their own.
+    bk::RotationPolicy same;
+    same.now = first.addSecs(600);
+    const QString one = bk::makeRotatingBackup(diary->path(), same).path;
+    const QString two = bk::makeRotatingBackup(diary->path(), same).path;
+    EXPECT_NE(one, two);
+    EXPECT_TRUE(QFile::exists(one) && QFile::exists(two));
+}
+
+TEST_F(Backups, BackupsGoToTheUsersDataFolderWhenTheDatabasesFolderTakesNone)
+{
+    // A file where the backup folder would be: the folder beside the database cannot be made.
+    {
+        QFile blocker(dir.file(u"Backups"_s));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    bk::RotationPolicy policy;
+    policy.fallbackFolder = dir.file(u"data/Backups"_s);
+    const bk::BackupResult result = bk::makeRotatingBackup(diary->path(), policy);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    const QString folder = QFileInfo(result.path).absolutePath();
+    EXPECT_EQ(QFileInfo(folder).absolutePath(),
+              QFileInfo(policy.fallbackFolder).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(folder).fileName().startsWith(u"DIARY-"_s));
+    EXPECT_EQ(bk::rotatedBackups(folder, diary->path()), QStringList{result.path});
+    EXPECT_EQ(qm::test::appointmentRows(result.path), diary->appointments());
+}
+
+TEST_F(Backups, RunnerCopiesOffTheCallingThreadAndReportsWhenDone)
+{
+    bk::BackupRunner runner;
+    QSignalSpy finished(&runner, &bk::BackupRunner::finished);
+
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::thread::id jobThread;
+    ASSERT_TRUE(runner.start([&] {
+        jobThread = std::this_thread::get_id();
+        released.wait();
+        return bk::copyDatabase(diary->path(), dir.file(u"COPY.mdb"_s));
+    }));
+    EXPECT_TRUE(runner.isRunning());
+    EXPECT_FALSE(runner.startRotatingBackup(diary->path())) << "one backup at a time";
+    release.set_value();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
+    EXPECT_NE(jobThread, std::this_thread::get_id());
+    const auto result = finished.first().first().value<bk::BackupResult>();
+    EXPECT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_FALSE(runner.isRunning());
+
+    ASSERT_TRUE(runner.startRotatingBackup(diary->path()));
+    const bk::BackupResult rotated = runner.wait();
+    EXPECT_TRUE(rotated.ok) << rotated.message.toStdString();
+    EXPECT_EQ(QFileInfo(rotated.path).absolutePath(), dir.file(u"Backups"_s));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }, 10000));
+}
+
+} // namespace

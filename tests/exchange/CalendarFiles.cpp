@@ -1,0 +1,55 @@
+#include "CalendarFiles.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::test
+{
+
+void writeCalendar(const QString& path, const QString& text)
+{
+    QString crlf = text;
+    crlf.replace(u"\n"_s, u"\r\n"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(crlf.toUtf8());
+}
+
+QList<QByteArray> contentLines(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QList<QJsonObject> readWithIndependentParser(const QString& path)
+{
+    // Debian's python3-icalendar belongs to the system's python3, which a python of the user's
+    // own may shadow on the PATH.
+    QString python = QStandardPaths::findExecutable(u"python3"_s, {u"/usr/bin"_s});
+    if (python.isEmpty())
+        python = QStandardPaths::findExecutable(u"python3"_s);
+    QProcess process;
+    process.start(python, {QStringLiteral(QM_READ_ICS_SCRIPT), path});
+    const bool finished = process.waitForFinished(60000);
+    const QByteArray errors = process.readAllStandardError();
+    EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        << "python3 with python3-icalendar (scripts/install-deps.sh installs it) could not read "
+        << path.toStdString() << ": " << errors.toStdString();
+    QList<QJsonObject> components;
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        if (!line.trimmed().isEmpty())
+            components.append(QJsonDocument::fromJson(line).object());
+    }
+    return components;
+}
+
+} // namespace qm::test

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+namespace qm::test
+{
+
+// Writes an iCalendar text to a file, its lines ended with CRLF as the format asks (the text is
+// written with plain line breaks for legibility).
+void writeCalendar(const QString& path, const QString& text);
+
+// The lines of an iCalendar text with their CRLFs, for tests that look at the bytes.
+QList<QByteArray> contentLines(const QString& path);
+
+// The VEVENTs and VJOURNALs of a file as the independent parser (python3-icalendar) reads them,
+// one JSON object each in file order. Fails the test when the parser is missing or refuses the
+// file.
+QList<QJsonObject> readWithIndependentParser(const QString& path);
+
+} // namespace qm::test

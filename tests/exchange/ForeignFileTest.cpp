@@ -1,0 +1,290 @@
+// Files in the styles other calendar programs write (samples/README.md), and files that are not
+// calendars at all or broken ones: the good ones import as expected and only once, the bad ones
+// are refused with a message that names the file, and nothing of them reaches the diary.
+#include "CalendarFiles.h"
+#include "DiaryFixture.h"
+#include "exchange/CalendarImport.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using qm::test::AppointmentRow;
+using qm::test::DayRow;
+namespace ex = qm::exchange;
+using Kind = ex::ImportRemark::Kind;
+
+namespace
+{
+
+QString sample(const QString& name)
+{
+    return QDir(QStringLiteral(QM_EXCHANGE_SAMPLES)).filePath(name);
+}
+
+ex::ImportOptions berlin()
+{
+    ex::ImportOptions options;
+    options.localZone = QTimeZone("Europe/Berlin");
+    return options;
+}
+
+struct SampleCase {
+    QString file;
+    int appointments, notes, categories;
+    QList<std::pair<Kind, int>> remarks;
+    QStringList someAppointments; // "day begin-end text"
+};
+
+class ForeignFiles : public ::testing::Test
+{
+protected:
+    qm::test::TempDir dir;
+};
+
+TEST_F(ForeignFiles, SamplesOfOtherProgramsImportOnceOnTheLocalClock)
+{
+    const QList<SampleCase> cases = {
+        {u"desktop-mail-client.ics"_s,
+         5,
+         1,
+         0,
+         {},
+         {u"2024-01-10 10:00-11:30 Planning meeting"_s, u"2024-01-15 09:00-09:15 Team check-in"_s,
+          u"2024-02-05 09:00-09:15 Team check-in"_s}},
+        {u"web-calendar.ics"_s,
+         5,
+         111,
+         0,
+         {},
+         {u"2024-06-12 18:15-19:00 Dentist – check-up 🦷"_s,
+          u"2024-06-19 19:00-20:30 Swimming (Wednesday this week)"_s,
+          u"2024-06-25 18:30-20:00 Swimming"_s}},
+        {u"desktop-calendar-app.ics"_s,
+         1,
+         0,
+         0,
+         {{Kind::CutAtMidnight, 1}, {Kind::NotKept, 1}, {Kind::OutsideYears, 2}},
+         {u"2024-10-04 23:30-23:59 Flight JFK → BER"_s}},
+        {u"phone-export-lf.ics"_s,
+         2,
+         7,
+         7,
+         {{Kind::CategoryKept, 1}},
+         {u"2024-07-22 10:00-10:30 Call with Tokyo office"_s,
+          u"2024-07-23 19:30-22:00 ארוחת ערב עם משפחת כהן"_s}},
+        {u"memo-app-journal.ics"_s, 0, 2, 1, {{Kind::InvalidDate, 1}}, {}},
+    };
+    int n = 0;
+    for (const SampleCase& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        qm::test::Diary diary(dir.file(u"D%1.mdb"_s.arg(++n)));
+        const ex::ImportSummary summary =
+            ex::importCalendar(diary.path(), sample(c.file), berlin());
+        ASSERT_TRUE(summary.ok) << summary.text().toStdString();
+        EXPECT_EQ(summary.appointmentsAdded, c.appointments) << summary.text().toStdString();
+        EXPECT_EQ(summary.noteTextsAdded, c.notes) << summary.text().toStdString();
+        EXPECT_EQ(summary.categoriesSet, c.categories) << summary.text().toStdString();
+        EXPECT_EQ(summary.remarks.size(), [&] {
+            int total = 0;
+            for (const auto& [kind, count] : c.remarks)
+                total += count;
+            return total;
+        }()) << summary.text().toStdString();
+        for (const auto& [kind, count] : c.remarks)
+            EXPECT_EQ(summary.count(kind), count) << summary.text().toStdString();
+
+        QStringList rows;
+        for (const AppointmentRow& row : diary.appointments())
+            rows.append(row.day + u' ' + row.begin + u'-' + row.end + u' ' + row.desc);
+        for (const QString& expected : c.someAppointments)
+            EXPECT_TRUE(rows.contains(expected)) << expected.toStdString() << " not among\n"
+                                                 << rows.join(u'\n').toStdString();
+
+        const QList<AppointmentRow> appointments = diary.appointments();
+        const QList<DayRow> days = diary.days();
+        const ex::ImportSummary again = ex::importCalendar(diary.path(), sample(c.file), berlin());
+        EXPECT_EQ(again.appointmentsAdded + again.noteTextsAdded + again.categoriesSet, 0);
+        EXPECT_EQ(diary.appointments(), appointments);
+        EXPECT_EQ(diary.days(), days);
+    }
+}
+
+TEST_F(ForeignFiles, NotesFromSamplesReadAsTheirProgramsMeantThem)
+{
+    qm::test::Diary diary(dir.file(u"D.mdb"_s));
+    ASSERT_TRUE(ex::importCalendar(diary.path(), sample(u"memo-app-journal.ics"_s), berlin()).ok);
+    ASSERT_TRUE(ex::importCalendar(diary.path(), sample(u"web-calendar.ics"_s), berlin()).ok);
+    const QList<DayRow> days = diary.days();
+    EXPECT_EQ(days[0], (DayRow{u"2024-03-11"_s,
+                               u"Monday\nSlept badly. Long walk at lunch; felt better.\n"
+                               u"Ideas: repaint the kitchen, fix the bike."_s,
+                               u"<null>"_s}));
+    EXPECT_EQ(days[1], (DayRow{u"2024-03-12"_s, u"Board meeting ran late."_s, u"Meeting"_s}));
+    EXPECT_EQ(days[2], (DayRow{u"1990-03-03"_s, u"Anna's birthday"_s, u"<null>"_s}));
+    EXPECT_EQ(days.last(), (DayRow{u"2100-03-03"_s, u"Anna's birthday"_s, u"<null>"_s}));
+}
+
+// A diary file's bytes, to show that a refused import left it exactly as it was.
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+TEST_F(ForeignFiles, BadFilesAreRefusedWholeWithAMessageNamingThem)
+{
+    const QString calendar = u"BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Tests//Bad//EN\n"
+                             u"BEGIN:VEVENT\nUID:1\nSUMMARY:First\nDTSTART:20240101T100000\n"
+                             u"END:VEVENT\nBEGIN:VEVENT\nUID:2\nSUMMARY:Second\n"
+                             u"DTSTART:20240102T100000\nEND:VEVENT\nEND:VCALENDAR\n"_s;
+    struct BadCase {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+    };
+    const QList<BadCase> cases = {
+        {"plain text", "Dear diary,\nthis is not a calendar.\n", u"is not an iCalendar file"_s},
+        {"a vCard", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nEND:VCARD\r\n",
+         u"is not an iCalendar file"_s},
+        {"binary bytes", QByteArray("\x00\x01\x02SQLite format 3\x00\xff\xfe", 22),
+         u"is not an iCalendar file"_s},
+        {"empty", QByteArray(), u"is not an iCalendar file"_s},
+        {"cut after the first event",
+         calendar.left(calendar.indexOf(u"BEGIN:VEVENT\nUID:2"_s))
+             .replace(u"\n"_s, u"\r\n"_s)
+             .toUtf8(),
+         u"may have been cut short"_s},
+        {"cut inside a line", calendar.left(calendar.size() - 30).toUtf8(),
+         u"may have been cut short"_s},
+        {"only the beginning", "BEGIN:VCALENDAR\r\n", u"may have been cut short"_s},
+    };
+    qm::test::Diary diary(dir.file(u"D.mdb"_s));
+    diary.addDay(u"2024-01-01"_s, u"Keep me"_s, u"Event"_s);
+    const QByteArray before = bytesOf(diary.path());
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(u"bad.ics"_s);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        const ex::ImportSummary summary = ex::importCalendar(diary.path(), path, berlin());
+        EXPECT_FALSE(summary.ok);
+        EXPECT_TRUE(summary.text().contains(c.message)) << summary.text().toStdString();
+        EXPECT_TRUE(summary.text().contains(QDir::toNativeSeparators(path)));
+        EXPECT_TRUE(summary.text().contains(u"Nothing was imported"_s));
+        EXPECT_EQ(bytesOf(diary.path()), before);
+    }
+}
+
+TEST_F(ForeignFiles, FiftyMegabyteFileIsRefusedBeforeItIsRead)
+{
+    const QString path = dir.file(u"huge.ics"_s);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tests//Huge//EN\r\n");
+        const QByteArray event = "BEGIN:VEVENT\r\nUID:%1\r\nDTSTART:20240101T100000\r\n"
+                                 "SUMMARY:One of very many events in a very big file\r\n"
+                                 "END:VEVENT\r\n";
+        for (int i = 0; file.size() < 50 * 1024 * 1024; ++i)
+            file.write(QByteArray(event).replace("%1", QByteArray::number(i)));
+        file.write("END:VCALENDAR\r\n");
+    }
+    qm::test::Diary diary(dir.file(u"D.mdb"_s));
+    const ex::ImportSummary summary = ex::importCalendar(diary.path(), path);
+    EXPECT_FALSE(summary.ok);
+    EXPECT_TRUE(summary.text().contains(u"is 50.0 MB; files of up to 32 MB can be imported"_s))
+        << summary.text().toStdString();
+    EXPECT_TRUE(diary.appointments().isEmpty());
+}
+
+TEST_F(ForeignFiles, FileAskingForTooManyAdditionsIsRefusedWhole)
+{
+    ex::ImportOptions options = berlin();
+    options.maxNewItems = 50;
+    const QString path = dir.file(u"many.ics"_s);
+    qm::test::writeCalendar(path, u"BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Tests//Many//EN\n"
+                                  u"BEGIN:VEVENT\nUID:m\nSUMMARY:Often\nDTSTART:20240101T100000\n"
+                                  u"RRULE:FREQ=HOURLY;COUNT=200\nEND:VEVENT\nEND:VCALENDAR\n"_s);
+    qm::test::Diary diary(dir.file(u"D.mdb"_s));
+    const ex::ImportSummary summary = ex::importCalendar(diary.path(), path, options);
+    EXPECT_FALSE(summary.ok);
+    EXPECT_TRUE(summary.text().contains(u"would add more than 50"_s))
+        << summary.text().toStdString();
+    EXPECT_TRUE(diary.appointments().isEmpty());
+}
+
+TEST_F(ForeignFiles, BrokenDatesAndFarYearsAreLeftOutOneByOne)
+{
+    const QString path = dir.file(u"dates.ics"_s);
+    qm::test::writeCalendar(
+        path, u"BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Tests//Dates//EN\n"
+              u"BEGIN:VEVENT\nUID:a\nSUMMARY:Thirtieth of February\nDTSTART:20240230T100000\n"
+              u"END:VEVENT\n"
+              u"BEGIN:VEVENT\nUID:b\nSUMMARY:Twenty-five o'clock\nDTSTART:20240301T250000\n"
+              u"END:VEVENT\n"
+              u"BEGIN:VEVENT\nUID:c\nSUMMARY:Garbage start\nDTSTART:tomorrow\nEND:VEVENT\n"
+              u"BEGIN:VEVENT\nUID:d\nSUMMARY:No start\nEND:VEVENT\n"
+              u"BEGIN:VEVENT\nUID:e\nSUMMARY:End that does not exist\nDTSTART:20240301T100000\n"
+              u"DTEND:20241340T100000\nEND:VEVENT\n"
+              u"BEGIN:VEVENT\nUID:f\nSUMMARY:Gold rush\nDTSTART:18500101T100000\nEND:VEVENT\n"
+              u"BEGIN:VEVENT\nUID:g\nSUMMARY:Far future\nDTSTART:23000101T100000Z\nEND:VEVENT\n"
+              u"BEGIN:VEVENT\nUID:h\nSUMMARY:Never\nDTSTART:20240101T100000\n"
+              u"RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30\nEND:VEVENT\n"
+              u"BEGIN:VEVENT\nUID:i\nSUMMARY:Good one\nDTSTART:20240302T100000\n"
+              u"DTEND:20240302T110000\nEND:VEVENT\n"
+              u"END:VCALENDAR\n"_s);
+    qm::test::Diary diary(dir.file(u"D.mdb"_s));
+    const ex::ImportSummary summary = ex::importCalendar(diary.path(), path, berlin());
+    ASSERT_TRUE(summary.ok) << summary.text().toStdString();
+    QStringList texts;
+    for (const AppointmentRow& row : diary.appointments())
+        texts.append(row.desc);
+    // A rule libical cannot read leaves the event's first occurrence, with a remark.
+    EXPECT_EQ(texts, (QStringList{u"Never"_s, u"Good one"_s}));
+    EXPECT_EQ(summary.count(Kind::InvalidDate), 3) << summary.text().toStdString();
+    EXPECT_EQ(summary.count(Kind::NoStart), 2) << summary.text().toStdString();
+    EXPECT_EQ(summary.count(Kind::OutsideYears), 2) << summary.text().toStdString();
+    EXPECT_EQ(summary.count(Kind::RepeatUnreadable), 1) << summary.text().toStdString();
+}
+
+TEST_F(ForeignFiles, ZoneWhoseRulesWouldNeverEndIsNotUsed)
+{
+    // libical would expand this zone second by second, for ever; the system's zone of the same
+    // name serves instead.
+    const QString path = dir.file(u"zone.ics"_s);
+    qm::test::writeCalendar(path, u"BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Tests//Zone//EN\n"
+                                  u"BEGIN:VTIMEZONE\nTZID:America/New_York\nBEGIN:STANDARD\n"
+                                  u"DTSTART:20061029T020000\nRRULE:FREQ=SECONDLY\n"
+                                  u"TZOFFSETFROM:-0400\nTZOFFSETTO:-0500\nEND:STANDARD\n"
+                                  u"END:VTIMEZONE\n"
+                                  u"BEGIN:VEVENT\nUID:z\nSUMMARY:Call\n"
+                                  u"DTSTART;TZID=America/New_York:20240710T100000\n"
+                                  u"DURATION:PT1H\nEND:VEVENT\nEND:VCALENDAR\n"_s);
+    qm::test::Diary diary(dir.file(u"D.mdb"_s));
+    const ex::ImportSummary summary = ex::importCalendar(diary.path(), path, berlin());
+    ASSERT_TRUE(summary.ok) << summary.text().toStdString();
+    ASSERT_EQ(diary.appointments().size(), 1);
+    EXPECT_EQ(diary.appointments()[0].begin, u"16:00"_s);
+}
+
+TEST_F(ForeignFiles, DiaryThatCannotBeUsedIsNamedInTheMessage)
+{
+    const QString calendar = sample(u"memo-app-journal.ics"_s);
+    const ex::ImportSummary missing = ex::importCalendar(dir.file(u"NONE.mdb"_s), calendar);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.text().contains(u"NONE.mdb was not found"_s))
+        << missing.text().toStdString();
+
+    const QString notADiary = dir.file(u"OTHER.mdb"_s);
+    qm::test::writeCalendar(notADiary, u"just text"_s);
+    const ex::ImportSummary other = ex::importCalendar(notADiary, calendar);
+    EXPECT_FALSE(other.ok);
+    EXPECT_TRUE(other.text().contains(u"not a database file"_s)) << other.text().toStdString();
+}
+
+} // namespace
