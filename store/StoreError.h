@@ -35,6 +35,8 @@ enum StoreErrorNumber : int {
     kErrLocked = 3035,       // another program holds the file and did not let go in time
     kErrTooSlow = 3036,      // one step of the engine ran past its time bound and was stopped
     kErrFileGone = 3037,     // the file was deleted or moved while it was open
+    // Undo and redo.
+    kErrChangedSince = 3040, // the rows an undo or redo would write were changed since its step
     kErrEngine = 3099,       // any other failure of the database engine, with its own text
 };
 
