@@ -9,6 +9,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +64,16 @@ QRectF PrintDocument::dayRect(const QPaintDevice& device, const QRect& page, QDa
 
 void PrintDocument::render(QPainter& painter, const QRect& page, int pageIndex) const
 {
+    std::unique_ptr<DayPages> day;
+    if (request().kind == PageRequest::Kind::Day)
+        day = std::make_unique<DayPages>(m_excerpt, painter.device(),
+                                         bodyOf(*painter.device(), page));
+    paintPage(painter, page, pageIndex, day.get());
+}
+
+void PrintDocument::paintPage(QPainter& painter, const QRect& page, int pageIndex,
+                              const DayPages* day) const
+{
     const PageCanvas canvas(painter, page);
     const QRectF body = bodyOf(*canvas.device(), page);
     int pages = 1;
@@ -73,12 +84,10 @@ void PrintDocument::render(QPainter& painter, const QRect& page, int pageIndex) 
     case PageRequest::Kind::Year:
         YearPage(m_excerpt, body).paint(canvas);
         break;
-    case PageRequest::Kind::Day: {
-        const DayPages day(m_excerpt, canvas.device(), body);
-        day.paint(canvas, pageIndex);
-        pages = day.pageCount();
+    case PageRequest::Kind::Day:
+        day->paint(canvas, pageIndex);
+        pages = day->pageCount();
         break;
-    }
     }
     canvas.paintFooter(m_excerpt.fileName,
                        pages > 1 ? u"Page %1 of %2"_s.arg(pageIndex + 1).arg(pages) : QString());
@@ -95,7 +104,11 @@ bool PrintDocument::print(QPagedPaintDevice& device) const
 {
     const QRect page(QPoint(0, 0),
                      device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
-    const int count = pageCount(device, page);
+    // A day's text is laid out once for all its pages.
+    std::unique_ptr<DayPages> day;
+    if (request().kind == PageRequest::Kind::Day)
+        day = std::make_unique<DayPages>(m_excerpt, &device, bodyOf(device, page));
+    const int count = day ? day->pageCount() : 1;
     const QPageRanges ranges = device.pageRanges();
     QPainter painter;
     if (!painter.begin(&device))
@@ -109,7 +122,7 @@ bool PrintDocument::print(QPagedPaintDevice& device) const
             return false;
         }
         first = false;
-        render(painter, page, i);
+        paintPage(painter, page, i, day.get());
     }
     return painter.end();
 }

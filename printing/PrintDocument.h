@@ -17,6 +17,8 @@ class QPrinter;
 namespace qm::printing
 {
 
+class DayPages;
+
 // The pages of a month, a year or a day, read from a database file once and painted as often as
 // asked: onto a printer, into the print preview, into a PDF or an image. The pages are laid out
 // for the page rectangle they are painted on, so any paper size and either orientation works.
@@ -51,6 +53,8 @@ public:
     bool print(QPagedPaintDevice& device) const;
 
 private:
+    void paintPage(QPainter& painter, const QRect& page, int pageIndex, const DayPages* day) const;
+
     DiaryExcerpt m_excerpt;
 };
 
