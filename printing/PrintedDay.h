@@ -10,7 +10,7 @@ namespace qm::printing
 struct PrintedDay {
     int category = 0;     // index into kCategories; 0 for none
     bool hasNote = false; // a note with more than blanks in it
-    QString note;         // read only for the pages that print notes
+    QString note;         // a day's pages: all of it; the month's: its beginning
     int appointments = 0; // read only for the month's page
 };
 
