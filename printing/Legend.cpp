@@ -57,8 +57,22 @@ void Legend::paint(const PageCanvas& canvas, const QRectF& area, const CategoryC
     const qreal swatchHeight = kSwatchPoints * unit;
     const qreal swatchWidth = swatchHeight * 1.6;
     const qreal top = area.top() + (area.height() - swatchHeight) / 2;
-    qreal x = area.left();
+    const QString notes = notesText(daysWithNotes);
+
+    // On narrow paper the whole key is drawn smaller rather than cut off.
+    qreal width = fm.horizontalAdvance(notes) + (noteMark ? swatchWidth + kGapPoints * unit : 0);
+    for (std::size_t k = 1; k < kCategories.size(); ++k)
+        width += swatchWidth + (kGapPoints + kEntryGapPoints) * unit +
+                 fm.horizontalAdvance(countText(int(k), counts[k]));
     painter.save();
+    if (width > area.width() && width > 0) {
+        const qreal scale = area.width() / width;
+        painter.translate(area.left(), area.center().y());
+        painter.scale(scale, scale);
+        painter.translate(-area.left(), -area.center().y());
+    }
+
+    qreal x = area.left();
     painter.setFont(textFont);
     painter.setPen(Qt::black);
     for (std::size_t k = 1; k < kCategories.size(); ++k) {
@@ -79,8 +93,7 @@ void Legend::paint(const PageCanvas& canvas, const QRectF& area, const CategoryC
         paintNoteMark(canvas, sample, swatchHeight * 0.4);
         x = sample.right() + kGapPoints * unit;
     }
-    const QString notes = notesText(daysWithNotes);
-    painter.drawText(QRectF(x, area.top(), qMax(0.0, area.right() - x), area.height()),
+    painter.drawText(QRectF(x, area.top(), fm.horizontalAdvance(notes) + unit, area.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, notes);
     painter.restore();
 }

@@ -4,6 +4,7 @@
 #include "printing/CategoryLook.h"
 #include "printing/Legend.h"
 #include "printing/PageCanvas.h"
+#include "printing/SundayFirstWeeks.h"
 #include "printing/WrappedText.h"
 
 #include <QLocale>
@@ -24,17 +25,15 @@ constexpr qreal kNotePoints = 7.5;
 constexpr qreal kCountPoints = 7;
 constexpr qreal kPaddingPoints = 5;
 constexpr qreal kBorderPoints = 1.4;
-constexpr int kDaysInWeek = 7;
+constexpr int kDaysInWeek = SundayFirstWeeks::kDays;
 
 } // namespace
 
 MonthPage::MonthPage(const DiaryExcerpt& excerpt, const QRectF& area)
     : m_excerpt(excerpt), m_area(area), m_month(excerpt.request.first)
 {
-    // Sunday first: dayOfWeek() is 1 for Monday .. 7 for Sunday.
-    m_firstShown = m_month.addDays(-(m_month.dayOfWeek() % kDaysInWeek));
-    const QDate last = m_month.addMonths(1).addDays(-1);
-    m_weeks = int((m_firstShown.daysTo(last)) / kDaysInWeek) + 1;
+    m_firstShown = SundayFirstWeeks::firstShown(m_month);
+    m_weeks = SundayFirstWeeks::weekCount(m_month);
 
     const qreal titleHeight = kTitlePoints * 1.6 * kUnit;
     const qreal headingHeight = kHeadingPoints * 1.8 * kUnit;
@@ -50,7 +49,11 @@ QRectF MonthPage::cellRect(QDate day) const
 {
     if (day.year() != m_month.year() || day.month() != m_month.month())
         return {};
-    const qint64 index = m_firstShown.daysTo(day);
+    return cellAt(m_firstShown.daysTo(day));
+}
+
+QRectF MonthPage::cellAt(qint64 index) const
+{
     const qreal width = m_grid.width() / kDaysInWeek;
     const qreal height = m_grid.height() / m_weeks;
     return QRectF(m_grid.left() + width * qreal(index % kDaysInWeek),
@@ -73,28 +76,31 @@ void MonthPage::paint(const PageCanvas& canvas) const
     painter.drawText(m_title, Qt::AlignLeft | Qt::AlignTop, m_excerpt.request.title());
 
     const QLocale locale;
-    painter.setFont(PageCanvas::font(kHeadingPoints, true));
+    const QFont headingFont = PageCanvas::font(kHeadingPoints, true);
+    const QFontMetricsF headingMetrics = canvas.metrics(headingFont);
     const qreal width = m_grid.width() / kDaysInWeek;
+    // The days' whole names, or their short ones where a column is too narrow for them.
+    QLocale::FormatType names = QLocale::LongFormat;
+    for (int weekday = 1; weekday <= kDaysInWeek; ++weekday) {
+        if (headingMetrics.horizontalAdvance(locale.standaloneDayName(weekday)) > width * 0.95)
+            names = QLocale::ShortFormat;
+    }
+    painter.setFont(headingFont);
     for (int column = 0; column < kDaysInWeek; ++column) {
-        // Sunday is day 7 of Qt's week.
-        const int weekday = column == 0 ? 7 : column;
         painter.drawText(QRectF(m_headings.left() + width * column, m_headings.top(), width,
                                 m_headings.height()),
-                         Qt::AlignCenter, locale.standaloneDayName(weekday));
+                         Qt::AlignCenter,
+                         locale.standaloneDayName(SundayFirstWeeks::weekdayOf(column), names));
     }
 
     const QColor gridColour(150, 150, 150);
     for (int i = 0; i < m_weeks * kDaysInWeek; ++i) {
         const QDate day = m_firstShown.addDays(i);
-        QRectF cell = cellRect(day);
-        if (cell.isEmpty()) {
-            const qreal height = m_grid.height() / m_weeks;
-            cell = QRectF(m_grid.left() + width * (i % kDaysInWeek),
-                          m_grid.top() + height * (i / kDaysInWeek), width, height);
-            painter.fillRect(cell, QColor(238, 238, 238));
-        } else {
+        const QRectF cell = cellAt(i);
+        if (day.month() == m_month.month())
             paintDay(canvas, day, cell);
-        }
+        else
+            painter.fillRect(cell, QColor(238, 238, 238));
         painter.setPen(QPen(gridColour, 0.6 * kUnit));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(cell);

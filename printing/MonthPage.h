@@ -31,6 +31,8 @@ public:
     static QString appointmentsText(int count);
 
 private:
+    // The cell of the grid's index-th day (0: the Sunday the grid begins with).
+    QRectF cellAt(qint64 index) const;
     void paintDay(const PageCanvas& canvas, QDate day, const QRectF& cell) const;
 
     const DiaryExcerpt& m_excerpt;

@@ -4,6 +4,7 @@
 #include "printing/CategoryLook.h"
 #include "printing/Legend.h"
 #include "printing/PageCanvas.h"
+#include "printing/SundayFirstWeeks.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -19,15 +20,9 @@ constexpr qreal kMonthNamePoints = 10;
 constexpr qreal kWeekdayPoints = 6.5;
 constexpr qreal kGutterPoints = 12;
 constexpr int kMonths = 12;
-constexpr int kDaysInWeek = 7;
+constexpr int kDaysInWeek = SundayFirstWeeks::kDays;
+// Every small month has room for six weeks, so that the months of a row line up.
 constexpr int kWeeks = 6;
-
-// The first day of a month's small grid: the Sunday of the week the month begins in.
-QDate firstShown(int year, int month)
-{
-    const QDate first(year, month, 1);
-    return first.addDays(-(first.dayOfWeek() % kDaysInWeek));
-}
 
 } // namespace
 
@@ -62,7 +57,7 @@ QRectF YearPage::cellRect(QDate day) const
     const qreal top = box.top() + (kMonthNamePoints * 1.6 + kWeekdayPoints * 1.6) * kUnit;
     const qreal width = box.width() / kDaysInWeek;
     const qreal height = (box.bottom() - top) / kWeeks;
-    const qint64 index = firstShown(m_year, day.month()).daysTo(day);
+    const qint64 index = SundayFirstWeeks::firstShown(day).daysTo(day);
     return QRectF(box.left() + width * qreal(index % kDaysInWeek),
                   top + height * qreal(index / kDaysInWeek), width, height);
 }
@@ -96,10 +91,10 @@ void YearPage::paintMonth(const PageCanvas& canvas, int month) const
                      locale.standaloneMonthName(month));
     painter.setFont(PageCanvas::font(kWeekdayPoints, true));
     for (int column = 0; column < kDaysInWeek; ++column) {
-        const int weekday = column == 0 ? 7 : column;
         painter.drawText(
             QRectF(box.left() + width * column, box.top() + nameHeight, width, weekdayHeight),
-            Qt::AlignCenter, locale.standaloneDayName(weekday, QLocale::NarrowFormat));
+            Qt::AlignCenter,
+            locale.standaloneDayName(SundayFirstWeeks::weekdayOf(column), QLocale::NarrowFormat));
     }
 
     const QDate first(m_year, month, 1);
