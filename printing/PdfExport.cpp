@@ -1,0 +1,94 @@
+#include "printing/PdfExport.h"
+
+#include "printing/PrintDocument.h"
+#include "store/StoreError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::printing
+{
+namespace
+{
+
+constexpr qreal kMarginMillimetres = 12;
+
+QPageSize paperOfLocale()
+{
+    return QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize(QPageSize::Letter)
+                                                                      : QPageSize(QPageSize::A4);
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+PdfExportResult failure(const QString& message)
+{
+    return {false, message};
+}
+
+} // namespace
+
+PdfExportResult exportPdf(const QString& databasePath, const QString& pdfPath,
+                          const PageRequest& request)
+{
+    const QString pdfName = QDir::toNativeSeparators(pdfPath);
+    if (!request.isValid())
+        return failure(u"Nothing to print: the day lies outside the calendar (1990-01-01 to "
+                       u"2100-12-31)."_s);
+    if (pdfPath.isEmpty())
+        return failure(u"No name was given for the PDF file."_s);
+    if (sameFile(databasePath, pdfPath))
+        return failure(u"The PDF file %1 would replace the database itself; choose another "
+                       u"name."_s.arg(pdfName));
+
+    std::optional<PrintDocument> document;
+    try {
+        document.emplace(PrintDocument::load(databasePath, request));
+    } catch (const store::StoreError& error) {
+        return failure(u"%1 (Error #: %2)"_s.arg(error.text()).arg(error.number()));
+    }
+
+    QSaveFile file(pdfPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return failure(
+            u"The PDF file %1 could not be written: %2"_s.arg(pdfName, file.errorString()));
+    int pages = 0;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(document->documentName());
+        writer.setCreator(u"Quillmere"_s);
+        writer.setPageLayout(QPageLayout(paperOfLocale(), document->preferredOrientation(),
+                                         QMarginsF(kMarginMillimetres, kMarginMillimetres,
+                                                   kMarginMillimetres, kMarginMillimetres),
+                                         QPageLayout::Millimeter));
+        const QRect page(QPoint(0, 0),
+                         writer.pageLayout().paintRectPixels(writer.resolution()).size());
+        pages = document->pageCount(writer, page);
+        if (!document->print(writer)) {
+            file.cancelWriting();
+            return failure(u"The PDF file %1 could not be written."_s.arg(pdfName));
+        }
+    }
+    if (!file.commit())
+        return failure(
+            u"The PDF file %1 could not be written: %2"_s.arg(pdfName, file.errorString()));
+    return {true, u"%1 of %2 written to %3 (%4)."_s.arg(
+                      request.title(), QDir::toNativeSeparators(databasePath), pdfName,
+                      pages == 1 ? u"1 page"_s : u"%1 pages"_s.arg(pages))};
+}
+
+} // namespace qm::printing

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace qm::printing
+{
+
+// What the pages show of one day, as its first row in Master gives it and the appointments
+// that lie on it.
+struct PrintedDay {
+    int category = 0;     // index into kCategories; 0 for none
+    bool hasNote = false; // a note with more than blanks in it
+    QString note;         // a day's pages: all of it; the month's: its beginning
+    int appointments = 0; // read only for the month's page
+};
+
+} // namespace qm::printing

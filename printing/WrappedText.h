@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QFont>
+#include <QPointF>
+#include <QString>
+#include <memory>
+
+class QPainter;
+class QPaintDevice;
+class QTextLayout;
+
+namespace qm::printing
+{
+
+// A text broken into lines of a width: at its line breaks, then between words (inside a word
+// only when a word alone is wider than the line). The lines are drawn one at a time, so a text
+// can end early in a cell or flow on over pages.
+class WrappedText
+{
+public:
+    WrappedText(const QString& text, const QFont& font, qreal width, QPaintDevice* device);
+    ~WrappedText();
+    WrappedText(WrappedText&&) noexcept;
+    WrappedText& operator=(WrappedText&&) noexcept;
+
+    int lineCount() const;
+    // The distance from one line's top to the next line's top.
+    qreal lineHeight() const { return m_lineHeight; }
+
+    // Line i with its top-left corner at topLeft.
+    void drawLine(QPainter& painter, int i, QPointF topLeft) const;
+    // Line i as the last one shown: when more text follows, it ends in an ellipsis.
+    void drawLastLine(QPainter& painter, int i, QPointF topLeft) const;
+
+private:
+    QString m_text;
+    QFont m_font;
+    qreal m_width;
+    qreal m_lineHeight;
+    QPaintDevice* m_device;
+    std::unique_ptr<QTextLayout> m_layout;
+};
+
+} // namespace qm::printing
