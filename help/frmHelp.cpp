@@ -5,6 +5,9 @@
 
 #include <QKeyEvent>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +20,25 @@ namespace
 
 constexpr int kWidth = 11400;
 constexpr int kHeight = 9000;
+
+// The key tables read as lists of rows: one thin grey rule between cells instead of a double
+// border around each, and a little room around the text.
+void tidyTables(QTextDocument* document)
+{
+    for (QTextFrame* frame : document->rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table)
+            continue;
+        QTextTableFormat format = table->format();
+        format.setBorderCollapse(true);
+        format.setBorder(1);
+        format.setBorderBrush(QColor(200, 200, 200));
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setCellSpacing(0);
+        format.setCellPadding(3);
+        table->setFormat(format);
+    }
+}
 
 } // namespace
 
@@ -31,6 +53,8 @@ frmHelp::frmHelp(QWidget* parent) : Form(parent)
     txtGuide->setAccessibleName(u"User guide"_s);
     txtGuide->setOpenExternalLinks(true);
     txtGuide->setMarkdown(userGuideMarkdown());
+    txtGuide->document()->setDocumentMargin(10);
+    tidyTables(txtGuide->document());
     layout->addWidget(txtGuide);
     resize(twips::toPixels(QSize(kWidth, kHeight)));
 }
