@@ -28,13 +28,19 @@ QString roffDashes(QString text)
     return text.replace(u"-"_s, u"\\-"_s);
 }
 
-// A description whose options ("--to") are printed with minus signs; the hyphens of words stay.
+// A description whose options ("--export-ics") are printed with minus signs; the hyphens of
+// words stay.
 QString roffDescription(const QString& text)
 {
-    static const QRegularExpression option(u"(^|[\\s(])--(?=[a-z])"_s);
-    QString roff = roffText(text);
-    roff.replace(option, u"\\1\\-\\-"_s);
-    return roff;
+    static const QRegularExpression option(u"(?<![\\w-])--[a-z][a-z-]*"_s);
+    const QString roff = roffText(text);
+    QString result;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch& match : option.globalMatch(roff)) {
+        result += roff.mid(done, match.capturedStart() - done) + roffDashes(match.captured());
+        done = match.capturedEnd();
+    }
+    return result + roff.mid(done);
 }
 
 // One line for each task done without a window, under the SYNOPSIS's first line.
