@@ -156,7 +156,8 @@ void frmMain::refreshRecentMenu()
         item->setToolTip(QDir::toNativeSeparators(path));
         item->setStatusTip(item->toolTip());
         if (gone) {
-            // Greyed as a disabled item is, but still chosen, to offer taking it off the list.
+            // Set apart in italics rather than disabled: choosing it offers to take it off the
+            // list.
             QFont font = item->font();
             font.setItalic(true);
             item->setFont(font);

@@ -8,8 +8,8 @@ namespace qm::help
 {
 
 // The help window: the user guide with every key, shown beside the program's other windows and
-// read with the keyboard like them (arrows and Page keys scroll, Tab visits the links, Esc
-// closes it).
+// read with the keyboard like them (arrows and Page keys scroll, Esc closes it). Like the About
+// window it is a window of its own: the program ends once it, too, is closed.
 class frmHelp : public Form
 {
     Q_OBJECT
