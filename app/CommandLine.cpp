@@ -2,12 +2,14 @@
 
 #include "app/CommandLineOption.h"
 #include "app/ProgramInfo.h"
+#include "common/DateText.h"
 
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -41,24 +43,122 @@ QCommandLineOption parserOption(const CommandLineOption& option)
     return parsed;
 }
 
-// The database named on the command line, checked so that a wrong name is told on the terminal
-// instead of ending in a window that cannot open it. Nothing is created for a missing file.
-CommandLine openFile(const QString& name)
+// A file the program is to read, checked so that a wrong name is told on the terminal instead of
+// ending in a window or a task that cannot open it. Nothing is created for a missing file. Gives
+// the refusal, or nothing when the file can be read.
+std::optional<CommandLine> unreadable(const QString& name, const QString& kind = u"database"_s)
 {
     const QFileInfo info(name);
     const QString quoted = u"'"_s + name + u"'"_s;
     if (name.isEmpty())
-        return refuse(u"the database file name is empty."_s);
+        return refuse(u"the "_s + kind + u" file name is empty."_s);
     if (!info.exists())
         return refuse(u"cannot open "_s + quoted + u": there is no such file."_s);
     if (info.isDir())
-        return refuse(u"cannot open "_s + quoted + u": it is a folder, not a database file."_s);
+        return refuse(u"cannot open "_s + quoted + u": it is a folder, not a "_s + kind +
+                      u" file."_s);
     if (!info.isFile())
         return refuse(u"cannot open "_s + quoted + u": it is not a regular file."_s);
     if (!info.isReadable())
         return refuse(u"cannot open "_s + quoted + u": permission denied."_s);
-    return {
-        CommandLine::Action::StartWindows, info.absoluteFilePath(), {}, CommandLine::kExitSuccess};
+    return std::nullopt;
+}
+
+// The database named on the command line, opened in the windows.
+CommandLine openFile(const QString& name)
+{
+    if (std::optional<CommandLine> refusal = unreadable(name))
+        return *refusal;
+    return {CommandLine::Action::StartWindows,
+            QFileInfo(name).absoluteFilePath(),
+            {},
+            CommandLine::kExitSuccess};
+}
+
+// A day of --from or --to: "YYYY-MM-DD" within the years the diary keeps. Gives the refusal, or
+// nothing when the day is good.
+std::optional<CommandLine> badDay(const QString& option, const QString& text, QDate& day)
+{
+    day = QDate::fromString(text, u"yyyy-MM-dd"_s);
+    if (!day.isValid())
+        return refuse(u"--"_s + option +
+                      u" wants a day as YYYY-MM-DD, such as 2025-03-31, not '"_s + text + u"'."_s);
+    if (day < datetext::firstDay() || day > datetext::lastDay())
+        return refuse(u"--"_s + option + u" "_s + text + u" lies outside the years "_s +
+                      QString::number(datetext::firstDay().year()) + u" to "_s +
+                      QString::number(datetext::lastDay().year()) + u"."_s);
+    return std::nullopt;
+}
+
+// The task options on the line, by their long names, in the order of the option table.
+QStringList tasksGiven(const QCommandLineParser& parser)
+{
+    QStringList tasks;
+    for (const CommandLineOption& option : programOptions())
+        if (!option.operands.isEmpty() && parser.isSet(option.names.constLast()))
+            tasks.append(option.names.constLast());
+    return tasks;
+}
+
+// The options that go only with one task, and that task.
+const QList<QPair<QString, QString>>& companionOptions()
+{
+    static const QList<QPair<QString, QString>> companions{
+        {u"from"_s, u"export-ics"_s},
+        {u"to"_s, u"export-ics"_s},
+    };
+    return companions;
+}
+
+CommandLine parseTask(const QString& name, const QCommandLineParser& parser)
+{
+    const CommandLineOption& option = *programOption(name);
+    const QStringList wanted = option.operands.split(u' ');
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != wanted.size())
+        return refuse(u"--"_s + name + u" takes "_s + QString::number(wanted.size()) +
+                      u" files, "_s + wanted.join(u" and "_s) + u", but "_s +
+                      QString::number(files.size()) +
+                      (files.size() == 1 ? u" was given."_s : u" were given."_s));
+
+    CommandLine command;
+    command.action = CommandLine::Action::RunTask;
+    // The diary must be there: a task never makes a new one.
+    if (std::optional<CommandLine> refusal = unreadable(files[0]))
+        return *refusal;
+    command.file = QFileInfo(files[0]).absoluteFilePath();
+    const QFileInfo other(files[1]);
+    command.taskFile = other.absoluteFilePath();
+
+    if (name == u"export-ics"_s) {
+        command.task = CommandLine::Task::ExportIcs;
+        if (other.isDir())
+            return refuse(u"cannot write '"_s + files[1] + u"': it is a folder."_s);
+        const bool hasFrom = parser.isSet(u"from"_s);
+        const bool hasTo = parser.isSet(u"to"_s);
+        if (hasFrom != hasTo)
+            return refuse(hasFrom ? u"--from needs --to as well."_s
+                                  : u"--to needs --from as well."_s);
+        if (hasFrom) {
+            for (const QString& one : {u"from"_s, u"to"_s})
+                if (parser.values(one).size() > 1)
+                    return refuse(u"--"_s + one + u" is given more than once."_s);
+            if (std::optional<CommandLine> refusal =
+                    badDay(u"from"_s, parser.value(u"from"_s), command.from))
+                return *refusal;
+            if (std::optional<CommandLine> refusal =
+                    badDay(u"to"_s, parser.value(u"to"_s), command.to))
+                return *refusal;
+            if (command.from > command.to)
+                return refuse(u"--from "_s + parser.value(u"from"_s) + u" comes after --to "_s +
+                              parser.value(u"to"_s) + u"."_s);
+        }
+    } else if (name == u"import-ics"_s) {
+        command.task = CommandLine::Task::ImportIcs;
+        if (std::optional<CommandLine> refusal = unreadable(files[1], u"calendar"_s))
+            return *refusal;
+    }
+    return command;
 }
 
 } // namespace
@@ -79,6 +179,15 @@ CommandLine parseCommandLine(const QStringList& arguments)
     if (parser.isSet(u"version"_s))
         return answer(programVersion() + u"\n"_s);
 
+    const QStringList tasks = tasksGiven(parser);
+    if (tasks.size() > 1)
+        return refuse(u"--"_s + tasks.join(u" and --"_s) + u" cannot be given together."_s);
+    for (const auto& [companion, task] : companionOptions())
+        if (parser.isSet(companion) && !tasks.contains(task))
+            return refuse(u"--"_s + companion + u" goes with --"_s + task + u" only."_s);
+    if (tasks.size() == 1)
+        return parseTask(tasks.constFirst(), parser);
+
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         return refuse(u"one database file at a time, but "_s + QString::number(files.size()) +
@@ -96,37 +205,63 @@ QStringList argumentList(int argc, char** argv)
     return list;
 }
 
+void printOnTerminal(std::FILE* stream, const QString& text)
+{
+    QString line = text;
+    if (!line.endsWith(u'\n'))
+        line += u'\n';
+    std::fputs(line.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
 int answerOnTerminal(const CommandLine& command)
 {
-    std::FILE* stream = command.action == CommandLine::Action::Refuse ? stderr : stdout;
-    QString text = command.message;
-    if (!text.endsWith(u'\n'))
-        text += u'\n';
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
+    printOnTerminal(command.action == CommandLine::Action::Refuse ? stderr : stdout,
+                    command.message);
     return command.exitCode;
 }
 
 QString helpText()
 {
-    QString text = u"Usage: "_s + kCommand +
-                   u" [OPTION]... [FILE]\n"
-                   u"Quillmere, a personal information manager: a note and a category for any "
-                   u"day,\nand an appointment book, kept in one database file.\n\n"
-                   u"With FILE, opens that Quillmere database (.mdb) straight in the calendar "
-                   u"window;\nwithout it, starts on the About window.\n\nOptions:\n"_s;
+    QString text = u"Usage: "_s + kCommand + u" [OPTION]... [FILE]\n"_s;
+    for (const CommandLineOption& option : programOptions())
+        if (!option.operands.isEmpty())
+            text += u"       "_s + kCommand + u' ' + taskUsage(option) + u'\n';
+    text += u"Quillmere, a personal information manager: a note and a category for any "
+            u"day,\nand an appointment book, kept in one database file.\n\n"
+            u"With FILE, opens that Quillmere database (.mdb) straight in the calendar "
+            u"window;\nwithout it, starts on the About window. The tasks below that take files "
+            u"are done\nwithout a window.\n\nOptions:\n"_s;
     QList<QPair<QString, QString>> rows;
     qsizetype width = 0;
     for (const CommandLineOption& option : programOptions()) {
         QString left = dashedNames(option).join(u", "_s);
         if (!option.valueName.isEmpty())
             left += u' ' + option.valueName;
+        if (!option.operands.isEmpty())
+            left += u' ' + option.operands;
         width = std::max(width, left.size());
         rows.append({left, option.description});
     }
-    for (const auto& [left, description] : rows)
-        text += u"  "_s + left.leftJustified(width) + u"  "_s + description + u'\n';
-    text += u"\nExit status: 0 when all went well, 2 when the command line is wrong.\n"_s;
+    // Descriptions wrap at the terminal's usual 80 columns, under their own first line.
+    constexpr qsizetype kColumns = 79;
+    const qsizetype indent = 2 + width + 2;
+    for (const auto& [left, description] : rows) {
+        QString line = u"  "_s + left.leftJustified(width) + u"  "_s;
+        bool first = true;
+        for (const QString& word : description.split(u' ', Qt::SkipEmptyParts)) {
+            if (!first && line.size() + 1 + word.size() > kColumns) {
+                text += line + u'\n';
+                line = QString(indent, u' ');
+                first = true;
+            }
+            line += (first ? QString() : u" "_s) + word;
+            first = false;
+        }
+        text += line + u'\n';
+    }
+    text += u"\nExit status: 0 when all went well, 1 when a task could not be done, 2 when the\n"
+            u"command line is wrong.\n"_s;
     return text;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 
 namespace qm::app
 {
@@ -16,25 +18,45 @@ struct CommandLine {
         Answer,
         // Print the message on standard error and end with the exit code (a wrong command line).
         Refuse,
+        // Do the task without a window (runWindowlessTask) and end.
+        RunTask,
+    };
+    // The tasks done without a window.
+    enum class Task {
+        None,
+        ExportIcs, // --export-ics DB.mdb OUT.ics [--from YYYY-MM-DD --to YYYY-MM-DD]
+        ImportIcs, // --import-ics DB.mdb IN.ics
     };
 
     static constexpr int kExitSuccess = 0;
+    // A task that could not be done.
+    static constexpr int kExitFailure = 1;
     static constexpr int kExitUsage = 2;
 
     Action action = Action::StartWindows;
-    // The database to open, as an absolute path; empty to start on the About window.
+    // The database to open or to work on, as an absolute path; empty to start on the About window.
     QString file;
     QString message;
     int exitCode = kExitSuccess;
+    Task task = Task::None;
+    // The other file of a task, as an absolute path: the calendar to write (export) or to read
+    // (import).
+    QString taskFile = {};
+    // The days an export is limited to, both included; invalid for the whole diary.
+    QDate from = {};
+    QDate to = {};
 };
 
 // Reads the arguments (the first is the program itself) without touching any window. Options are
 // those of programOptions() and toolkitOptions(); at most one file, which must be a readable
-// regular file.
+// regular file. A task takes its own files instead, and at most one task is given.
 CommandLine parseCommandLine(const QStringList& arguments);
 
 // The arguments of main as Qt reads file names.
 QStringList argumentList(int argc, char** argv);
+
+// Prints the text on the terminal's stream in the system's encoding, with a closing line end.
+void printOnTerminal(std::FILE* stream, const QString& text);
 
 // Prints an Answer or a Refuse where it belongs and returns its exit code.
 int answerOnTerminal(const CommandLine& command);

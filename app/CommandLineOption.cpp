@@ -18,8 +18,44 @@ const QList<CommandLineOption>& programOptions()
     static const QList<CommandLineOption> options{
         {{u"h"_s, u"help"_s}, {}, u"Show the command-line help and exit."_s},
         {{u"v"_s, u"version"_s}, {}, u"Show the program's name and version and exit."_s},
+        {{u"export-ics"_s},
+         {},
+         u"Write the appointments, notes and categories of the database DB.mdb to the iCalendar "
+         u"file OUT.ics, without a window, and say what was written."_s,
+         u"DB.mdb OUT.ics"_s,
+         u"[--from YYYY-MM-DD --to YYYY-MM-DD]"_s},
+        {{u"from"_s},
+         u"YYYY-MM-DD"_s,
+         u"With --export-ics and --to: export the days from this one on, 1990-01-01 at the "
+         u"earliest."_s},
+        {{u"to"_s},
+         u"YYYY-MM-DD"_s,
+         u"With --export-ics and --from: export the days up to this one, 2100-12-31 at the "
+         u"latest."_s},
+        {{u"import-ics"_s},
+         {},
+         u"Add the events, journal entries and categories of the iCalendar file IN.ics to the "
+         u"database DB.mdb, without a window, and say what was imported and what was left out. "
+         u"Nothing is imported twice."_s,
+         u"DB.mdb IN.ics"_s},
     };
     return options;
+}
+
+const CommandLineOption* programOption(const QString& longName)
+{
+    for (const CommandLineOption& option : programOptions())
+        if (option.names.constLast() == longName)
+            return &option;
+    return nullptr;
+}
+
+QString taskUsage(const CommandLineOption& option)
+{
+    QString usage = dashedNames(option).constLast() + u' ' + option.operands;
+    if (!option.usageOptions.isEmpty())
+        usage += u' ' + option.usageOptions;
+    return usage;
 }
 
 const QList<CommandLineOption>& toolkitOptions()

@@ -1,6 +1,8 @@
 #include "app/Splash.h"
 
+#include "common/CurrentDatabase.h"
 #include "common/Platform.h"
+#include "common/RecentDatabases.h"
 #include "common/Twips.h"
 #include "dbwindow/FileFailure.h"
 #include "dbwindow/Panel3D.h"
@@ -71,8 +73,14 @@ void Splash::runLoadingSequence()
         platform().DoEvents();
         // A calendar window that could not open its database unloads itself again and goes back
         // to the database window; it is then not shown a second time.
-        if (Forms::Load(u"frmCalendar"_s))
+        const bool calendarWasLoaded = Forms::isLoaded(u"frmCalendar"_s);
+        if (Forms::Load(u"frmCalendar"_s)) {
             Forms::Show(u"frmCalendar"_s);
+            // Only a database the calendar window has just opened is remembered; one already
+            // loaded still shows the file it opened before.
+            if (!calendarWasLoaded)
+                RecentDatabases::add(CurrentDatabase());
+        }
     } catch (...) {
         // Nothing escapes into the window system: the user is told, and goes back to the
         // database window.

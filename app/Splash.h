@@ -13,7 +13,8 @@ namespace qm::app
 {
 
 // The loading window: shown by the Open command while the calendar window loads. On its first
-// display it loads and shows the calendar window and unloads itself.
+// display it loads and shows the calendar window and unloads itself. A database the calendar
+// window opened goes to the top of the recent databases.
 class Splash : public Form
 {
     Q_OBJECT

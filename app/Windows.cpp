@@ -6,6 +6,7 @@
 #include "common/CurrentDatabase.h"
 #include "common/Forms.h"
 #include "dbwindow/frmMain.h"
+#include "help/frmHelp.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +19,7 @@ void registerWindows()
     Forms::registerForm(u"frmMain"_s, [] { return new dbwindow::frmMain; });
     Forms::registerForm(u"Splash"_s, [] { return new Splash; });
     Forms::registerForm(u"frmCalendar"_s, [] { return new calendar::frmCalendar; });
+    Forms::registerForm(u"frmHelp"_s, [] { return new help::frmHelp; });
 }
 
 void showFirstWindow(const QString& databaseFile)

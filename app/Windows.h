@@ -5,8 +5,8 @@
 namespace qm::app
 {
 
-// Makes the program's four windows known to Forms by their names: "AuthorFrm", "frmMain",
-// "Splash" and "frmCalendar".
+// Makes the program's windows known to Forms by their names: "AuthorFrm", "frmMain", "Splash",
+// "frmCalendar" and the help window "frmHelp".
 void registerWindows();
 
 // The program's first window: the About window, or, given a database file, the loading window

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/ProgramInfo.h"
+#include "app/WindowlessTask.h"
 #include "app/Windows.h"
 #include "common/Forms.h"
 #include "dbwindow/Pictures.h"
@@ -14,10 +15,17 @@ int main(int argc, char** argv)
     // Read before the application object exists, which needs a display.
     const qm::app::CommandLine command =
         qm::app::parseCommandLine(qm::app::argumentList(argc, argv));
+    if (command.action == qm::app::CommandLine::Action::RunTask) {
+        // A task needs Qt's core only, never a display.
+        QCoreApplication app(argc, argv);
+        return qm::app::runWindowlessTask(command);
+    }
     if (command.action != qm::app::CommandLine::Action::StartWindows)
         return qm::app::answerOnTerminal(command);
 
     QApplication app(argc, argv);
+    // The names under which the user's settings (the recent databases) are kept.
+    QApplication::setOrganizationName(u"Quillmere"_s);
     QApplication::setApplicationName(u"Quillmere"_s);
     QApplication::setApplicationVersion(qm::app::versionNumber());
     QGuiApplication::setDesktopFileName(qm::app::desktopId());

@@ -27,9 +27,11 @@ inline constexpr int kFileMustExist = 4096;
 inline constexpr int kPathMustExist = 2048;
 
 // What the file-open dialog is asked to show. The filter is the classic "Name | pattern | ..."
-// text; the filter index counts its pairs from 1.
+// text; the filter index counts its pairs from 1. The folder is where the dialog starts; empty for
+// the dialog's own choice.
 struct FileDialogRequest {
     QString fileName;
+    QString folder;
     QString filter;
     int filterIndex = 1;
     int flags = 0;

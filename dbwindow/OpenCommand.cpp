@@ -3,19 +3,46 @@
 #include "common/CurrentDatabase.h"
 #include "common/Forms.h"
 #include "common/Platform.h"
+#include "common/RecentDatabases.h"
 #include "dbwindow/FileFailure.h"
 #include "dbwindow/frmMain.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
 namespace qm::dbwindow
 {
 
+namespace
+{
+
+// The file is known and in CurrentDatabase: on to the loading window.
+void showLoadingWindow(frmMain& window)
+{
+    // The file is not examined here: the calendar window finds out whether it is a database
+    // when it loads.
+    Forms::Show(u"Splash"_s);
+    // The window is destroyed only once this handler has returned.
+    Forms::Unload(&window);
+}
+
+void reportOpenFailure()
+{
+    const FailureReport failure = describeFailure(std::current_exception());
+    platform().MsgBox(u"The error: "_s + failure.text + u" has occurred"_s, kMbOkStop,
+                      u"Error Condition Detected"_s);
+}
+
+} // namespace
+
 void runOpenCommand(frmMain& window)
 {
     try {
         FileDialogRequest& dialog = window.CMDialog1;
         dialog.fileName.clear();
+        dialog.folder = RecentDatabases::lastFolder();
         dialog.filter = QString::fromUtf16(kOpenFilter.data(), kOpenFilter.size());
         // The second pair: database files.
         dialog.filterIndex = 2;
@@ -23,15 +50,34 @@ void runOpenCommand(frmMain& window)
         CurrentDatabase() = platform().showOpenDialog(dialog);
         if (CurrentDatabase().isEmpty())
             return;
-        // The picked file is not examined here: the calendar window finds out whether it is a
-        // database when it loads.
-        Forms::Show(u"Splash"_s);
-        // The window is destroyed only once this handler has returned.
-        Forms::Unload(&window);
+        showLoadingWindow(window);
     } catch (...) {
-        const FailureReport failure = describeFailure(std::current_exception());
-        platform().MsgBox(u"The error: "_s + failure.text + u" has occurred"_s, kMbOkStop,
-                          u"Error Condition Detected"_s);
+        reportOpenFailure();
+    }
+    platform().DoEvents();
+}
+
+void runOpenRecentCommand(frmMain& window, const QString& path)
+{
+    if (!QFileInfo(path).isFile()) {
+        // A file that is gone is not handed on: the calendar window could only fail on it. The
+        // user is told instead and may take it off the list.
+        const int answer =
+            platform().MsgBox(u"The database "_s + QDir::toNativeSeparators(path) +
+                                  u" cannot be found: it was moved, renamed or deleted.\n\n"
+                                  u"Remove it from the list of recent databases?"_s,
+                              kMbYesNoStop, u"Database Not Found"_s);
+        if (answer == kAnswerYes) {
+            RecentDatabases::remove(path);
+            window.refreshRecentMenu();
+        }
+        return;
+    }
+    try {
+        CurrentDatabase() = path;
+        showLoadingWindow(window);
+    } catch (...) {
+        reportOpenFailure();
     }
     platform().DoEvents();
 }

@@ -1,5 +1,8 @@
 #include "dbwindow/frmMain.h"
 
+#include "common/Forms.h"
+#include "common/Platform.h"
+#include "common/RecentDatabases.h"
 #include "common/Twips.h"
 #include "dbwindow/CreateCommand.h"
 #include "dbwindow/FileRules.h"
@@ -9,6 +12,7 @@
 #include "dbwindow/WindowFonts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +45,20 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, Qt::Ali
     l->setTextFormat(Qt::PlainText);
     l->setAlignment(align | Qt::AlignVCenter);
     return l;
+}
+
+// "&1 /home/me/DIARY.mdb": the number is the item's access key; an "&" of the path is shown as
+// one. A long path keeps its beginning and its file name.
+QString recentItemText(int number, const QString& path, bool gone)
+{
+    constexpr qsizetype kLongest = 60;
+    QString shown = QDir::toNativeSeparators(path);
+    if (shown.size() > kLongest) {
+        const qsizetype tail = kLongest / 2;
+        shown = shown.left(kLongest - tail - 1) + u'\u2026' + shown.right(tail);
+    }
+    shown.replace(u"&"_s, u"&&"_s);
+    return u"&"_s + QString::number(number) + u' ' + shown + (gone ? u"  (missing)"_s : QString());
 }
 
 QToolButton* commandButton(QWidget* parent, const QString& name, const QString& caption,
@@ -92,11 +110,13 @@ void frmMain::buildMenus()
 {
     menuBar = named(new QMenuBar(this), u"menuBar"_s);
     mnuDataBase = named(menuBar->addMenu(u"&Database"_s), u"mnuDataBase"_s);
-    // "C&reate Database", "&Close Database" and "&Quillmere Help" are offered without an action:
-    // the "C&reate Database" button is the way to make a file.
     mnuCreate = named(mnuDataBase->addAction(u"C&reate Database"_s), u"mnuCreate"_s);
     mnuSep = named(mnuDataBase->addSeparator(), u"mnuSep"_s);
     mnuOpen = named(mnuDataBase->addAction(u"&Open Database"_s), u"mnuOpen"_s);
+    mnuRecent = named(mnuDataBase->addMenu(u"Recen&t"_s), u"mnuRecent"_s);
+    mnuRecent->menuAction()->setObjectName(u"mnuRecent"_s);
+    // The full path of an item is its tooltip.
+    mnuRecent->setToolTipsVisible(true);
     mnuClose = named(mnuDataBase->addAction(u"&Close Database"_s), u"mnuClose"_s);
     mnuHelp = named(menuBar->addMenu(u"&Help"_s), u"mnuHelp"_s);
     mnuHelpfile = named(mnuHelp->addAction(u"&Quillmere Help"_s), u"mnuHelpfile"_s);
@@ -105,9 +125,53 @@ void frmMain::buildMenus()
     mnuExit = named(menuBar->addMenu(u"&Exit"_s), u"mnuExit"_s);
     mnuDone = named(mnuExit->addAction(u"&Exit Quillmere"_s), u"mnuDone"_s);
 
+    connect(mnuCreate, &QAction::triggered, this, &frmMain::mnuCreate_Click);
     connect(mnuOpen, &QAction::triggered, this, &frmMain::mnuOpen_Click);
+    connect(mnuClose, &QAction::triggered, this, &frmMain::mnuClose_Click);
+    connect(mnuHelpfile, &QAction::triggered, this, &frmMain::mnuHelpfile_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
     connect(mnuDone, &QAction::triggered, this, &frmMain::mnuDone_Click);
+
+    // A file deleted or opened elsewhere since the menu was last filled shows as it is now.
+    connect(mnuDataBase, &QMenu::aboutToShow, this, &frmMain::refreshRecentMenu);
+    refreshRecentMenu();
+}
+
+void frmMain::refreshRecentMenu()
+{
+    // The items go later, not at once: the one chosen may be the caller (a file taken off the
+    // list).
+    for (QAction* old : mnuRecent->actions()) {
+        mnuRecent->removeAction(old);
+        old->deleteLater();
+    }
+    mnuRecentFile.clear();
+    const QStringList paths = RecentDatabases::list();
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString& path = paths[i];
+        const bool gone = !QFileInfo(path).isFile();
+        QAction* item = mnuRecent->addAction(recentItemText(int(i) + 1, path, gone));
+        item->setObjectName(u"mnuRecentFile"_s + QString::number(i + 1));
+        item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + int(i))));
+        item->setToolTip(QDir::toNativeSeparators(path));
+        item->setStatusTip(item->toolTip());
+        if (gone) {
+            // Set apart in italics rather than disabled: choosing it offers to take it off the
+            // list.
+            QFont font = item->font();
+            font.setItalic(true);
+            item->setFont(font);
+        }
+        connect(item, &QAction::triggered, this, [this, path] { mnuRecentFile_Click(path); });
+        mnuRecentFile.append(item);
+    }
+    mnuRecentClear = nullptr;
+    if (!paths.isEmpty()) {
+        mnuRecent->addSeparator();
+        mnuRecentClear = named(mnuRecent->addAction(u"C&lear List"_s), u"mnuRecentClear"_s);
+        connect(mnuRecentClear, &QAction::triggered, this, &frmMain::mnuRecentClear_Click);
+    }
+    mnuRecent->setEnabled(!paths.isEmpty());
 }
 
 void frmMain::buildControls(QWidget* client)
@@ -178,6 +242,12 @@ void frmMain::Form_Load()
     twips::centre(this);
 }
 
+void frmMain::Form_Activate()
+{
+    // Another window may have opened a database meanwhile; its shortcut works at once.
+    refreshRecentMenu();
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && (watched == DBName || watched == Path)) {
@@ -223,9 +293,42 @@ void frmMain::btnCancel_Click()
     Forms::Unload(this);
 }
 
+void frmMain::mnuCreate_Click()
+{
+    // Leaving the folder field composes the full path, as a click on the button would.
+    DBName->setFocus(Qt::ShortcutFocusReason);
+}
+
 void frmMain::mnuOpen_Click()
 {
     runOpenCommand(*this);
+}
+
+void frmMain::mnuRecentFile_Click(const QString& path)
+{
+    runOpenRecentCommand(*this, path);
+}
+
+void frmMain::mnuRecentClear_Click()
+{
+    RecentDatabases::clear();
+    refreshRecentMenu();
+}
+
+void frmMain::mnuClose_Click()
+{
+    // What the calendar window's "&Exit" does; with no database open there is nothing to close.
+    if (!Forms::isLoaded(u"frmCalendar"_s)) {
+        platform().Beep();
+        return;
+    }
+    Forms::Unload(u"frmCalendar"_s);
+    Forms::Show(u"frmMain"_s);
+}
+
+void frmMain::mnuHelpfile_Click()
+{
+    Forms::Show(u"frmHelp"_s);
 }
 
 void frmMain::mnuAbout_Click()

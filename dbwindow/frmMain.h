@@ -16,8 +16,8 @@ namespace qm::dbwindow
 class Panel3D;
 
 // The database window: a name and a folder for a new database file, the full path composed from
-// them, the Create command, the Open command in the "&Database" menu, the About window and the
-// end of the program.
+// them, the Create command, the Open command and the recently opened databases in the "&Database"
+// menu, the help and About windows and the end of the program.
 class frmMain : public Form
 {
     Q_OBJECT
@@ -25,21 +25,35 @@ public:
     explicit frmMain(QWidget* parent = nullptr);
 
     void Form_Load() override;
+    void Form_Activate() override;
 
     // Handlers of the window's controls.
     void DBName_LostFocus();
     void Path_LostFocus();
     void btnCreate_Click();
     void btnCancel_Click();
+    void mnuCreate_Click();
     void mnuOpen_Click();
+    void mnuRecentFile_Click(const QString& path);
+    void mnuRecentClear_Click();
+    void mnuClose_Click();
+    void mnuHelpfile_Click();
     void mnuAbout_Click();
     void mnuDone_Click();
+
+    // Lists the recent databases again, each marked when its file is gone.
+    void refreshRecentMenu();
 
     QMenuBar* menuBar = nullptr;
     QMenu* mnuDataBase = nullptr;
     QAction* mnuCreate = nullptr;
     QAction* mnuSep = nullptr;
     QAction* mnuOpen = nullptr;
+    // The recent databases, most recent first, with Ctrl+1 to Ctrl+9 (mnuRecentFile1 to 9), then
+    // the item that empties the list.
+    QMenu* mnuRecent = nullptr;
+    QList<QAction*> mnuRecentFile;
+    QAction* mnuRecentClear = nullptr;
     QAction* mnuClose = nullptr;
     QMenu* mnuHelp = nullptr;
     QAction* mnuHelpfile = nullptr;

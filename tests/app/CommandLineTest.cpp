@@ -28,6 +28,21 @@ protected:
         ASSERT_TRUE(QFile::link(dir.file(u"gone.mdb"_s), dir.file(u"dangling.mdb"_s)));
         QFile odd(dir.file(u"-odd.mdb"_s));
         ASSERT_TRUE(odd.open(QIODevice::WriteOnly));
+        QFile calendar(dir.file(u"in.ics"_s));
+        ASSERT_TRUE(calendar.open(QIODevice::WriteOnly));
+    }
+
+    QString inDir(const QString& text) const
+    {
+        return QString(text).replace(u"%D/"_s, dir.path() + u'/');
+    }
+
+    static void expectRefusal(const CommandLine& command)
+    {
+        EXPECT_EQ(command.action, Action::Refuse);
+        EXPECT_TRUE(command.message.startsWith(u"quillmere: "_s));
+        EXPECT_TRUE(command.message.endsWith(u"\nTry 'quillmere --help' for more information."_s));
+        EXPECT_EQ(command.exitCode, 2);
     }
 
     // "%D/" in an argument stands for the test's folder.
@@ -140,12 +155,134 @@ TEST_F(CommandLineTest, EachArgumentListAsksForOneThing)
             EXPECT_EQ(command.exitCode, 0);
             break;
         case Action::Refuse:
-            EXPECT_TRUE(command.message.startsWith(u"quillmere: "_s));
-            EXPECT_TRUE(
-                command.message.endsWith(u"\nTry 'quillmere --help' for more information."_s));
-            EXPECT_EQ(command.exitCode, 2);
+            expectRefusal(command);
+            break;
+        case Action::RunTask:
+            ADD_FAILURE() << "no task here";
             break;
         }
+    }
+}
+
+TEST_F(CommandLineTest, EachTaskLineAsksForItsTaskOrIsRefused)
+{
+    using Task = CommandLine::Task;
+    const QString db = u"%D/P1996.mdb"_s;
+    const QString out = u"%D/out.ics"_s;
+    const QString in = u"%D/in.ics"_s;
+    const struct {
+        const char* intent;
+        QStringList given;
+        Task task;        // Task::None: refused
+        QString taskFile; // or the fragment of the refusal
+        QDate from = {};
+        QDate to = {};
+    } cases[] = {
+        {"the whole diary out", {u"--export-ics"_s, db, out}, Task::ExportIcs, out},
+        {"the files first", {db, out, u"--export-ics"_s}, Task::ExportIcs, out},
+        {"a range, the whole years",
+         {u"--export-ics"_s, db, out, u"--from"_s, u"1990-01-01"_s, u"--to=2100-12-31"_s},
+         Task::ExportIcs,
+         out,
+         QDate(1990, 1, 1),
+         QDate(2100, 12, 31)},
+        {"one day",
+         {u"--export-ics"_s, db, out, u"--from"_s, u"2024-02-29"_s, u"--to"_s, u"2024-02-29"_s},
+         Task::ExportIcs,
+         out,
+         QDate(2024, 2, 29),
+         QDate(2024, 2, 29)},
+        {"a calendar in", {u"--import-ics"_s, db, in}, Task::ImportIcs, in},
+        {"no files",
+         {u"--export-ics"_s},
+         Task::None,
+         u"--export-ics takes 2 files, DB.mdb and OUT.ics, but 0 were given."_s},
+        {"one file",
+         {u"--import-ics"_s, db},
+         Task::None,
+         u"--import-ics takes 2 files, DB.mdb and IN.ics, but 1 was given."_s},
+        {"three files", {u"--export-ics"_s, db, out, out}, Task::None, u"but 3 were given."_s},
+        {"--from without --to",
+         {u"--export-ics"_s, db, out, u"--from"_s, u"2025-01-01"_s},
+         Task::None,
+         u"--from needs --to as well."_s},
+        {"--to without --from",
+         {u"--export-ics"_s, db, out, u"--to"_s, u"2025-01-01"_s},
+         Task::None,
+         u"--to needs --from as well."_s},
+        {"--from without its day",
+         {u"--export-ics"_s, db, out, u"--to"_s, u"2025-01-01"_s, u"--from"_s},
+         Task::None,
+         u"Missing value after '--from'."_s},
+        {"a day that does not exist",
+         {u"--export-ics"_s, db, out, u"--from"_s, u"2025-02-29"_s, u"--to"_s, u"2025-03-01"_s},
+         Task::None,
+         u"--from wants a day as YYYY-MM-DD, such as 2025-03-31, not '2025-02-29'."_s},
+        {"a day in another form",
+         {u"--export-ics"_s, db, out, u"--from"_s, u"2025-01-01"_s, u"--to"_s, u"12/31/2025"_s},
+         Task::None,
+         u"--to wants a day as YYYY-MM-DD"_s},
+        {"a day before 1990",
+         {u"--export-ics"_s, db, out, u"--from"_s, u"1989-12-31"_s, u"--to"_s, u"2025-01-01"_s},
+         Task::None,
+         u"--from 1989-12-31 lies outside the years 1990 to 2100."_s},
+        {"a day after 2100",
+         {u"--export-ics"_s, db, out, u"--from"_s, u"2025-01-01"_s, u"--to"_s, u"2101-01-01"_s},
+         Task::None,
+         u"--to 2101-01-01 lies outside the years 1990 to 2100."_s},
+        {"the range backwards",
+         {u"--export-ics"_s, db, out, u"--from"_s, u"2025-02-01"_s, u"--to"_s, u"2025-01-31"_s},
+         Task::None,
+         u"--from 2025-02-01 comes after --to 2025-01-31."_s},
+        {"--from twice",
+         {u"--export-ics"_s, db, out, u"--from"_s, u"2025-01-01"_s, u"--from"_s, u"2025-01-02"_s,
+          u"--to"_s, u"2025-02-01"_s},
+         Task::None,
+         u"--from is given more than once."_s},
+        {"both tasks at once",
+         {u"--export-ics"_s, u"--import-ics"_s, db, in},
+         Task::None,
+         u"--export-ics and --import-ics cannot be given together."_s},
+        {"a range for an import",
+         {u"--import-ics"_s, db, in, u"--from"_s, u"2025-01-01"_s, u"--to"_s, u"2025-01-31"_s},
+         Task::None,
+         u"--from goes with --export-ics only."_s},
+        {"a range without a task",
+         {db, u"--to"_s, u"2025-01-31"_s},
+         Task::None,
+         u"--to goes with --export-ics only."_s},
+        {"a diary that is not there",
+         {u"--import-ics"_s, u"%D/P1997.mdb"_s, in},
+         Task::None,
+         u"cannot open '%D/P1997.mdb': there is no such file."_s},
+        {"a calendar that is not there",
+         {u"--import-ics"_s, db, u"%D/none.ics"_s},
+         Task::None,
+         u"cannot open '%D/none.ics': there is no such file."_s},
+        {"a folder to read",
+         {u"--import-ics"_s, db, u"%D/Folder.mdb"_s},
+         Task::None,
+         u"it is a folder, not a calendar file."_s},
+        {"a folder to write",
+         {u"--export-ics"_s, db, u"%D/Folder.mdb"_s},
+         Task::None,
+         u"cannot write '%D/Folder.mdb': it is a folder."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        const CommandLine command = parseCommandLine(arguments(c.given));
+        if (c.task == Task::None) {
+            expectRefusal(command);
+            EXPECT_TRUE(command.message.contains(inDir(c.taskFile)))
+                << command.message.toStdString();
+            continue;
+        }
+        EXPECT_EQ(command.action, Action::RunTask) << command.message.toStdString();
+        EXPECT_EQ(command.task, c.task);
+        EXPECT_EQ(command.file, inDir(db));
+        EXPECT_EQ(command.taskFile, inDir(c.taskFile));
+        EXPECT_EQ(command.from, c.from);
+        EXPECT_EQ(command.to, c.to);
     }
 }
 
@@ -174,11 +311,19 @@ TEST_F(CommandLineTest, AnUnreadableFileIsRefused)
 TEST_F(CommandLineTest, TheHelpListsEveryOptionWithItsDescription)
 {
     const QString help = parseCommandLine({u"quillmere"_s, u"--help"_s}).message;
+    // Descriptions are wrapped to the terminal's width.
+    const QString flowing = help.simplified();
     for (const qm::app::CommandLineOption& option : qm::app::programOptions()) {
         const QString line = qm::app::dashedNames(option).join(u", "_s);
         EXPECT_TRUE(help.contains(line)) << line.toStdString();
-        EXPECT_TRUE(help.contains(option.description)) << line.toStdString();
+        EXPECT_TRUE(flowing.contains(option.description)) << line.toStdString();
     }
+    for (const QString& usage :
+         {u"quillmere --export-ics DB.mdb OUT.ics [--from YYYY-MM-DD --to YYYY-MM-DD]\n"_s,
+          u"quillmere --import-ics DB.mdb IN.ics\n"_s})
+        EXPECT_TRUE(help.contains(usage)) << usage.toStdString();
+    for (const QString& line : help.split(u'\n'))
+        EXPECT_LE(line.size(), 80) << line.toStdString();
     // Qt's own options are accepted but not the program's to explain.
     EXPECT_FALSE(help.contains(u"-style"_s));
 }

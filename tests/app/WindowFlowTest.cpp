@@ -6,6 +6,7 @@
 #include "calendar/frmCalendar.h"
 #include "common/CurrentDatabase.h"
 #include "common/Forms.h"
+#include "common/RecentDatabases.h"
 #include "dbwindow/CreateCommand.h"
 #include "dbwindow/frmMain.h"
 #include "tests/support/ScriptedPlatform.h"
@@ -30,6 +31,7 @@
 using namespace Qt::StringLiterals;
 using qm::CurrentDatabase;
 using qm::Forms;
+using qm::RecentDatabases;
 using qm::app::AuthorFrm;
 using qm::dbwindow::frmMain;
 
@@ -91,9 +93,9 @@ protected:
     }
 
     // A database file made the way the Create command makes it.
-    QString databaseFile()
+    QString databaseFile(const QString& name = u"P1996.mdb"_s)
     {
-        const QString path = dir.file(u"P1996.mdb"_s);
+        const QString path = dir.file(name);
         if (!QFile::exists(path))
             qm::dbwindow::createDatabaseFile(path);
         return path;
@@ -104,6 +106,22 @@ protected:
     {
         platform.pickedFiles = {path};
         db()->mnuOpen->trigger();
+    }
+
+    // The About window left open while a file is opened, then closed: a fresh database window
+    // beside the calendar window on that file.
+    void toDatabaseWindowBesideTheCalendarWindow(const QString& path)
+    {
+        toDatabaseWindow();
+        db()->mnuAbout->trigger();
+        openFile(path);
+        qm::test::waitUntil([&] {
+            return loaded() == (QStringList{u"AuthorFrm"_s, u"frmCalendar"_s});
+        });
+        ASSERT_EQ(loaded(), (QStringList{u"AuthorFrm"_s, u"frmCalendar"_s}));
+        about()->btnClose->click();
+        ASSERT_EQ(loaded(), (QStringList{u"frmCalendar"_s, u"frmMain"_s}));
+        platform.clearLog();
     }
 
     qm::test::ScriptedPlatform platform;
@@ -336,6 +354,92 @@ TEST_F(WindowFlow, AnAboutWindowLeftOpenLeadsToAFreshDatabaseWindowLater)
     EXPECT_TRUE(db()->isVisible());
 }
 
+TEST_F(WindowFlow, AnOpenedDatabaseIsOfferedAgainFirstAndItsFolderIsWhereTheDialogStarts)
+{
+    toDatabaseWindow();
+    const QString older = databaseFile(u"OLDER.mdb"_s);
+    const QString latest = databaseFile();
+    for (const QString& path : {older, latest}) {
+        openFile(path);
+        qm::test::waitUntil([&] { return loaded() == QStringList{u"frmCalendar"_s}; });
+        ASSERT_EQ(loaded(), QStringList{u"frmCalendar"_s});
+        calendar()->btnExit->click();
+        ASSERT_EQ(loaded(), QStringList{u"frmMain"_s});
+    }
+    EXPECT_EQ(RecentDatabases::list(), (QStringList{latest, older}));
+
+    // The fresh database window offers them, and Ctrl+2 opens the older one again.
+    activate(db());
+    EXPECT_EQ(db()->mnuRecentFile.size(), 2);
+    platform.clearLog();
+    QTest::keyClick(db(), Qt::Key_2, Qt::ControlModifier);
+    qm::test::waitUntil([&] { return loaded() == QStringList{u"frmCalendar"_s}; });
+    ASSERT_EQ(loaded(), QStringList{u"frmCalendar"_s});
+    EXPECT_EQ(calendar()->Data1.DatabaseName, older);
+    EXPECT_EQ(RecentDatabases::list(), (QStringList{older, latest}));
+
+    calendar()->btnExit->click();
+    platform.clearLog();
+    db()->mnuOpen->trigger();
+    EXPECT_EQ(platform.log().filter(u"OpenDialog"_s),
+              QStringList{kOpenDialog.chopped(4) + u" in "_s + dir.path() + u" -> "_s});
+}
+
+TEST_F(WindowFlow, ADatabaseNotOpenedIsNotRemembered)
+{
+    const struct {
+        const char* intent;
+        std::function<void()> failure;
+    } cases[] = {
+        {"the loading window fails",
+         [] {
+             Forms::registerForm(
+                 u"Splash"_s, []() -> qm::Form* { throw std::runtime_error("no loading window"); });
+         }},
+        {"the calendar window fails",
+         [] {
+             Forms::registerForm(u"frmCalendar"_s,
+                                 []() -> qm::Form* { throw std::runtime_error("no calendar"); });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        start();
+        c.failure();
+        toDatabaseWindow();
+        openFile(databaseFile());
+        qm::test::waitUntil([&] { return loaded() == QStringList{u"frmMain"_s}; });
+        ASSERT_EQ(loaded(), QStringList{u"frmMain"_s});
+        EXPECT_TRUE(RecentDatabases::list().isEmpty());
+    }
+}
+
+TEST_F(WindowFlow, CloseDatabaseClosesTheCalendarWindowBesideTheDatabaseWindow)
+{
+    const QString path = databaseFile();
+    toDatabaseWindowBesideTheCalendarWindow(path);
+    const QPointer<frmMain> window = db();
+    window->mnuClose->trigger();
+    EXPECT_EQ(loaded(), QStringList{u"frmMain"_s});
+    EXPECT_EQ(db(), window.data());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(platform.log().isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ended);
+}
+
+TEST_F(WindowFlow, AFileOpenedWhileACalendarWindowStaysIsNotRemembered)
+{
+    // The calendar window already loaded keeps its file: the one picked is not what it shows.
+    const QString shown = databaseFile();
+    toDatabaseWindowBesideTheCalendarWindow(shown);
+    openFile(databaseFile(u"OTHER.mdb"_s));
+    qm::test::waitUntil([&] { return loaded() == QStringList{u"frmCalendar"_s}; });
+    ASSERT_EQ(loaded(), QStringList{u"frmCalendar"_s});
+    EXPECT_EQ(calendar()->Data1.DatabaseName, shown);
+    EXPECT_EQ(RecentDatabases::list(), QStringList{shown});
+}
+
 TEST_F(WindowFlow, AFailingOpenCommandReportsAndKeepsTheDatabaseWindow)
 {
     Forms::registerForm(u"Splash"_s, []() -> qm::Form* {
@@ -390,6 +494,7 @@ TEST_F(WindowFlow, AFileOnTheCommandLineOpensStraightInTheCalendarWindow)
     EXPECT_EQ(calendar()->Data1.DatabaseName, path);
     EXPECT_EQ(calendar()->Data2.DatabaseName, path);
     EXPECT_TRUE(platform.messages().isEmpty());
+    EXPECT_EQ(RecentDatabases::list(), QStringList{path});
     // Going back leads to the database window, as after the Open command.
     calendar()->btnExit->click();
     EXPECT_EQ(loaded(), QStringList{u"frmMain"_s});
@@ -411,6 +516,7 @@ TEST_F(WindowFlow, AFileOnTheCommandLineThatIsNoDatabaseLeadsToTheDatabaseWindow
     EXPECT_TRUE(platform.messages().constFirst().contains(
         u"The file "_s + path + u" cannot be opened as a Quillmere database."_s));
     EXPECT_TRUE(db()->isVisible());
+    EXPECT_TRUE(RecentDatabases::list().isEmpty());
     QCoreApplication::processEvents();
     EXPECT_FALSE(ended);
 }

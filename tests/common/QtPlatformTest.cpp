@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QListView>
@@ -41,11 +42,12 @@ TEST(QtPlatformTest, TheOpenDialogsFiltersReadAsGivenAndAllFilesListsEveryFile)
     request.filter = u"All Files (*.*) | *.* | Database Files *.mdb | *.mdb"_s;
     request.filterIndex = 2;
     request.flags = qm::kFileMustExist | qm::kPathMustExist;
+    request.folder = dir.path();
 
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     qm::QtPlatform::prepareOpenDialog(dialog, request);
-    dialog.setDirectory(dir.path());
+    EXPECT_EQ(QDir(dialog.directory()).absolutePath(), dir.path());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
 

@@ -52,7 +52,7 @@ TEST_F(DatabaseWindow, CarriesItsCaptionControlsAndMenus)
     EXPECT_EQ(menus,
               (QStringList{
                   u"mnuDataBase=&Database, mnuCreate=C&reate Database, mnuSep=-, "
-                  u"mnuOpen=&Open Database, mnuClose=&Close Database"_s,
+                  u"mnuOpen=&Open Database, mnuRecent=Recen&t, mnuClose=&Close Database"_s,
                   u"mnuHelp=&Help, mnuHelpfile=&Quillmere Help, mnuSep2=-, mnuAbout=&About"_s,
                   u"mnuExit=&Exit, mnuDone=&Exit Quillmere"_s,
               }));

@@ -54,11 +54,14 @@ QString ScriptedPlatform::showOpenDialog(const FileDialogRequest& request)
         picked = pickedFiles.front();
         pickedFiles.pop_front();
     }
-    m_log << QStringLiteral("OpenDialog [%1] %2 %3 -> %4")
+    // The starting folder is shown only when one was asked for.
+    const QString folder =
+        request.folder.isEmpty() ? QString() : QStringLiteral(" in ") + request.folder;
+    m_log << QStringLiteral("OpenDialog [%1] %2 %3%4 -> %5")
                  .arg(request.filter)
                  .arg(request.filterIndex)
                  .arg(request.flags)
-                 .arg(picked);
+                 .arg(folder, picked);
     return picked;
 }
 

@@ -16,6 +16,7 @@ namespace qm::test
 //   "MsgBox 20 default 7 [Title] Text"  (a question whose Enter answers No)
 //   "Pointer 11"
 //   "OpenDialog [filter] 2 6144 -> /picked/path"  (filter, index, flags, answer; "" for cancel)
+//   "OpenDialog [filter] 2 6144 in /folder -> /picked/path"  (a dialog asked to start in a folder)
 //   "DoEvents"
 class ScriptedPlatform final : public Platform
 {

@@ -1,0 +1,53 @@
+#include "app/WindowlessTask.h"
+
+#include "app/CommandLine.h"
+#include "exchange/CalendarExport.h"
+#include "exchange/CalendarImport.h"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::app
+{
+
+namespace
+{
+
+int done(const QString& report)
+{
+    printOnTerminal(stdout, report);
+    return CommandLine::kExitSuccess;
+}
+
+int failed(const QString& problem)
+{
+    printOnTerminal(stderr, u"quillmere: "_s + problem);
+    return CommandLine::kExitFailure;
+}
+
+} // namespace
+
+int runWindowlessTask(const CommandLine& command)
+{
+    switch (command.task) {
+    case CommandLine::Task::ExportIcs: {
+        std::optional<exchange::DayRange> range;
+        if (command.from.isValid())
+            range = exchange::DayRange{command.from, command.to};
+        const exchange::ExportResult result =
+            exchange::exportCalendar(command.file, command.taskFile, range);
+        return result.ok ? done(result.message) : failed(result.message);
+    }
+    case CommandLine::Task::ImportIcs: {
+        const exchange::ImportSummary summary =
+            exchange::importCalendar(command.file, command.taskFile);
+        return summary.ok ? done(summary.text()) : failed(summary.text());
+    }
+    case CommandLine::Task::None:
+        break;
+    }
+    return failed(u"there is no task to do."_s);
+}
+
+} // namespace qm::app

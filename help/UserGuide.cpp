@@ -1,0 +1,19 @@
+#include "help/UserGuide.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::help
+{
+
+QString userGuideMarkdown()
+{
+    QFile guide(u":/quillmere/user-guide.md"_s);
+    // A resource of the program itself: it is there, or the build is broken.
+    if (!guide.open(QIODevice::ReadOnly))
+        return u"# Quillmere Help\n\nThe user guide is missing from this build.\n"_s;
+    return QString::fromUtf8(guide.readAll());
+}
+
+} // namespace qm::help

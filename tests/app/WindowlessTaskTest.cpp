@@ -1,0 +1,122 @@
+// The built program doing its command-line tasks on real files, with no display to open a window
+// on: what it prints, where, and its exit code.
+#include "tests/exchange/DiaryFixture.h"
+#include "tests/support/TempDir.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using qm::test::AppointmentRow;
+using qm::test::DayRow;
+
+namespace
+{
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The program as a script runs it: no display, no standard input.
+ProgramRun quillmere(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QString::fromUtf8(QM_PROGRAM), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << process.errorString().toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+TEST(WindowlessTask, ADiaryGoesOutAndIntoAnotherWithoutAWindow)
+{
+    qm::test::TempDir dir;
+    qm::test::Diary from(dir.file(u"FROM.mdb"_s));
+    from.addDay(u"2025-03-05"_s, u"Dentist, then lunch; bring the forms"_s, u"Meeting"_s);
+    from.addAppointment(u"2025-03-05"_s, u"09:30"_s, u"10:00"_s, u"Dentist"_s,
+                        u"2025-03-01 08:00:00"_s);
+    from.addAppointment(u"2024-12-31"_s, u"20:00"_s, u"23:59"_s, u"Last year's party"_s,
+                        u"2024-12-01 08:00:00"_s);
+    const QString calendar = dir.file(u"2025.ics"_s);
+
+    const ProgramRun out = quillmere({u"--export-ics"_s, from.path(), calendar, u"--from"_s,
+                                      u"2025-01-01"_s, u"--to"_s, u"2025-12-31"_s});
+    EXPECT_EQ(out.exitCode, 0) << out.err.toStdString();
+    EXPECT_EQ(out.out, u"Exported 1 appointment and 1 day with a note or a category to "_s +
+                           calendar + u".\n"_s);
+    EXPECT_TRUE(out.err.isEmpty()) << out.err.toStdString();
+
+    qm::test::Diary to(dir.file(u"TO.mdb"_s));
+    const ProgramRun in = quillmere({u"--import-ics"_s, to.path(), calendar});
+    EXPECT_EQ(in.exitCode, 0) << in.err.toStdString();
+    EXPECT_TRUE(in.out.startsWith(u"Imported from "_s + calendar +
+                                  u": 1 appointment, 1 note text and 1 day category."_s))
+        << in.out.toStdString();
+    EXPECT_TRUE(in.err.isEmpty()) << in.err.toStdString();
+    const QList<DayRow> days{
+        {u"2025-03-05"_s, u"Dentist, then lunch; bring the forms"_s, u"Meeting"_s}};
+    EXPECT_EQ(to.days(), days);
+    ASSERT_EQ(to.appointments().size(), 1);
+    EXPECT_EQ(to.appointments()[0].desc, u"Dentist"_s);
+
+    // Again: nothing is added twice, and the summary says why.
+    const ProgramRun again = quillmere({u"--import-ics"_s, to.path(), calendar});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_TRUE(again.out.contains(u"1 appointment was in the diary already"_s))
+        << again.out.toStdString();
+    EXPECT_EQ(to.days(), days);
+    EXPECT_EQ(to.appointments().size(), 1);
+}
+
+TEST(WindowlessTask, AFailureIsToldOnStandardErrorAndChangesNothing)
+{
+    qm::test::TempDir dir;
+    qm::test::Diary diary(dir.file(u"DIARY.mdb"_s));
+    diary.addDay(u"2025-03-05"_s, u"kept"_s, u"Event"_s);
+    const QString text = dir.file(u"notes.txt"_s);
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Just a note, no calendar.\n");
+    file.close();
+
+    const struct {
+        const char* intent;
+        QStringList arguments;
+        int exitCode;
+        QString err;
+    } cases[] = {
+        {"a file that is no calendar",
+         {u"--import-ics"_s, diary.path(), text},
+         1,
+         u"quillmere: "_s},
+        {"a diary that is no database",
+         {u"--export-ics"_s, text, dir.file(u"out.ics"_s)},
+         1,
+         u"quillmere: Nothing was exported: "_s},
+        {"a wrong command line",
+         {u"--import-ics"_s, diary.path()},
+         2,
+         u"quillmere: --import-ics takes 2 files"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        const ProgramRun run = quillmere(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.startsWith(c.err)) << run.err.toStdString();
+        EXPECT_EQ(diary.days(), (QList<DayRow>{{u"2025-03-05"_s, u"kept"_s, u"Event"_s}}));
+        EXPECT_TRUE(diary.appointments().isEmpty());
+        EXPECT_FALSE(QFile::exists(dir.file(u"out.ics"_s)));
+    }
+}
+
+} // namespace
