@@ -108,7 +108,7 @@ TEST_P(DayEntryStart, MakesTheEarliestAppointmentCurrent)
                                            QString::fromUtf8(begin), u"x"_s, key));
     }
     DayViewHarness& h = open();
-    h.day->setTimeIndex(12); // somewhere else, to see that an empty day scrolls to the top
+    h.day->setTimeIndex(12); // somewhere else, to see that an empty day scrolls to 08:00
     h.month->setCurrentDate(u"1996-03-05"_s);
 
     h.appointments->enterDayTab();
@@ -120,7 +120,7 @@ TEST_P(DayEntryStart, MakesTheEarliestAppointmentCurrent)
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, DayEntryStart,
-    ::testing::Values(StartCase{"NoAppointmentsScrollsToTheTopAndSelectsNothing", {}, 0, -1},
+    ::testing::Values(StartCase{"NoAppointmentsOpensOnTheWorkingDayAndSelectsNothing", {}, 16, -1},
                       StartCase{"OneAppointment", {"09:00"}, 18, 0},
                       StartCase{
                           "TieOfSlotsGoesToTheLowerTaskIndex", {"10:00", "08:00", "08:15"}, 16, 1},
