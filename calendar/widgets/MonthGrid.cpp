@@ -336,14 +336,30 @@ void MonthGrid::paintMarks(QPainter& painter, const State& state, const Cell& ce
     const QColor edge(Qt::white);
     const QRectF r = QRectF(cell.rect).adjusted(0, 0, 1, 1);
     const double side = qMin(r.width(), r.height());
-    // A cell with room keeps its marks inside the selection frame; a small one puts them in its
-    // very corners, clear of the number.
-    const bool roomy = side >= 24;
-    const double inset = roomy ? selectionFrame + 1 : 0;
+    if (side < 24) {
+        // A small cell has room only in its corners, clear of its number: a triangle at the top
+        // right for a note, a square at the bottom right for appointments, in white where they
+        // lie on the selection frame. The letter waits for a larger cell.
+        const QColor smallInk = cell.selected ? edge : ink;
+        if (mark.note) {
+            const double leg = qMax(4.0, side * 0.5);
+            QPainterPath corner;
+            corner.moveTo(r.right() - leg, r.top());
+            corner.lineTo(r.topRight());
+            corner.lineTo(r.right(), r.top() + leg);
+            corner.closeSubpath();
+            painter.fillPath(corner, smallInk);
+        }
+        if (mark.appointments > 0)
+            painter.fillRect(QRectF(r.right() - 3, r.bottom() - 3, 3, 3), smallInk);
+        return;
+    }
+    // A large cell keeps its marks inside the selection frame.
+    const double inset = selectionFrame + 1;
 
     if (mark.note) {
         // A folded corner, its fold drawn light.
-        const double leg = qBound(4.0, side * 0.24, 14.0);
+        const double leg = qMin(side * 0.24, 14.0);
         const QPointF corner(r.right() - inset, r.top() + inset);
         QPainterPath fold;
         fold.moveTo(corner.x() - leg, corner.y());
@@ -358,28 +374,21 @@ void MonthGrid::paintMarks(QPainter& painter, const State& state, const Cell& ce
     if (mark.appointments > 0) {
         painter.setPen(QPen(edge, 1));
         painter.setBrush(ink);
-        if (roomy) {
-            const QString count =
-                mark.appointments > 99 ? QStringLiteral("99+") : QString::number(mark.appointments);
-            QRectF badge(0, 0, metrics.horizontalAdvance(count) + 6, metrics.height());
-            badge.moveBottomRight(QPointF(r.right() - inset, r.bottom() - inset));
-            painter.drawRoundedRect(badge, 3, 3);
-            painter.setPen(edge);
-            painter.drawText(badge, Qt::AlignCenter, count);
-        } else {
-            const double radius = qBound(1.5, side * 0.14, 3.0);
-            painter.drawEllipse(QPointF(r.right() - radius - 1, r.bottom() - radius - 1), radius,
-                                radius);
-        }
+        const QString count =
+            mark.appointments > 99 ? QStringLiteral("99+") : QString::number(mark.appointments);
+        QRectF badge(0, 0, metrics.horizontalAdvance(count) + 6, metrics.height());
+        badge.moveBottomRight(QPointF(r.right() - inset, r.bottom() - inset));
+        painter.drawRoundedRect(badge, 3, 3);
+        painter.setPen(edge);
+        painter.drawText(badge, Qt::AlignCenter, count);
     }
-    if (!letter.isEmpty() && roomy) {
+    if (!letter.isEmpty()) {
         QRectF box(0, 0, metrics.horizontalAdvance(letter) + 4, metrics.height());
         box.moveBottomLeft(QPointF(r.left() + inset, r.bottom() - inset));
         // Only where it leaves the number free.
         if (!box.toAlignedRect().intersects(number())) {
-            painter.setPen(contrast(ink, cell.background) >= contrast(edge, cell.background)
-                               ? ink
-                               : edge);
+            painter.setPen(
+                contrast(ink, cell.background) >= contrast(edge, cell.background) ? ink : edge);
             painter.drawText(box, Qt::AlignCenter, letter);
         }
     }

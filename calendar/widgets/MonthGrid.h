@@ -26,10 +26,10 @@ class StyleSetList;
 // small ones). Only the 42 cells of the grid are looked at, so painting costs the same whatever
 // the number of styled days.
 //
-// Besides its colour a day carries marks, drawn in dark ink with a light edge so that they read
-// on white and on every category colour: a folded corner at the top right for a note; at the
-// bottom right the number of appointments, or a dot where the cell has no room for a number;
-// at the bottom left its style set's letter, where that fits beside the day's number.
+// Besides its colour a day carries marks, in dark ink that reads on white and on every category
+// colour: a folded corner at the top right for a note; the number of appointments at the bottom
+// right, or in a small cell a square there; its style set's letter at the bottom left,
+// where the cell has room for it beside the day's number.
 class MonthGrid
 {
 public:
