@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -106,7 +107,9 @@ int main(int argc, char** argv)
                                 todayCell.height()),
              u"today-on-event"_s);
         // The strip with the Month tab in front.
-        save(w, QRect(QPoint(0, 0), w->tabs().TabImage->geometry().bottomRight() + QPoint(8, 4)),
+        save(w,
+             QRect(QPoint(0, 0),
+                   QPoint(w->btnToday->x() - 4, w->tabs().TabImage->geometry().bottom() + 4)),
              u"tab-strip"_s);
         // The month's grid with its marks.
         const QRect firstCell = w->SSMonth1->dayRect(w->SSMonth1->firstShown());
