@@ -173,8 +173,9 @@ void DayAppointments::chooseStartingPosition()
     view.setDayStepsEnabled(day && *day > datetext::firstDay(),
                             day && *day < datetext::lastDay());
     if (count <= 0) {
-        // Nothing to show: the working day, not the small hours.
+        // Nothing to show: the working day, not the small hours, where typing adds to it.
         view.setTimeIndex(kWorkingDaySlot);
+        view.setCursorSlot(kWorkingDaySlot);
         return;
     }
     // Only a strictly earlier slot replaces the one found, so the lowest index wins a tie.

@@ -336,13 +336,25 @@ void MonthGrid::paintMarks(QPainter& painter, const State& state, const Cell& ce
     const QColor edge(Qt::white);
     const QRectF r = QRectF(cell.rect).adjusted(0, 0, 1, 1);
     const double side = qMin(r.width(), r.height());
+    // Where it leaves the number free, whatever the cell's size.
+    auto paintLetter = [&](double inset) {
+        if (letter.isEmpty())
+            return;
+        QRectF box(0, 0, metrics.horizontalAdvance(letter) + 4, metrics.height());
+        box.moveBottomLeft(QPointF(r.left() + inset, r.bottom() - inset));
+        if (!r.contains(box) || box.toAlignedRect().intersects(number()))
+            return;
+        painter.setPen(contrast(ink, cell.background) >= contrast(edge, cell.background) ? ink
+                                                                                         : edge);
+        painter.drawText(box, Qt::AlignCenter, letter);
+    };
     if (side < 24) {
         // A small cell has room only in its corners, clear of its number: a triangle at the top
         // right for a note, a square at the bottom right for appointments, in white where they
-        // lie on the selection frame. The letter waits for a larger cell.
+        // lie on the selection frame.
         const QColor smallInk = cell.selected ? edge : ink;
         if (mark.note) {
-            const double leg = qMax(4.0, side * 0.5);
+            const double leg = qBound(4.0, side * 0.45, 8.0);
             QPainterPath corner;
             corner.moveTo(r.right() - leg, r.top());
             corner.lineTo(r.topRight());
@@ -350,8 +362,12 @@ void MonthGrid::paintMarks(QPainter& painter, const State& state, const Cell& ce
             corner.closeSubpath();
             painter.fillPath(corner, smallInk);
         }
-        if (mark.appointments > 0)
-            painter.fillRect(QRectF(r.right() - 3, r.bottom() - 3, 3, 3), smallInk);
+        if (mark.appointments > 0) {
+            const double square = qBound(3.0, side * 0.25, 5.0);
+            painter.fillRect(QRectF(r.right() - square, r.bottom() - square, square, square),
+                             smallInk);
+        }
+        paintLetter(0);
         return;
     }
     // A large cell keeps its marks inside the selection frame.
@@ -382,16 +398,7 @@ void MonthGrid::paintMarks(QPainter& painter, const State& state, const Cell& ce
         painter.setPen(edge);
         painter.drawText(badge, Qt::AlignCenter, count);
     }
-    if (!letter.isEmpty()) {
-        QRectF box(0, 0, metrics.horizontalAdvance(letter) + 4, metrics.height());
-        box.moveBottomLeft(QPointF(r.left() + inset, r.bottom() - inset));
-        // Only where it leaves the number free.
-        if (!box.toAlignedRect().intersects(number())) {
-            painter.setPen(
-                contrast(ink, cell.background) >= contrast(edge, cell.background) ? ink : edge);
-            painter.drawText(box, Qt::AlignCenter, letter);
-        }
-    }
+    paintLetter(inset);
 }
 
 } // namespace qm::widgets

@@ -693,6 +693,11 @@ void SSDay::moveCursor(int slot)
     update();
 }
 
+void SSDay::setCursorSlot(int slot)
+{
+    moveCursor(slot);
+}
+
 void SSDay::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();

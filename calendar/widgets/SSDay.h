@@ -83,6 +83,8 @@ public:
     QLineEdit* editor() const { return m_editor; }
     TaskTextLimit* textLimit() const { return m_textLimit; }
     int cursorSlot() const { return m_cursorSlot; }
+    // Moves the cursor to a slot (and to the task there, if any), scrolled into view.
+    void setCursorSlot(int slot);
     // Where a slot's row lies in the widget (empty when it is scrolled out of view).
     QRect slotRect(int slot) const;
     QRect taskRect(int index) const;

@@ -116,6 +116,8 @@ TEST_P(DayEntryStart, MakesTheEarliestAppointmentCurrent)
     EXPECT_EQ(h.day->Tasks().Count(), int(c.begins.size()));
     EXPECT_EQ(h.day->TimeIndex(), c.timeIndex);
     EXPECT_EQ(h.day->CurrentTask(), c.currentTask);
+    // Typing goes where the view shows: the earliest appointment, or the first slot shown.
+    EXPECT_EQ(h.day->cursorSlot(), c.timeIndex);
 }
 
 INSTANTIATE_TEST_SUITE_P(
