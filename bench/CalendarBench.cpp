@@ -12,10 +12,15 @@
 //   switch tab                   - the paint
 //   "Mark As" on 31 days         - the same 31 updates in one plain transaction, and the paint
 //   store a note with Enter      - the same update in one plain transaction, and the paint
+//   read the marks of the shown year (what a view showing a new year, and the activation after
+//   another program's change, add) - the same two bounded look-ups in plain SQLite (each day's
+//   rows with the type and size of the note, the count of each day's appointments), and the
+//   paint
 //
 // Run: build-bench/bench/calendar_bench
 #include "bench/BenchFiles.h"
 #include "calendar/DayCategories.h"
+#include "calendar/DayMarks.h"
 #include "calendar/MarkAsGroup.h"
 #include "calendar/NotesEditor.h"
 #include "calendar/frmCalendar.h"
@@ -32,6 +37,7 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -363,6 +369,89 @@ void BM_StoreNote(benchmark::State& state)
                    }});
 }
 
+// One year's marks through plain SQLite, as the window reads them.
+struct PlainMarks {
+    sqlite3* db;
+    sqlite3_stmt* notes = nullptr;
+    sqlite3_stmt* counts = nullptr;
+
+    explicit PlainMarks(sqlite3* database) : db(database)
+    {
+        check(sqlite3_prepare_v2(db,
+                                 "SELECT Date, rowid, typeof(Notes) FROM Master WHERE Date >= ?1 "
+                                 "AND Date <= ?2",
+                                 -1, &notes, nullptr),
+              db);
+        check(sqlite3_prepare_v2(db,
+                                 "SELECT Date, count(*) FROM Appoint WHERE Date >= ?1 AND Date <= "
+                                 "?2 GROUP BY Date",
+                                 -1, &counts, nullptr),
+              db);
+    }
+    ~PlainMarks()
+    {
+        sqlite3_finalize(notes);
+        sqlite3_finalize(counts);
+    }
+    void readYear(int year)
+    {
+        const QString from = u"%1-01-01"_s.arg(year);
+        const QString to = u"%1-12-31"_s.arg(year);
+        QHash<qint64, std::pair<bool, int>> marks;
+        bindText(notes, 1, from);
+        bindText(notes, 2, to);
+        sqlite3_blob* blob = nullptr;
+        while (sqlite3_step(notes) == SQLITE_ROW) {
+            const qint64 rowid = sqlite3_column_int64(notes, 1);
+            const char* type = reinterpret_cast<const char*>(sqlite3_column_text(notes, 2));
+            int size = -1;
+            if (std::strcmp(type, "text") == 0 || std::strcmp(type, "blob") == 0) {
+                if (blob)
+                    check(sqlite3_blob_reopen(blob, rowid), db);
+                else
+                    check(sqlite3_blob_open(db, "main", "Master", "Notes", rowid, 0, &blob), db);
+                size = sqlite3_blob_bytes(blob);
+            }
+            const QDate day = QDate::fromString(qm::bench::columnText(notes, 0), Qt::ISODate);
+            marks[day.toJulianDay()].first = size > 0;
+        }
+        sqlite3_blob_close(blob);
+        sqlite3_reset(notes);
+        bindText(counts, 1, from);
+        bindText(counts, 2, to);
+        while (sqlite3_step(counts) == SQLITE_ROW) {
+            const QDate day = QDate::fromString(qm::bench::columnText(counts, 0), Qt::ISODate);
+            marks[day.toJulianDay()].second = sqlite3_column_int(counts, 1);
+        }
+        sqlite3_reset(counts);
+        benchmark::DoNotOptimize(marks);
+    }
+};
+
+void BM_ReadMarksOfTheShownYear(benchmark::State& state)
+{
+    frmCalendar* w = window();
+    w->Image2_Click(1);
+    // Both views on the same year, which the month's grid does not leave.
+    w->SSYear1->setCurrentDate(u"2026-06-15"_s);
+    w->SSMonth1->setCurrentDate(u"2026-06-15"_s);
+    Plain plain;
+    PlainMarks plainMarks(plain.db);
+    alternate(state, __func__,
+              {.work =
+                   [&] {
+                       w->marks().reload();
+                       paint(w);
+                       if (!w->SSMonth1->dayMarks().markOf(QDate(2026, 6, 15)).note)
+                           state.SkipWithError("the marks were not read");
+                   },
+               .floor =
+                   [&] {
+                       plainMarks.readYear(2026);
+                       paint(w);
+                   }});
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenToPaintedWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -374,6 +463,7 @@ BENCHMARK(BM_SelectDay)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_MarkAs31Days)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_StoreNote)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_ReadMarksOfTheShownYear)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 int main(int argc, char** argv)
 {

@@ -1,5 +1,6 @@
 #include "calendar/DayCategories.h"
 
+#include "calendar/DayMarks.h"
 #include "calendar/ErrorReport.h"
 #include "calendar/frmCalendar.h"
 #include "calendar/widgets/SSMonth.h"
@@ -82,6 +83,7 @@ void DayCategories::Activate()
         QString style;
     };
     QHash<qint64, Latest> days;
+    bool passed = false;
     try {
         const qint64 version = w.Data1.dataVersion();
         if (m_painted && version == m_paintedVersion) {
@@ -119,6 +121,7 @@ void DayCategories::Activate()
         m_paintFailureShown = false;
         m_painted = true;
         m_paintedVersion = version;
+        passed = true;
     } catch (const store::StoreError& error) {
         // The pass stops where it failed. Activate runs again after every message box, so the
         // same failure is told once, not in an endless round of boxes.
@@ -138,6 +141,10 @@ void DayCategories::Activate()
     }
     w.SSMonth1->setDayStyles(styles, cleared);
     w.SSYear1->setDayStyles(styles, cleared);
+    // What the days hold may have changed with their categories: the shown years are read
+    // again, the others when they come into view.
+    if (passed)
+        w.marks().reload();
     w.MarkEnabled = frmCalendar::kTrue;
 }
 

@@ -24,7 +24,8 @@ public:
     // a pass over a big calendar takes longer than a frame. So the pass runs only when the file
     // may hold something the views do not show yet: at the first activation, and after another
     // program committed a change to the file. What this window writes it paints as it writes.
-    // The pass reads each row's Date and StyleSet, never its note.
+    // The pass reads each row's Date and StyleSet, never its note. After it, the marks of the
+    // shown years are read again (DayMarks).
     void Activate();
     // How many passes over the table ran (each costs a read of every row).
     int passes() const { return m_passes; }

@@ -1,6 +1,7 @@
 #include "calendar/DayNotes.h"
 
 #include "calendar/DayCategories.h"
+#include "calendar/DayMarks.h"
 #include "calendar/ErrorReport.h"
 #include "calendar/MarkAsGroup.h"
 #include "calendar/NotesEditor.h"
@@ -246,6 +247,7 @@ bool DayNotes::storeNote(const QString& text, Leaving leaving)
             throw;
         }
         m_storedNote = stored;
+        w.marks().noteStored(day, !stored.isEmpty());
         // The day has its row now; focusing the editor again edits it.
         w.NotesRecordExists = -1;
         rows.Edit();

@@ -1,17 +1,22 @@
 #include "calendar/frmCalendar.h"
 
+#include "calendar/ContentArea.h"
 #include "calendar/DataSourceBinding.h"
 #include "calendar/DayCategories.h"
+#include "calendar/DayMarks.h"
 #include "calendar/DayNotes.h"
 #include "calendar/ErrorReport.h"
 #include "calendar/MarkAsGroup.h"
 #include "calendar/NotesEditor.h"
 #include "calendar/TabArea.h"
+#include "calendar/WindowPlacement.h"
+#include "calendar/frmGoToDate.h"
 #include "calendar/widgets/SSDay.h"
 #include "calendar/widgets/SSMonth.h"
 #include "calendar/widgets/SSYear.h"
 #include "common/Category.h"
 #include "common/CurrentDatabase.h"
+#include "common/DateText.h"
 #include "common/Platform.h"
 #include "common/Twips.h"
 #include "dayview/DayAppointments.h"
@@ -20,10 +25,14 @@
 #include "store/StoreError.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +43,10 @@ namespace
 {
 
 constexpr int kUnloadAction = 11;
+// The content area's designed size, in twips.
+constexpr QSize kDesignedSize(9060, 6795);
+// Of the width a larger window gains, the views take this share and the notes the rest.
+constexpr int kViewsShareInPercent = 70;
 
 // The window's type, with narrow stand-ins where it is not installed, so that the captions fit
 // the places the layout gives them.
@@ -95,24 +108,29 @@ frmCalendar::frmCalendar(QWidget* parent) : Form(parent)
 
     m_notes = std::make_unique<DayNotes>(*this);
     m_categories = std::make_unique<DayCategories>(*this);
-    m_appointments = std::make_unique<dayview::DayAppointments>(
-        dayview::DayViewParts{*SSMonth1, *SSYear1, *SSDay1, Data2, SelectedDate, NewTask, *Frame3D1,
-                              *Label3, [this] { return isDayTab(); },
-                              [this] { return isMonthTab(); }, [this] { return isYearTab(); },
-                              [this] {
-                                  m_tabs->showPicture(TabStrip::Day);
-                              }});
+    m_marks = std::make_unique<DayMarks>(*this);
+    m_appointments = std::make_unique<dayview::DayAppointments>(dayview::DayViewParts{
+        *SSMonth1, *SSYear1, *SSDay1, Data2, SelectedDate, NewTask, *Frame3D1, *Label3,
+        [this] { return isDayTab(); }, [this] { return isMonthTab(); },
+        [this] { return isYearTab(); }, [this] { m_tabs->showPicture(TabStrip::Day); },
+        [this](const QString& day) {
+            m_marks->appointmentsChanged(day);
+        }});
     connectHandlers();
 }
 
 frmCalendar::~frmCalendar() = default;
 
+QString frmCalendar::caption()
+{
+    return u"Quillmere - 32-Bit Personal Information Manager"_s;
+}
+
 void frmCalendar::buildLayout()
 {
-    setWindowTitle(u"Quillmere - 32-Bit Personal Information Manager"_s);
+    setWindowTitle(caption());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setFixedSize(twips::toPixels(QSize(9060, 6795)));
     setWindowIcon(drawWindowIcon());
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -120,54 +138,97 @@ void frmCalendar::buildLayout()
     setPalette(pal);
     setFont(sansSerif(true));
 
-    m_tabs = new TabStrip(this);
+    m_content = new ContentArea(twips::toPixels(kDesignedSize), this);
+    auto* frame = new QVBoxLayout(this);
+    frame->setObjectName(u"windowLayout"_s);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->addWidget(m_content);
+    QWidget* content = m_content;
 
-    SSMonth1 = new widgets::SSMonth(this);
+    m_tabs = new TabStrip(content);
+
+    SSMonth1 = new widgets::SSMonth(content);
     SSMonth1->setObjectName(u"SSMonth1"_s);
-    twips::place(SSMonth1, 0, 480, 5655, 6180);
-    SSYear1 = new widgets::SSYear(this);
+    SSYear1 = new widgets::SSYear(content);
     SSYear1->setObjectName(u"SSYear1"_s);
-    twips::place(SSYear1, 0, 480, 5685, 6060);
     SSYear1->hide();
-    SSDay1 = new widgets::SSDay(this);
+    SSDay1 = new widgets::SSDay(content);
     SSDay1->setObjectName(u"SSDay1"_s);
-    twips::place(SSDay1, 0, 480, 5730, 6210);
     SSDay1->hide();
 
-    Line1 = new QFrame(this);
+    Line1 = new QFrame(content);
     Line1->setObjectName(u"Line1"_s);
     Line1->setFrameShape(QFrame::VLine);
     Line1->setFrameShadow(QFrame::Sunken);
-    twips::place(Line1, 5850, 480, 60, 6150);
 
-    Label2 = hintLabel(u"Label2"_s, u"Notes:"_s, this);
-    twips::place(Label2, 6120, 480, 1290, 285);
-    Label1 = hintLabel(u"Label1"_s, u"Press ENTER to update."_s, this);
-    twips::place(Label1, 6840, 480, 1920, 255);
+    Label2 = hintLabel(u"Label2"_s, u"Notes:"_s, content);
+    Label1 = hintLabel(u"Label1"_s, u"Press ENTER to update."_s, content);
 
-    Text1 = new NotesEditor(this);
+    Text1 = new NotesEditor(content);
     Text1->setFont(sansSerif(false));
     QPalette textPal = Text1->palette();
     textPal.setColor(QPalette::Base, Qt::white);
     Text1->setPalette(textPal);
-    twips::place(Text1, 6120, 720, 2715, 3555);
 
     Label3 = hintLabel(
         u"Label3"_s,
-        u"Hold down the <Ctrl> Key and check on days to select more than one at a time."_s, this);
+        u"Hold down the <Ctrl> Key and check on days to select more than one at a time."_s,
+        content);
     Label3->setTextFormat(Qt::PlainText);
-    twips::place(Label3, 6120, 4560, 1275, 1395);
 
-    Frame3D1 = new MarkAsGroup(this);
-    twips::place(Frame3D1, 7560, 4440, 1365, 1875);
+    Frame3D1 = new MarkAsGroup(content);
 
-    btnExit = new QPushButton(u"&Exit"_s, this);
+    btnExit = new QPushButton(u"&Exit"_s, content);
     btnExit->setObjectName(u"btnExit"_s);
-    twips::place(btnExit, 6120, 5640, 1095, 615);
+
+    // Beside the tab strip, clear of its click areas. T and Ctrl+G reach the same from the
+    // keyboard, so the button keeps out of the window's Tab order.
+    btnToday = new QToolButton(content);
+    btnToday->setObjectName(u"btnToday"_s);
+    btnToday->setText(u"Today"_s);
+    btnToday->setToolTip(u"Go to today (T); any other date: Ctrl+G"_s);
+    btnToday->setAccessibleName(u"Today"_s);
+    btnToday->setFont(sansSerif(false));
+    btnToday->setFocusPolicy(Qt::NoFocus);
+    twips::place(btnToday, 4560, 135, 1020, 300);
 
     // The tab areas lie over the tab strip and the views.
     for (TabArea* area : m_tabs->Image2)
         area->raise();
+
+    placeControls(m_content->size());
+    m_content->onResize = [this](QSize size) {
+        placeControls(size);
+    };
+    resize(twips::toPixels(kDesignedSize));
+}
+
+void frmCalendar::placeControls(QSize size)
+{
+    const QSize designed = m_content->designedSize();
+    const int wider = qMax(0, size.width() - designed.width());
+    const int taller = qMax(0, size.height() - designed.height());
+    const int views = wider * kViewsShareInPercent / 100;
+    const int notes = wider - views;
+    // A control at its place in twips, moved right and down and grown by some pixels.
+    auto place = [](QWidget* widget, QRect twipsRect, int right, int down, int growWidth,
+                    int growHeight) {
+        QRect r = twips::rect(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height());
+        r.translate(right, down);
+        r.setSize(r.size() + QSize(growWidth, growHeight));
+        widget->setGeometry(r);
+    };
+    place(SSMonth1, {0, 480, 5655, 6180}, 0, 0, views, taller);
+    place(SSYear1, {0, 480, 5685, 6060}, 0, 0, views, taller);
+    place(SSDay1, {0, 480, 5730, 6210}, 0, 0, views, taller);
+    place(Line1, {5850, 480, 60, 6150}, views, 0, 0, taller);
+    place(Label2, {6120, 480, 1290, 285}, views, 0, 0, 0);
+    place(Label1, {6840, 480, 1920, 255}, views, 0, 0, 0);
+    place(Text1, {6120, 720, 2715, 3555}, views, 0, notes, taller);
+    place(Label3, {6120, 4560, 1275, 1395}, views, taller, 0, 0);
+    place(Frame3D1, {7560, 4440, 1365, 1875}, views + notes, taller, 0, 0);
+    place(btnExit, {6120, 5640, 1095, 615}, views, taller, 0, 0);
 }
 
 void frmCalendar::connectHandlers()
@@ -183,6 +244,11 @@ void frmCalendar::connectHandlers()
             [this](int button, int shift, int x, int y) {
                 m_categories->DayMouseDown(button, shift, x, y);
             });
+    // The marks of a year are read when a view first shows it.
+    connect(SSMonth1, &widgets::SSMonth::DateSelected, this,
+            [this](const QString&, int, int, int) { m_marks->showShownYears(); });
+    connect(SSYear1, &widgets::SSYear::DateSelected, this,
+            [this](const QString&, int, int, int) { m_marks->showShownYears(); });
     connect(SSMonth1, &widgets::SSMonth::DayDoubleClick, this, [this] { Image2_Click(0); });
     connect(SSYear1, &widgets::SSYear::DayDoubleClick, this, [this] { Image2_Click(0); });
 
@@ -194,6 +260,13 @@ void frmCalendar::connectHandlers()
             });
     connect(SSDay1, &widgets::SSDay::TaskDeleting, this,
             [this](int task, int reserved) { m_appointments->TaskDeleting(task, reserved); });
+    connect(SSDay1, &widgets::SSDay::dayStepRequested, this, &frmCalendar::stepDay);
+
+    connect(btnToday, &QToolButton::clicked, this, &frmCalendar::goToToday);
+    auto* goToKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+    goToKey->setObjectName(u"goToDateKey"_s);
+    goToKey->setContext(Qt::WindowShortcut);
+    connect(goToKey, &QShortcut::activated, this, &frmCalendar::showGoToDate);
 
     connect(Frame3D1, &MarkAsGroup::Click, this,
             [this](int k) { m_categories->Option3D1_Click(k); });
@@ -255,8 +328,15 @@ void frmCalendar::Form_Load()
         return;
     }
 
-    twips::centre(this);
+    // The caption names the open file.
+    setWindowTitle(caption() + u" \u2014 "_s + QFileInfo(path).fileName());
+    // A window the user made larger comes back so; at its designed size it is centred.
+    m_placement =
+        std::make_unique<WindowPlacement>(this, m_content, twips::toPixels(kDesignedSize));
+    if (!m_placement->restore())
+        twips::centre(this);
     SetStyleSetColors();
+    setStyleSetLetters();
     const std::array<const char16_t*, 7> headings{u"S", u"M", u"T", u"W", u"T", u"F", u"S"};
     for (int i = 1; i <= 7; ++i)
         SSYear1->DayofWeek(i).setCaption(QString::fromUtf16(headings[std::size_t(i - 1)]));
@@ -275,6 +355,53 @@ void frmCalendar::SetStyleSetColors()
         SSMonth1->StyleSets()(kCategories[k].nameText()).setBackColor(kCategories[k].colour());
     for (std::size_t k = 1; k < kCategories.size(); ++k)
         SSYear1->StyleSets()(kCategories[k].nameText()).setBackColor(kCategories[k].colour());
+}
+
+void frmCalendar::setStyleSetLetters()
+{
+    for (std::size_t k = 1; k < kCategories.size(); ++k) {
+        SSMonth1->StyleSets()(kCategories[k].nameText()).setLetter(kCategories[k].letterText());
+        SSYear1->StyleSets()(kCategories[k].nameText()).setLetter(kCategories[k].letterText());
+    }
+}
+
+void frmCalendar::goToDay(QDate day)
+{
+    if (!day.isValid())
+        return;
+    day = qBound(datetext::firstDay(), day, datetext::lastDay());
+    if (isDayTab()) {
+        m_appointments->moveToDay(day);
+    } else if (isYearTab()) {
+        SSYear1->setCurrentDate(datetext::dayText(day));
+    } else {
+        SSMonth1->setCurrentDate(datetext::dayText(day));
+    }
+}
+
+void frmCalendar::goToToday()
+{
+    goToDay(platform().today());
+}
+
+void frmCalendar::showGoToDate()
+{
+    if (m_unloaded)
+        return;
+    const QDate shown = isYearTab() ? SSYear1->currentDay() : SSMonth1->currentDay();
+    auto* dialog = new frmGoToDate(shown, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &frmGoToDate::dateChosen, this, &frmCalendar::goToDay);
+    dialog->open();
+}
+
+void frmCalendar::stepDay(int days)
+{
+    if (!isDayTab())
+        return;
+    const std::optional<QDate> shown = datetext::parseDay(SSMonth1->CurrentDate());
+    if (shown)
+        m_appointments->moveToDay(shown->addDays(days));
 }
 
 void frmCalendar::Form_Activate()
@@ -298,6 +425,8 @@ bool frmCalendar::Form_StorePending()
 {
     if (m_unloaded)
         return true;
+    if (m_placement)
+        m_placement->remember();
     // The appointment being typed is stored as its Enter would store it.
     SSDay1->commitOpenEdit();
     return m_notes->storePendingNote(DayNotes::Leaving::Yes);

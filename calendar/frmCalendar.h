@@ -4,12 +4,14 @@
 #include "common/Forms.h"
 #include "store/DataSource.h"
 
+#include <QDate>
 #include <QVariant>
 #include <memory>
 
 class QFrame;
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace qm::widgets
 {
@@ -32,10 +34,13 @@ class Recordset;
 namespace qm::calendar
 {
 
+class ContentArea;
 class DayCategories;
+class DayMarks;
 class DayNotes;
 class MarkAsGroup;
 class NotesEditor;
+class WindowPlacement;
 
 // The calendar window: the month, year and day views sharing one place on the left, chosen by
 // the tab strip above them; the notes of the selected day and the "Mark As" categories on the
@@ -45,9 +50,21 @@ class NotesEditor;
 //   TabStrip        the tab strip and which tab is current
 //   DayNotes        a day selected in a view: its note and category; storing notes
 //   DayCategories   painting the stored categories; marking the selected days
+//   DayMarks        the marks of the days that hold a note or appointments
 //   DayAppointments (dayview/) the Day tab and the appointments
 // Two data sources work on the file named by CurrentDatabase: Data1 on table Master (a day's
 // note and category), Data2 on table Appoint.
+//
+// The controls lie in one content area (contentArea(), laid out in the window's layout()), at
+// their places in twips from its top left when it has its designed size of 9060 x 6795 twips.
+// A menu bar (layout()->setMenuBar) and a status line (layout()->addWidget) can be added around
+// it without moving anything inside it. The window can be made larger and maximised: then the
+// views and the notes take the room, while the tab strip, "Mark As" and the buttons keep their
+// size. Its size and place are remembered for each screen (WindowPlacement).
+//
+// Beyond the tabs: btnToday and T (in the month and year views) go to today, Ctrl+G to any date
+// (frmGoToDate), and in the day view Alt+Left, Alt+Right and the buttons beside its caption to
+// the day before and after; each selects the day as a click on it would.
 class frmCalendar : public Form
 {
     Q_OBJECT
@@ -74,6 +91,21 @@ public:
     void Image2_Click(int index);
     // Gives the four category style sets of both views their colours.
     void SetStyleSetColors();
+    // Gives the four category style sets of both views their letters ("E", "M", "V", "O"), so
+    // that a day's category is told without its colour too.
+    void setStyleSetLetters();
+
+    // The view shown now goes to a day and selects it, as a click on it would (the day view:
+    // lists that day's appointments). A day outside the calendar is taken to its nearest end.
+    void goToDay(QDate day);
+    void goToToday();
+    // Opens the small window that asks for a date to go to.
+    void showGoToDate();
+    // On the Day tab: the day before (-1) or after (1).
+    void stepDay(int days);
+
+    // The window's caption, without the open file's name.
+    static QString caption();
 
     bool isDayTab() const { return m_tabs->shows(TabStrip::Day); }
     bool isMonthTab() const { return m_tabs->shows(TabStrip::Month); }
@@ -90,7 +122,9 @@ public:
     NotesEditor* Text1 = nullptr;
     MarkAsGroup* Frame3D1 = nullptr;
     QPushButton* btnExit = nullptr;
+    QToolButton* btnToday = nullptr;
     TabStrip& tabs() { return *m_tabs; }
+    ContentArea* contentArea() const { return m_content; }
 
     // Data sources.
     store::DataSource Data1{QStringLiteral("Data1")};
@@ -110,6 +144,7 @@ public:
 
     DayNotes& notes() { return *m_notes; }
     DayCategories& categories() { return *m_categories; }
+    DayMarks& marks() { return *m_marks; }
     dayview::DayAppointments& appointments() { return *m_appointments; }
 
 protected:
@@ -119,13 +154,18 @@ private:
     // Takes the file's lock; false when the user chose not to open a file another copy holds.
     bool lockFile(const QString& path);
     void buildLayout();
+    // Puts every control at its place for a content area of that size.
+    void placeControls(QSize size);
     void connectHandlers();
     void emptyDayView();
     void btnExit_Click();
 
+    ContentArea* m_content = nullptr;
     TabStrip* m_tabs = nullptr;
     std::unique_ptr<DayNotes> m_notes;
     std::unique_ptr<DayCategories> m_categories;
+    std::unique_ptr<DayMarks> m_marks;
+    std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<dayview::DayAppointments> m_appointments;
     std::unique_ptr<store::DatabaseLock> m_lock;
     bool m_unloaded = false;

@@ -10,6 +10,7 @@
 #include "store/StoreError.h"
 
 #include <QDateTime>
+#include <QSignalBlocker>
 #include <QWidget>
 #include <optional>
 
@@ -106,6 +107,32 @@ void DayAppointments::enterDayTab()
     chooseStartingPosition();
 }
 
+void DayAppointments::moveToDay(QDate day)
+{
+    if (!day.isValid() || day < datetext::firstDay() || day > datetext::lastDay())
+        return;
+    // Stored under the day it was typed on, before the caption names another.
+    m_parts.day.commitOpenEdit();
+    const QString text = datetext::dayText(day);
+    {
+        // The year view's own report would only read the same day's note a second time and
+        // empty the list that is filled below.
+        const QSignalBlocker quiet(&m_parts.year);
+        m_parts.year.setCurrentDate(text);
+    }
+    m_parts.month.setCurrentDate(text);
+    showShownDay();
+}
+
+void DayAppointments::showShownDay()
+{
+    const std::optional<QDate> day = datetext::parseDay(m_parts.month.CurrentDate());
+    m_parts.day.setCaption(day ? datetext::longDate(*day) : QString());
+    m_parts.day.Tasks().RemoveAll();
+    LoadDayAppointments();
+    chooseStartingPosition();
+}
+
 void DayAppointments::LoadDayAppointments()
 {
     if (m_parts.showDayPicture)
@@ -141,8 +168,14 @@ void DayAppointments::chooseStartingPosition()
     widgets::SSDay& view = m_parts.day;
     widgets::TaskList& tasks = view.Tasks();
     const int count = tasks.Count();
+    // The buttons to the neighbouring days stop at the ends of the calendar.
+    const std::optional<QDate> day = datetext::parseDay(shownDay());
+    view.setDayStepsEnabled(day && *day > datetext::firstDay(),
+                            day && *day < datetext::lastDay());
     if (count <= 0) {
-        view.setTimeIndex(0);
+        // Nothing to show: the working day, not the small hours, where typing adds to it.
+        view.setTimeIndex(kWorkingDaySlot);
+        view.setCursorSlot(kWorkingDaySlot);
         return;
     }
     // Only a strictly earlier slot replaces the one found, so the lowest index wins a tie.
@@ -210,6 +243,12 @@ void DayAppointments::TaskEditEnd(int taskIndex, int /*second*/, int cancel, int
         m_parts.day.Refresh();
 }
 
+void DayAppointments::tellChanged()
+{
+    if (m_parts.appointmentsChanged)
+        m_parts.appointmentsChanged(shownDay());
+}
+
 void DayAppointments::TaskDeleting(int /*first*/, int /*second*/)
 {
     widgets::TaskList& tasks = m_parts.day.Tasks();
@@ -225,8 +264,10 @@ void DayAppointments::TaskDeleting(int /*first*/, int /*second*/)
         data.RecordSource = keyQuery(*key);
         data.Refresh();
         store::Recordset& rows = data.recordset();
-        if (!rows.isEOF())
+        if (!rows.isEOF()) {
             rows.Delete();
+            tellChanged();
+        }
     } catch (const store::StoreError& error) {
         report(u"The appointment could not be deleted. It will show again when the day is "
                u"opened next time."_s,
@@ -248,6 +289,7 @@ void DayAppointments::addRow(int t)
     // The task takes its key once its row exists, so that a failed store leaves no key pointing
     // at nothing.
     m_parts.day.Tasks().item(t).setTagVariant(key);
+    tellChanged();
 }
 
 void DayAppointments::writeTaskFields(int t)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <functional>
 
@@ -34,6 +35,8 @@ struct DayViewParts {
     QWidget& label3;
     std::function<bool()> isDayTab, isMonthTab, isYearTab; // which picture TabImage shows
     std::function<void()> showDayPicture;                  // make TabImage show the DayTab picture
+    // Told the day whose appointments were stored or deleted, once the file holds the change.
+    std::function<void(const QString& day)> appointmentsChanged;
 };
 
 // Entering the Day tab, listing one day's appointments and storing every change made in the
@@ -43,8 +46,15 @@ class DayAppointments
 public:
     explicit DayAppointments(const DayViewParts& parts);
 
+    // The slot an empty day opens on: 08:00, the start of a working day.
+    static constexpr int kWorkingDaySlot = 16;
+
     // The tab strip's Day tab and a double-click on a day of the month or year view.
     void enterDayTab();
+    // Shows another day in the day view, as entering the Day tab on it does: the appointment
+    // being typed is stored first, the month and year views go to the day (the notes follow
+    // them), and the day's appointments are listed with the earliest current.
+    void moveToDay(QDate day);
     // Fills the day view with the appointments of the day its caption shows.
     void LoadDayAppointments();
 
@@ -56,7 +66,9 @@ public:
 private:
     // The day the caption names: its appointments are listed and new ones are stored under it.
     QString shownDay() const;
+    void showShownDay();
     void chooseStartingPosition();
+    void tellChanged();
     // Stores task t as a new row under a key of its own.
     void addRow(int t);
     // Writes the three fields a task owns into the edit row and stores it.

@@ -9,6 +9,7 @@
 #include "store/TableInfo.h"
 
 #include <QDir>
+#include <sqlite3.h>
 
 namespace qm::store
 {
@@ -95,19 +96,23 @@ TableInfo DataSource::tableOf(const QString& name)
     return *table;
 }
 
+QString DataSource::fieldOf(const TableInfo& table, const QString& field) const
+{
+    const std::optional<int> index = table.indexOf(field);
+    if (!index)
+        throw StoreError(kErrFieldMissing,
+                         QStringLiteral("The table %1 of the file %2 has no field \"%3\".")
+                             .arg(table.name(), QDir::toNativeSeparators(DatabaseName), field));
+    return table.fields()[*index].name;
+}
+
 void DataSource::scan(const QString& table, const QStringList& fields,
                       const std::function<void(const Statement& row)>& visit)
 {
     const TableInfo info = tableOf(table);
     QStringList columns;
-    for (const QString& field : fields) {
-        const std::optional<int> index = info.indexOf(field);
-        if (!index)
-            throw StoreError(kErrFieldMissing,
-                             QStringLiteral("The table %1 of the file %2 has no field \"%3\".")
-                                 .arg(info.name(), QDir::toNativeSeparators(DatabaseName), field));
-        columns.append(TableInfo::quoted(info.fields()[*index].name));
-    }
+    for (const QString& field : fields)
+        columns.append(TableInfo::quoted(fieldOf(info, field)));
     StatementUse select(
         connection().prepared(QStringLiteral("SELECT %1, rowid FROM %2")
                                   .arg(columns.join(u", "), TableInfo::quoted(info.name()))));
@@ -115,19 +120,102 @@ void DataSource::scan(const QString& table, const QStringList& fields,
         visit(*select);
 }
 
+void DataSource::countByKey(const QString& table, const QString& key, const QString& from,
+                            const QString& to,
+                            const std::function<void(const Statement& row)>& visit)
+{
+    const TableInfo info = tableOf(table);
+    const QString column = TableInfo::quoted(fieldOf(info, key));
+    StatementUse select(connection().prepared(
+        QStringLiteral("SELECT %1, count(*) FROM %2 WHERE %1 >= ?1 AND %1 <= ?2 GROUP BY %1")
+            .arg(column, TableInfo::quoted(info.name()))));
+    select->bind(1, from);
+    select->bind(2, to);
+    while (select->step())
+        visit(*select);
+}
+
+namespace
+{
+
+// The incremental reader of one field, moved from row to row: it tells a text's or a blob's
+// size from the row's header, without reading the value.
+class FieldSizeReader
+{
+public:
+    FieldSizeReader(Connection& connection, const QString& table, const QString& field)
+        : m_connection(connection), m_table(table.toUtf8()), m_field(field.toUtf8())
+    {
+    }
+    ~FieldSizeReader()
+    {
+        if (m_blob)
+            sqlite3_blob_close(m_blob);
+    }
+    FieldSizeReader(const FieldSizeReader&) = delete;
+    FieldSizeReader& operator=(const FieldSizeReader&) = delete;
+
+    qint64 sizeAt(qint64 rowid)
+    {
+        m_connection.beginStep();
+        if (m_blob) {
+            const int rc = sqlite3_blob_reopen(m_blob, rowid);
+            if (rc != SQLITE_OK) {
+                // A reader that failed once is no use any more.
+                sqlite3_blob_close(m_blob);
+                m_blob = nullptr;
+                m_connection.check(rc);
+            }
+        } else {
+            m_connection.check(sqlite3_blob_open(m_connection.handle(), "main",
+                                                 m_table.constData(), m_field.constData(), rowid,
+                                                 0, &m_blob));
+        }
+        return sqlite3_blob_bytes(m_blob);
+    }
+
+private:
+    Connection& m_connection;
+    QByteArray m_table;
+    QByteArray m_field;
+    sqlite3_blob* m_blob = nullptr;
+};
+
+} // namespace
+
+void DataSource::sizeByKey(const QString& table, const QString& key, const QString& sized,
+                           const QString& from, const QString& to,
+                           const std::function<void(const Statement& row, qint64 size)>& visit)
+{
+    const TableInfo info = tableOf(table);
+    const QString keyName = fieldOf(info, key);
+    const QString sizedName = fieldOf(info, sized);
+    // typeof() is answered from the row's header; so is the size the reader gives.
+    StatementUse select(connection().prepared(
+        QStringLiteral("SELECT %1, rowid, typeof(%2) FROM %3 WHERE %1 >= ?1 AND %1 <= ?2")
+            .arg(TableInfo::quoted(keyName), TableInfo::quoted(sizedName),
+                 TableInfo::quoted(info.name()))));
+    select->bind(1, from);
+    select->bind(2, to);
+    FieldSizeReader reader(connection(), info.name(), sizedName);
+    while (select->step()) {
+        const QByteArrayView type = select->bytes(2);
+        qint64 size = 8;
+        if (type == "null")
+            size = -1;
+        else if (type == "text" || type == "blob")
+            size = reader.sizeAt(select->integer(1));
+        visit(*select, size);
+    }
+}
+
 bool DataSource::hasRow(const QString& table, const QString& criterion)
 {
     const TableInfo info = tableOf(table);
     const DateCriterion parsed = RecordSourceText::parseCriterion(criterion);
-    const std::optional<int> index = info.indexOf(parsed.field);
-    if (!index)
-        throw StoreError(
-            kErrFieldMissing,
-            QStringLiteral("The table %1 of the file %2 has no field \"%3\".")
-                .arg(info.name(), QDir::toNativeSeparators(DatabaseName), parsed.field));
     StatementUse select(connection().prepared(
         QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 LIMIT 1")
-            .arg(TableInfo::quoted(info.name()), TableInfo::quoted(info.fields()[*index].name))));
+            .arg(TableInfo::quoted(info.name()), TableInfo::quoted(fieldOf(info, parsed.field)))));
     select->bind(1, parsed.value);
     return select->step();
 }

@@ -71,6 +71,21 @@ public:
     // kErrFieldMissing, ...
     void scan(const QString& table, const QStringList& fields,
               const std::function<void(const Statement& row)>& visit);
+    // The rows whose field `key` holds a value from `from` to `to` (both included, compared as
+    // the values are stored: for the program's "yyyy-MM-dd" days, a range of days), one visit
+    // for each value of the key, in the key's order, with the number of rows that hold it: the
+    // statement's columns 0 (the key) and 1 (the count). Reads the index on the key alone where
+    // the file has one. Throws kErrTableMissing, kErrFieldMissing, ...
+    void countByKey(const QString& table, const QString& key, const QString& from,
+                    const QString& to, const std::function<void(const Statement& row)>& visit);
+    // The rows whose field `key` holds a value from `from` to `to`, each visited with its key
+    // (the statement's column 0), its row number (column 1) and the size of its field `sized`:
+    // -1 when that holds no value, the bytes of a text (UTF-8) or a blob, 8 for a number. The
+    // size is read from the row's header, never from the value itself, so that a note of any
+    // length costs no more than an empty one.
+    void sizeByKey(const QString& table, const QString& key, const QString& sized,
+                   const QString& from, const QString& to,
+                   const std::function<void(const Statement& row, qint64 size)>& visit);
     // True when some row of the table matches a criterion ("[TagVariant] = #...#"), found with
     // one look-up whatever the record source is.
     bool hasRow(const QString& table, const QString& criterion);
@@ -88,6 +103,8 @@ public:
 private:
     Connection& connection();
     TableInfo tableOf(const QString& name);
+    // A field's name as the table spells it; kErrFieldMissing when it has none.
+    QString fieldOf(const TableInfo& table, const QString& field) const;
 
     QString m_name;
     QString m_openPath;

@@ -29,6 +29,12 @@ std::optional<QDate> navigationTarget(QDate current, int key, bool ctrl)
     }
 }
 
+bool isTodayKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    return key == Qt::Key_T &&
+           !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 bool isArrowKey(int key)
 {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;

@@ -1,5 +1,6 @@
 #include "calendar/widgets/MonthGrid.h"
 
+#include "calendar/widgets/DayMarkMap.h"
 #include "calendar/widgets/DayStyleMap.h"
 #include "calendar/widgets/StyleSetList.h"
 #include "common/DateText.h"
@@ -41,7 +42,26 @@ QColor markColourOn(const QColor& background, const QColor& wanted)
                : QColor(Qt::white);
 }
 
+// Where the ink of a day's number lies, centred in its cell.
+QRect numberInk(const QRect& cell, int dayNumber, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const QString text = QString::number(dayNumber);
+    const double left = cell.left() + (cell.width() - metrics.horizontalAdvance(text)) / 2;
+    const double top = cell.top() + (cell.height() - metrics.height()) / 2;
+    return metrics.tightBoundingRect(text).translated(left, top + metrics.ascent()).toAlignedRect();
+}
+
 } // namespace
+
+struct MonthGrid::Cell {
+    QDate day;
+    QRect rect;
+    QColor background;
+    QColor text;
+    bool bold = false;
+    bool selected = false;
+};
 
 MonthGrid::MonthGrid(QDate month, const QRect& area, int headingHeight)
     : m_area(area), m_headingHeight(headingHeight >= 0 ? headingHeight : area.height() / kRows),
@@ -114,11 +134,17 @@ double MonthGrid::contrast(const QColor& a, const QColor& b)
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
-QString MonthGrid::describe(QDate day, const QString& styleName, bool selected)
+QString MonthGrid::describe(QDate day, const QString& styleName, bool selected, DayMark mark)
 {
     QString text = datetext::longDate(day);
     if (!styleName.isEmpty())
         text += QStringLiteral(", ") + styleName;
+    if (mark.note)
+        text += QStringLiteral(", note");
+    if (mark.appointments == 1)
+        text += QStringLiteral(", 1 appointment");
+    else if (mark.appointments > 1)
+        text += QStringLiteral(", %1 appointments").arg(mark.appointments);
     if (selected)
         text += QStringLiteral(", selected");
     return text;
@@ -164,14 +190,6 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
 
     // Backgrounds first, then lines, marks and numbers each in one pass, so the painter's pen and
     // font change a few times per grid rather than for every day.
-    struct Cell {
-        QDate day;
-        QRect rect;
-        QColor background;
-        QColor text;
-        bool bold = false;
-        bool selected = false;
-    };
     std::array<Cell, kWeeks * kDays> cells;
     int cellCount = 0;
     QList<QRect> outlines;
@@ -203,14 +221,7 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
 
     // Where the ink of a day's number lies, centred in its cell as it is drawn below.
     auto numberRect = [&](const Cell& cell) {
-        const QFontMetricsF metrics(cell.bold ? boldFont : look.dayFont);
-        const QString text = QString::number(cell.day.day());
-        const double left =
-            cell.rect.left() + (cell.rect.width() - metrics.horizontalAdvance(text)) / 2;
-        const double top = cell.rect.top() + (cell.rect.height() - metrics.height()) / 2;
-        return metrics.tightBoundingRect(text)
-            .translated(left, top + metrics.ascent())
-            .toAlignedRect();
+        return numberInk(cell.rect, cell.day.day(), cell.bold ? boldFont : look.dayFont);
     };
 
     for (int k = 0; k < cellCount; ++k) {
@@ -227,10 +238,12 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         if (d >= 20) {
-            QRectF ring(0, 0, d, d);
+            // Close around the number, so that the corners stay free for the day's marks.
+            const double diameter = qMin(double(d), QFontMetricsF(boldFont).height() * 2.3);
+            QRectF ring(0, 0, diameter, diameter);
             ring.moveCenter(QRectF(r).center());
             painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(mark, qMax(1.5, d / 14.0)));
+            painter.setPen(QPen(mark, qMax(1.5, diameter / 14.0)));
             painter.drawEllipse(ring);
         } else {
             const double leg = qBound(4.0, qMin(r.width(), r.height()) * 0.6, 8.0);
@@ -291,7 +304,101 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
             painter.drawRect(fits ? inner : r.adjusted(-1, -1, 0, 0));
         }
     }
+
+    // Over the frames, so that a selected day shows what it holds as well.
+    if (state.marks || state.styleSets) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QFont markFont = look.dayFont;
+        markFont.setBold(true);
+        markFont.setPointSizeF(look.dayFont.pointSizeF() * 0.8);
+        painter.setFont(markFont);
+        const QFontMetricsF metrics(markFont);
+        for (int k = 0; k < cellCount; ++k) {
+            const Cell& cell = cells[std::size_t(k)];
+            paintMarks(painter, state, cell, look.selectionFrame, metrics,
+                       [&] { return numberRect(cell); });
+        }
+    }
     painter.restore();
+}
+
+void MonthGrid::paintMarks(QPainter& painter, const State& state, const Cell& cell,
+                           int selectionFrame, const QFontMetricsF& metrics,
+                           const std::function<QRect()>& number) const
+{
+    const DayMark mark = state.marks ? state.marks->markOf(cell.day) : DayMark();
+    const QString letter = state.styleSets && state.styles
+                               ? state.styleSets->letterOf(state.styles->styleOf(cell.day))
+                               : QString();
+    if (mark.isEmpty() && letter.isEmpty())
+        return;
+    const QColor ink(Qt::black);
+    const QColor edge(Qt::white);
+    const QRectF r = QRectF(cell.rect).adjusted(0, 0, 1, 1);
+    const double side = qMin(r.width(), r.height());
+    // Where it leaves the number free, whatever the cell's size.
+    auto paintLetter = [&](double inset) {
+        if (letter.isEmpty())
+            return;
+        QRectF box(0, 0, metrics.horizontalAdvance(letter) + 4, metrics.height());
+        box.moveBottomLeft(QPointF(r.left() + inset, r.bottom() - inset));
+        if (!r.contains(box) || box.toAlignedRect().intersects(number()))
+            return;
+        painter.setPen(contrast(ink, cell.background) >= contrast(edge, cell.background) ? ink
+                                                                                         : edge);
+        painter.drawText(box, Qt::AlignCenter, letter);
+    };
+    if (side < 24) {
+        // A small cell has room only in its corners, clear of its number: a triangle at the top
+        // right for a note, a square at the bottom right for appointments, in white where they
+        // lie on the selection frame.
+        const QColor smallInk = cell.selected ? edge : ink;
+        if (mark.note) {
+            const double leg = qBound(4.0, side * 0.45, 8.0);
+            QPainterPath corner;
+            corner.moveTo(r.right() - leg, r.top());
+            corner.lineTo(r.topRight());
+            corner.lineTo(r.right(), r.top() + leg);
+            corner.closeSubpath();
+            painter.fillPath(corner, smallInk);
+        }
+        if (mark.appointments > 0) {
+            const double square = qBound(3.0, side * 0.25, 5.0);
+            painter.fillRect(QRectF(r.right() - square, r.bottom() - square, square, square),
+                             smallInk);
+        }
+        paintLetter(0);
+        return;
+    }
+    // A large cell keeps its marks inside the selection frame.
+    const double inset = selectionFrame + 1;
+
+    if (mark.note) {
+        // A folded corner, its fold drawn light.
+        const double leg = qMin(side * 0.24, 14.0);
+        const QPointF corner(r.right() - inset, r.top() + inset);
+        QPainterPath fold;
+        fold.moveTo(corner.x() - leg, corner.y());
+        fold.lineTo(corner);
+        fold.lineTo(corner.x(), corner.y() + leg);
+        fold.closeSubpath();
+        painter.fillPath(fold, ink);
+        painter.setPen(QPen(edge, qMax(1.0, leg / 8)));
+        painter.drawLine(QPointF(corner.x() - leg, corner.y()),
+                         QPointF(corner.x(), corner.y() + leg));
+    }
+    if (mark.appointments > 0) {
+        painter.setPen(QPen(edge, 1));
+        painter.setBrush(ink);
+        const QString count =
+            mark.appointments > 99 ? QStringLiteral("99+") : QString::number(mark.appointments);
+        QRectF badge(0, 0, metrics.horizontalAdvance(count) + 6, metrics.height());
+        badge.moveBottomRight(QPointF(r.right() - inset, r.bottom() - inset));
+        painter.drawRoundedRect(badge, 3, 3);
+        painter.setPen(edge);
+        painter.drawText(badge, Qt::AlignCenter, count);
+    }
+    paintLetter(inset);
 }
 
 } // namespace qm::widgets

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calendar/widgets/DayMark.h"
+
 #include <QColor>
 #include <QDate>
 #include <QFont>
@@ -9,11 +11,13 @@
 #include <array>
 #include <functional>
 
+class QFontMetricsF;
 class QPainter;
 
 namespace qm::widgets
 {
 
+class DayMarkMap;
 class DayStyleMap;
 class StyleSetList;
 
@@ -21,6 +25,11 @@ class StyleSetList;
 // seven days, Sunday first. Shared by the month view (one large grid) and the year view (twelve
 // small ones). Only the 42 cells of the grid are looked at, so painting costs the same whatever
 // the number of styled days.
+//
+// Besides its colour a day carries marks, in dark ink that reads on white and on every category
+// colour: a folded corner at the top right for a note; the number of appointments at the bottom
+// right, or in a small cell a square there; its style set's letter at the bottom left,
+// where the cell has room for it beside the day's number.
 class MonthGrid
 {
 public:
@@ -46,6 +55,7 @@ public:
     struct State {
         const DayStyleMap* styles = nullptr;
         const StyleSetList* styleSets = nullptr;
+        const DayMarkMap* marks = nullptr;
         std::function<bool(QDate)> isSelected;
         QDate current; // gets the focus frame when focused is set
         QDate today;   // gets a ring
@@ -68,14 +78,19 @@ public:
 
     void paint(QPainter& painter, const Look& look, const State& state) const;
 
-    // What assistive tools and tool tips say of a day: "Thursday, March 14, 1996, Event,
-    // selected".
-    static QString describe(QDate day, const QString& styleName, bool selected);
+    // What assistive tools and tool tips say of a day: "Thursday, March 14, 1996, Event, note,
+    // 3 appointments, selected".
+    static QString describe(QDate day, const QString& styleName, bool selected,
+                            DayMark mark = DayMark());
     // The contrast of two colours as the accessibility guidelines reckon it, from 1 (none) to
     // 21; a mark needs 3.
     static double contrast(const QColor& a, const QColor& b);
 
 private:
+    struct Cell;
+    // number gives where the day's number lies; it is asked only when a letter could touch it.
+    void paintMarks(QPainter& painter, const State& state, const Cell& cell, int selectionFrame,
+                    const QFontMetricsF& metrics, const std::function<QRect()>& number) const;
     int columnLeft(int column) const;
     int rowTop(int row) const;
 

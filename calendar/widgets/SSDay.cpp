@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
@@ -50,6 +51,28 @@ QString timeFromMinutes(int minutes)
     return datetext::timeText(QTime(minutes / 60, minutes % 60));
 }
 
+QToolButton* stepButton(QWidget* parent, const char* name, const QString& text,
+                        const QString& accessibleName)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(text);
+    button->setAccessibleName(accessibleName);
+    button->setToolTip(accessibleName);
+    button->setAutoRaise(true);
+    // Alt+Left and Alt+Right do what the buttons do, so the buttons take no focus of their own.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+// Alt+Left or Alt+Right: the day before or after; 0 for any other key.
+int dayStepOf(const QKeyEvent* key)
+{
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return 0;
+    return key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
+}
+
 } // namespace
 
 SSDay::SSDay(QWidget* parent)
@@ -71,6 +94,13 @@ SSDay::SSDay(QWidget* parent)
         placeEditor();
         update();
     });
+
+    m_prevDay = stepButton(this, "btnPrevDay", QStringLiteral("\u2039"),
+                           QStringLiteral("Previous day (Alt+Left)"));
+    m_nextDay = stepButton(this, "btnNextDay", QStringLiteral("\u203A"),
+                           QStringLiteral("Next day (Alt+Right)"));
+    connect(m_prevDay, &QToolButton::clicked, this, [this] { Q_EMIT dayStepRequested(-1); });
+    connect(m_nextDay, &QToolButton::clicked, this, [this] { Q_EMIT dayStepRequested(1); });
 
     m_editor = new QLineEdit(this);
     m_editor->setObjectName(QStringLiteral("txtTask"));
@@ -137,6 +167,12 @@ void SSDay::setResetView(int value)
     setTimeIndex(0);
 }
 
+void SSDay::setDayStepsEnabled(bool previous, bool next)
+{
+    m_prevDay->setEnabled(previous);
+    m_nextDay->setEnabled(next);
+}
+
 void SSDay::Refresh()
 {
     m_layoutDirty = true;
@@ -183,7 +219,9 @@ int SSDay::headerHeight() const
 
 int SSDay::slotHeight() const
 {
-    return fontMetrics().height() + 6;
+    const int designed = fontMetrics().height() + 6;
+    const double growth = qBound(1.0, double(height()) / sizeHint().height(), 1.5);
+    return int(designed * growth);
 }
 
 QRect SSDay::scheduleRect() const
@@ -357,8 +395,11 @@ void SSDay::paintEvent(QPaintEvent*)
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
     painter.setFont(titleFont);
     painter.setPen(palette().windowText().color());
-    painter.drawText(header.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(m_caption, Qt::ElideRight, width() - 16));
+    // The caption follows the buttons to the previous and the next day.
+    const int captionLeft = m_nextDay->geometry().right() + 8;
+    painter.drawText(header.adjusted(captionLeft, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     painter.fontMetrics().elidedText(m_caption, Qt::ElideRight,
+                                                      width() - captionLeft - 8));
 
     const QRect area = scheduleRect();
     painter.fillRect(area, Qt::white);
@@ -432,8 +473,16 @@ void SSDay::paintEvent(QPaintEvent*)
     }
 }
 
+void SSDay::placeStepButtons()
+{
+    const int side = headerHeight() - 6;
+    m_prevDay->setGeometry(4, 3, side, side);
+    m_nextDay->setGeometry(6 + side, 3, side, side);
+}
+
 void SSDay::resizeEvent(QResizeEvent*)
 {
+    placeStepButtons();
     const int bar = m_scrollBar->sizeHint().width();
     m_scrollBar->setGeometry(width() - bar, headerHeight(), bar, height() - headerHeight());
     syncScrollBar();
@@ -644,6 +693,11 @@ void SSDay::moveCursor(int slot)
     update();
 }
 
+void SSDay::setCursorSlot(int slot)
+{
+    moveCursor(slot);
+}
+
 void SSDay::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
@@ -735,6 +789,11 @@ void SSDay::wheelEvent(QWheelEvent* event)
 
 void SSDay::keyPressEvent(QKeyEvent* event)
 {
+    if (const int step = dayStepOf(event)) {
+        event->accept();
+        Q_EMIT dayStepRequested(step);
+        return;
+    }
     const auto mods = event->modifiers();
     const bool ctrl = mods & Qt::ControlModifier;
     const bool shift = mods & Qt::ShiftModifier;
@@ -804,6 +863,10 @@ bool SSDay::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (const int step = dayStepOf(key)) {
+            Q_EMIT dayStepRequested(step);
+            return true;
+        }
         const bool ctrl = key->modifiers() & Qt::ControlModifier;
         const bool shift = key->modifiers() & Qt::ShiftModifier;
         switch (key->key()) {

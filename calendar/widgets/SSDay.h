@@ -6,6 +6,7 @@
 
 class QLineEdit;
 class QScrollBar;
+class QToolButton;
 
 namespace qm::widgets
 {
@@ -33,6 +34,11 @@ class TaskTextLimit;
 //  - Delete: TaskDeleting(CurrentTask, 0) while the task is still in Tasks, then it leaves.
 // Up/Down move the cursor by a slot, Page Up/Down by a page, Tab/Shift+Tab to the next and
 // previous task; the current task follows the cursor.
+//
+// Beside the caption two small buttons (btnPrevDay, btnNextDay) and the keys Alt+Left and
+// Alt+Right (also while a text is edited) ask for the previous or the next day: dayStepRequested.
+// The view itself changes nothing for them; whoever shows the day does. A view taller than its
+// designed size gives its slots some more height, up to half as much again.
 class SSDay : public QWidget
 {
     Q_OBJECT
@@ -65,6 +71,10 @@ public:
 
     void Refresh();
 
+    // Whether the buttons to the previous and the next day can be pressed (not past the ends of
+    // the calendar, say).
+    void setDayStepsEnabled(bool previous, bool next);
+
     // Ends an open edit as Enter does (TaskEditEnd with the changed flag as it stands); nothing
     // when no edit is open. The view is about to be left or its window to go.
     void commitOpenEdit();
@@ -73,6 +83,8 @@ public:
     QLineEdit* editor() const { return m_editor; }
     TaskTextLimit* textLimit() const { return m_textLimit; }
     int cursorSlot() const { return m_cursorSlot; }
+    // Moves the cursor to a slot (and to the task there, if any), scrolled into view.
+    void setCursorSlot(int slot);
     // Where a slot's row lies in the widget (empty when it is scrolled out of view).
     QRect slotRect(int slot) const;
     QRect taskRect(int index) const;
@@ -86,6 +98,8 @@ Q_SIGNALS:
     void TaskEditEnd(int taskIndex, int column, int cancel, int changed);
     // Raised while the task is still in Tasks and CurrentTask names it.
     void TaskDeleting(int taskIndex, int reserved);
+    // -1: the previous day is asked for, 1: the next.
+    void dayStepRequested(int days);
 
 protected:
     bool event(QEvent* event) override;
@@ -106,6 +120,7 @@ private:
     void tasksChanged(TaskList::Change change, int index);
     int headerHeight() const;
     int slotHeight() const;
+    void placeStepButtons();
     int visibleSlots() const;
     QRect scheduleRect() const;
     int slotAt(QPoint pos) const;
@@ -133,6 +148,8 @@ private:
     int m_currentTask = -1;
     int m_resetView = 0;
     QScrollBar* m_scrollBar;
+    QToolButton* m_prevDay;
+    QToolButton* m_nextDay;
     QLineEdit* m_editor;
     TaskTextLimit* m_textLimit;
 

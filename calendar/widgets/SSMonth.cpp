@@ -74,6 +74,11 @@ SSMonth::SSMonth(QWidget* parent)
           if (day == m_current || !day.isValid())
               updateAccessibleText();
       }),
+      m_marks([this](QDate day) {
+          update();
+          if (day == m_current || !day.isValid())
+              updateAccessibleText();
+      }),
       m_styleSets([this] { update(); }), m_selected(&m_styles, [this] {
           update();
           updateAccessibleText();
@@ -155,6 +160,11 @@ QDate SSMonth::firstShown() const
     return MonthGrid(m_current, gridRect(), headingHeight()).firstShown();
 }
 
+QDate SSMonth::lastShown() const
+{
+    return firstShown().addDays(MonthGrid::kWeeks * MonthGrid::kDays - 1);
+}
+
 QRect SSMonth::dayRect(QDate day) const
 {
     if (!inRange(day))
@@ -182,9 +192,15 @@ void SSMonth::paintEvent(QPaintEvent*)
         QLocale().standaloneMonthName(m_current.month()) + u' ' + QString::number(m_current.year());
     painter.drawText(title, Qt::AlignCenter, caption);
 
+    // Larger than designed, the numbers grow with the cells.
+    const QSize designed = sizeHint();
+    const double growth = qBound(1.0,
+                                 qMin(double(width()) / designed.width(),
+                                      double(height()) / designed.height()),
+                                 2.5);
     MonthGrid::Look look;
     look.dayFont = font();
-    look.dayFont.setPointSizeF(font().pointSizeF() * 1.15);
+    look.dayFont.setPointSizeF(font().pointSizeF() * 1.15 * growth);
     look.headingFont = font();
     look.headingFont.setBold(true);
     for (int i = 0; i < MonthGrid::kDays; ++i)
@@ -198,6 +214,7 @@ void SSMonth::paintEvent(QPaintEvent*)
     MonthGrid::State state;
     state.styles = &m_styles;
     state.styleSets = &m_styleSets;
+    state.marks = &m_marks;
     state.isSelected = [this](QDate day) {
         return m_selected.contains(day);
     };
@@ -310,6 +327,11 @@ void SSMonth::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (isTodayKey(event->key(), event->modifiers())) {
+        moveTo(clampToRange(platform().today()));
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Space:
         pressDay(m_current, 1, shiftState(event->modifiers()), dayRect(m_current).center());
@@ -340,7 +362,8 @@ void SSMonth::focusOutEvent(QFocusEvent* event)
 void SSMonth::updateAccessibleText()
 {
     setAccessibleDescription(MonthGrid::describe(m_current, m_styles.styleOf(m_current),
-                                                 m_selected.contains(m_current)));
+                                                 m_selected.contains(m_current),
+                                                 m_marks.markOf(m_current)));
 }
 
 bool SSMonth::event(QEvent* event)
@@ -351,7 +374,9 @@ bool SSMonth::event(QEvent* event)
         if (day.isValid())
             QToolTip::showText(
                 help->globalPos(),
-                MonthGrid::describe(day, m_styles.styleOf(day), m_selected.contains(day)), this);
+                MonthGrid::describe(day, m_styles.styleOf(day), m_selected.contains(day),
+                                    m_marks.markOf(day)),
+                this);
         else
             QToolTip::hideText();
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/widgets/CalendarDay.h"
+#include "calendar/widgets/DayMarkMap.h"
 #include "calendar/widgets/DayStyleMap.h"
 #include "calendar/widgets/MonthGrid.h"
 #include "calendar/widgets/SelectedDayList.h"
@@ -33,12 +34,16 @@ namespace qm::widgets
 //    2100-12-31 stops there (at that day it does nothing); the buttons are disabled where their
 //    step would leave the range. Space acts as a click on the current day, Ctrl+Space as a
 //    Ctrl+click on it, Ctrl+arrow as a Ctrl+click on the day it moves to (so days join the
-//    selection by keyboard), Enter as a double-click.
+//    selection by keyboard), Enter as a double-click. T moves to today (within the range), as
+//    the other keys move.
 //  - Writing CurrentDate from code is a selection too: the day becomes the only selected day and
 //    DateSelected reports it, also when the date did not change. A date outside the range is
 //    taken to the nearest end of the range; a text that is no date is ignored (nothing changes,
 //    nothing is raised).
 //  - DateSelected's three further arguments are always 0.
+// Each day shows its marks (dayMarks: a note, appointments) and says them in its tool tip and,
+// for the current day, in the view's accessible description. A view larger than its designed
+// size draws its day numbers larger.
 class SSMonth : public QWidget
 {
     Q_OBJECT
@@ -58,11 +63,17 @@ public:
         m_styles.setStyles(styles, cleared);
     }
 
+    // What each day holds besides its category.
+    DayMarkMap& dayMarks() { return m_marks; }
+
     int MultiSelect() const { return m_multiSelect; }
     void setMultiSelect(int value) { m_multiSelect = value; }
     SelectedDayList& SelectedDays() { return m_selected; }
 
     QDate currentDay() const { return m_current; }
+    // The first and the last day of the six weeks shown.
+    QDate firstShown() const;
+    QDate lastShown() const;
     // Where a day's cell lies in the widget (empty when the shown month grid does not hold it).
     QRect dayRect(QDate day) const;
     QDate dayAt(QPoint pos) const;
@@ -91,13 +102,13 @@ private:
     QRect titleRect() const;
     QRect gridRect() const;
     int headingHeight() const;
-    QDate firstShown() const;
     void pressDay(QDate day, int button, int shift, QPoint pos);
     void moveTo(QDate day);
     void showDay(QDate day);
     void updateAccessibleText();
 
     DayStyleMap m_styles;
+    DayMarkMap m_marks;
     StyleSetList m_styleSets;
     SelectedDayList m_selected;
     QDate m_current;

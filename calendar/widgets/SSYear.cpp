@@ -55,6 +55,11 @@ SSYear::SSYear(QWidget* parent)
           if (day == m_current || !day.isValid())
               updateAccessibleText();
       }),
+      m_marks([this](QDate day) {
+          update();
+          if (day == m_current || !day.isValid())
+              updateAccessibleText();
+      }),
       m_styleSets([this] { update(); })
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -130,9 +135,23 @@ QSize SSYear::minimumSizeHint() const
     return QSize(kColumns * 7 * 14, kRows * 8 * 10 + titleRect().height());
 }
 
+double SSYear::growth() const
+{
+    const QSize designed = sizeHint();
+    return qBound(1.0,
+                  qMin(double(width()) / designed.width(), double(height()) / designed.height()),
+                  4.0);
+}
+
+QFont SSYear::grown(QFont font) const
+{
+    font.setPointSizeF(font.pointSizeF() * growth());
+    return font;
+}
+
 QRect SSYear::titleRect() const
 {
-    const int height = qMax(fontMetrics().height() * 2, 28);
+    const int height = qMax(QFontMetrics(grown(font())).height() * 2, 28);
     return QRect(0, 0, width(), height);
 }
 
@@ -180,12 +199,13 @@ QRect SSYear::dayRect(QDate day) const
     if (!inRange(day) || day.year() != m_current.year())
         return QRect();
     const QRect block = monthRect(day.month());
-    return MonthGrid(day, gridOf(block, monthNameHeight(monthNameFont(font())))).cellRect(day);
+    return MonthGrid(day, gridOf(block, monthNameHeight(monthNameFont(grown(font())))))
+        .cellRect(day);
 }
 
 QDate SSYear::dayAt(QPoint pos) const
 {
-    const int nameHeight = monthNameHeight(monthNameFont(font()));
+    const int nameHeight = monthNameHeight(monthNameFont(grown(font())));
     for (int month = 1; month <= 12; ++month) {
         const QRect block = monthRect(month);
         if (!block.contains(pos))
@@ -206,7 +226,7 @@ void SSYear::paintEvent(QPaintEvent* event)
     painter.fillRect(rect(), palette().window());
 
     const QRect title = titleRect();
-    QFont titleFont = font();
+    QFont titleFont = grown(font());
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
     painter.setFont(titleFont);
@@ -214,8 +234,8 @@ void SSYear::paintEvent(QPaintEvent* event)
     painter.drawText(title, Qt::AlignCenter, QString::number(m_current.year()));
 
     MonthGrid::Look look;
-    look.dayFont = m_dayFont;
-    look.headingFont = m_dayFont;
+    look.dayFont = grown(m_dayFont);
+    look.headingFont = look.dayFont;
     look.headingFont.setBold(true);
     for (int i = 1; i <= 7; ++i)
         look.headings.append(m_headings[std::size_t(i)]->Caption());
@@ -228,6 +248,7 @@ void SSYear::paintEvent(QPaintEvent* event)
     MonthGrid::State state;
     state.styles = &m_styles;
     state.styleSets = &m_styleSets;
+    state.marks = &m_marks;
     state.isSelected = [this](QDate day) {
         return day == m_current;
     };
@@ -235,7 +256,7 @@ void SSYear::paintEvent(QPaintEvent* event)
     state.today = platform().today();
     state.focused = hasFocus();
 
-    const QFont nameFont = monthNameFont(font());
+    const QFont nameFont = monthNameFont(grown(font()));
     const int nameHeight = monthNameHeight(nameFont);
     const QLocale locale;
     for (int month = 1; month <= 12; ++month) {
@@ -302,6 +323,11 @@ void SSYear::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (isTodayKey(event->key(), event->modifiers())) {
+        moveTo(clampToRange(platform().today()));
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -328,7 +354,8 @@ void SSYear::focusOutEvent(QFocusEvent* event)
 
 void SSYear::updateAccessibleText()
 {
-    setAccessibleDescription(MonthGrid::describe(m_current, m_styles.styleOf(m_current), true));
+    setAccessibleDescription(
+        MonthGrid::describe(m_current, m_styles.styleOf(m_current), true, m_marks.markOf(m_current)));
 }
 
 bool SSYear::event(QEvent* event)
@@ -338,7 +365,8 @@ bool SSYear::event(QEvent* event)
         const QDate day = dayAt(help->pos());
         if (day.isValid())
             QToolTip::showText(help->globalPos(),
-                               MonthGrid::describe(day, m_styles.styleOf(day), day == m_current),
+                               MonthGrid::describe(day, m_styles.styleOf(day), day == m_current,
+                                                   m_marks.markOf(day)),
                                this);
         else
             QToolTip::hideText();

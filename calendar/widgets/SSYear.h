@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/widgets/CalendarDay.h"
+#include "calendar/widgets/DayMarkMap.h"
 #include "calendar/widgets/DayStyleMap.h"
 #include "calendar/widgets/MonthGrid.h"
 #include "calendar/widgets/StyleSetList.h"
@@ -23,11 +24,15 @@ namespace qm::widgets
 //
 // Dates pass as "yyyy-MM-dd" texts; every text qm::datetext::parse reads is accepted.
 // Keyboard: arrows move a day or a week, Page Up/Down a month, Ctrl+Page Up/Down a year,
-// Home/End to the first/last day of the month, stopping at the ends of the range; Enter acts as a
-// double-click. Every move, click
+// Home/End to the first/last day of the month, stopping at the ends of the range, T to today;
+// Enter acts as a double-click. Every move, click
 // and write of CurrentDate reports the day by DateSelected (its three further arguments are 0),
 // a write also when the date did not change. A date outside the range is taken to the nearest
 // end of the range; a text that is no date is ignored.
+//
+// Each day shows its marks (dayMarks: a note, appointments) and says them in its tool tip. A view
+// larger than its designed size grows its cells and its type with them; YearFontSize stays the
+// size given for the designed size.
 class SSYear : public QWidget
 {
     Q_OBJECT
@@ -45,6 +50,9 @@ public:
     {
         m_styles.setStyles(styles, cleared);
     }
+
+    // What each day holds besides its category.
+    DayMarkMap& dayMarks() { return m_marks; }
 
     // i from 1 (Sunday) to 7; any other index gives a spare heading that is not shown.
     WeekdayHeading& DayofWeek(int i);
@@ -76,12 +84,16 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // How much larger than designed the view is (1 at its designed size or smaller).
+    double growth() const;
+    QFont grown(QFont font) const;
     QRect titleRect() const;
     QRect monthRect(int month) const;
     void moveTo(QDate day);
     void updateAccessibleText();
 
     DayStyleMap m_styles;
+    DayMarkMap m_marks;
     StyleSetList m_styleSets;
     std::array<std::unique_ptr<WeekdayHeading>, 8> m_headings; // [0] is the spare
     QFont m_dayFont;

@@ -20,4 +20,13 @@ void StyleSet::setBackColor(int colour)
         m_changed();
 }
 
+void StyleSet::setLetter(const QString& letter)
+{
+    if (letter == m_letter)
+        return;
+    m_letter = letter;
+    if (m_changed)
+        m_changed();
+}
+
 } // namespace qm::widgets

@@ -28,4 +28,10 @@ std::optional<QColor> StyleSetList::colourOf(const QString& name) const
     return QColor(colourRed(colour), colourGreen(colour), colourBlue(colour));
 }
 
+QString StyleSetList::letterOf(const QString& name) const
+{
+    const auto it = m_sets.constFind(name);
+    return it == m_sets.cend() ? QString() : (*it)->letter();
+}
+
 } // namespace qm::widgets

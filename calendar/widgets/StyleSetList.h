@@ -25,6 +25,8 @@ public:
 
     // The colour a day with this style name is painted in; nothing for "" or a name never given.
     std::optional<QColor> colourOf(const QString& name) const;
+    // The letter of the set of that name; "" for none.
+    QString letterOf(const QString& name) const;
 
 private:
     QHash<QString, std::shared_ptr<StyleSet>> m_sets;

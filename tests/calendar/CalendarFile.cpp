@@ -124,6 +124,48 @@ void addMasterRows(const QString& path, const QList<MasterRow>& rows)
     db.exec("COMMIT");
 }
 
+void addAppointments(const QString& path, const QStringList& rows)
+{
+    Db db(path);
+    db.exec("BEGIN");
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.handle,
+                                 "INSERT INTO Appoint (Date, BeginTime, EndTime, Desc, TagVariant) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5 || ' ' || ?6)",
+                                 -1, &statement, nullptr),
+              SQLITE_OK);
+    for (const QString& row : rows) {
+        const QStringList fields = row.split(u' ');
+        ASSERT_EQ(fields.size(), 6) << row.toStdString();
+        for (int i = 0; i < 6; ++i)
+            bindValue(statement, i + 1, fields[i]);
+        EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
+        sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+    db.exec("COMMIT");
+}
+
+QStringList appointmentsOf(const QString& path, const QString& dateText)
+{
+    Db db(path);
+    QStringList rows;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db.handle,
+                           "SELECT BeginTime, EndTime, Desc FROM Appoint WHERE Date = ?1 "
+                           "ORDER BY rowid",
+                           -1, &statement, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(db.handle);
+        return rows;
+    }
+    bindValue(statement, 1, dateText);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        rows << columnValue(statement, 0).toString() + u' ' + columnValue(statement, 1).toString() +
+                    u' ' + columnValue(statement, 2).toString();
+    sqlite3_finalize(statement);
+    return rows;
+}
+
 QList<MasterRow> masterRows(const QString& path)
 {
     Db db(path);

@@ -26,6 +26,12 @@ void createFileWithTables(const QString& path, const QStringList& tables);
 // Writes rows straight into the file, in one transaction, with the values exactly as given (also
 // values the program itself never writes).
 void addMasterRows(const QString& path, const QList<MasterRow>& rows);
+// Adds rows to Appoint, each "date begin end description key", the description one word and
+// the key a date and a time ("1996-03-05 10:00 11:00 Dentist 1996-03-01 08:00:00").
+void addAppointments(const QString& path, const QStringList& rows);
+// The rows of Appoint of a day, each "begin end description", in the order they were added.
+QStringList appointmentsOf(const QString& path, const QString& dateText);
+
 // Every row of Master in the file, in the order they were added.
 QList<MasterRow> masterRows(const QString& path);
 // The rows of one day, compared by the stored date text.

@@ -1,8 +1,10 @@
 // Takes the pictures of the calendar window for the documentation: the real window on a small
-// calendar with a note and coloured days, saved as a PNG. Given a folder as well, it also saves
-// close-ups there: today marked on an Event day in the month view (today-on-event), the year
-// view's selected and focused day (year-focus) and the tab strip (tab-strip), each named with
-// "@2x" when the screen is scaled to 200 %.
+// calendar with notes, appointments and coloured days, saved as a PNG. Given a folder as well,
+// it also saves close-ups there: today marked on an Event day in the month view
+// (today-on-event), the marks of the days in the month view (month-marks) and in the year view
+// (year-marks), the year view's selected and focused day (year-focus) and the tab strip
+// (tab-strip), each named with "@2x" when the screen is scaled to 200 %; at 100 % also the
+// window maximised on the screen (calendar-maximised).
 //
 // Run under a virtual screen, at 100 % and at 200 %:
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/tests/calendar/calendar_screenshot
@@ -21,8 +23,10 @@
 #include <QDate>
 #include <QDir>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -57,7 +61,21 @@ int main(int argc, char** argv)
         rows.append({day(n), {}, u"Vacation"_s});
     // Today is an Event day, to show that its mark stands out on red.
     rows.append({QVariant(today.toString(u"yyyy-MM-dd")), u"Dentist at 9"_s, u"Event"_s});
+    rows.append({day(10), u"Call the bank"_s, {}});
+    rows.append({day(25), u"Cabin by the lake"_s, u"Vacation"_s});
     qm::test::addMasterRows(path, rows);
+    // Appointments on some days, with and without a note or a category.
+    QStringList appointments;
+    int key = 0;
+    for (const auto& [n, count] : {std::pair{8, 2}, {10, 1}, {15, 3}, {17, 1}, {22, 4}, {25, 1}}) {
+        for (int i = 0; i < count; ++i)
+            appointments << u"%1 %2:00 %2:30 Meeting 2001-01-01 08:00:%3"_s.arg(day(n).toString())
+                                .arg(9 + i, 2, 10, QChar(u'0'))
+                                .arg(key++, 2, 10, QChar(u'0'));
+    }
+    appointments << u"%1 09:00 10:00 Dentist 2001-01-01 08:01:00"_s.arg(
+        today.toString(u"yyyy-MM-dd"));
+    qm::test::addAppointments(path, appointments);
 
     qm::Forms::setOnProgramEnd([] {});
     qm::Forms::registerForm(u"frmCalendar"_s, [] { return new qm::calendar::frmCalendar; });
@@ -89,8 +107,16 @@ int main(int argc, char** argv)
                                 todayCell.height()),
              u"today-on-event"_s);
         // The strip with the Month tab in front.
-        save(w, QRect(QPoint(0, 0), w->tabs().TabImage->geometry().bottomRight() + QPoint(8, 4)),
+        save(w,
+             QRect(QPoint(0, 0),
+                   QPoint(w->btnToday->x() - 4, w->tabs().TabImage->geometry().bottom() + 4)),
              u"tab-strip"_s);
+        // The month's grid with its marks.
+        const QRect firstCell = w->SSMonth1->dayRect(w->SSMonth1->firstShown());
+        save(w->SSMonth1,
+             QRect(firstCell.topLeft(),
+                   w->SSMonth1->dayRect(w->SSMonth1->lastShown()).bottomRight()),
+             u"month-marks"_s);
         // The year view by keyboard (Ctrl+3), on the day chosen in the month view.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier);
         QTest::qWait(200);
@@ -99,6 +125,26 @@ int main(int argc, char** argv)
              cell.adjusted(-3 * cell.width(), -3 * cell.height(), 3 * cell.width(),
                            2 * cell.height()),
              u"year-focus"_s);
+        // The month in the year view, with its marks.
+        QRect monthCells;
+        for (int n = 0; n < first.daysInMonth(); ++n)
+            monthCells |= w->SSYear1->dayRect(first.addDays(n));
+        save(w->SSYear1, monthCells.adjusted(-8, -36, 8, 8), u"year-marks"_s);
+        // The whole window maximised, on the Month tab (only unscaled: the picture is large).
+        if (scale.isEmpty()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
+            w->showMaximized();
+            QTest::qWait(500);
+            // A virtual screen without a window manager leaves maximising to the program.
+            if (!w->isMaximized() || w->size() == w->minimumSize()) {
+                w->setGeometry(w->screen()->availableGeometry());
+                QTest::qWait(500);
+            }
+            const QString file = QDir(closeUps).filePath(u"calendar-maximised.png"_s);
+            const bool ok = w->grab().save(file);
+            std::printf("%s %s\n", ok ? "saved" : "could not save", qPrintable(file));
+            saved = saved && ok;
+        }
     }
     qm::Forms::reset();
     return saved ? 0 : 1;

@@ -48,7 +48,9 @@ TEST_F(CalendarWindowTest, OpensOnTheMonthTabWithEverythingPrepared)
     frmCalendar* w = open();
     ASSERT_NE(w, nullptr);
 
-    EXPECT_EQ(w->windowTitle(), u"Quillmere - 32-Bit Personal Information Manager"_s);
+    // The caption names the open file.
+    EXPECT_EQ(w->windowTitle(),
+              u"Quillmere - 32-Bit Personal Information Manager \u2014 P1996.mdb"_s);
     EXPECT_EQ(w->size(), twips::toPixels(QSize(9060, 6795)));
     EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
     for (const char16_t* name :

@@ -108,7 +108,7 @@ TEST_P(DayEntryStart, MakesTheEarliestAppointmentCurrent)
                                            QString::fromUtf8(begin), u"x"_s, key));
     }
     DayViewHarness& h = open();
-    h.day->setTimeIndex(12); // somewhere else, to see that an empty day scrolls to the top
+    h.day->setTimeIndex(12); // somewhere else, to see that an empty day scrolls to 08:00
     h.month->setCurrentDate(u"1996-03-05"_s);
 
     h.appointments->enterDayTab();
@@ -116,11 +116,13 @@ TEST_P(DayEntryStart, MakesTheEarliestAppointmentCurrent)
     EXPECT_EQ(h.day->Tasks().Count(), int(c.begins.size()));
     EXPECT_EQ(h.day->TimeIndex(), c.timeIndex);
     EXPECT_EQ(h.day->CurrentTask(), c.currentTask);
+    // Typing goes where the view shows: the earliest appointment, or the first slot shown.
+    EXPECT_EQ(h.day->cursorSlot(), c.timeIndex);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, DayEntryStart,
-    ::testing::Values(StartCase{"NoAppointmentsScrollsToTheTopAndSelectsNothing", {}, 0, -1},
+    ::testing::Values(StartCase{"NoAppointmentsOpensOnTheWorkingDayAndSelectsNothing", {}, 16, -1},
                       StartCase{"OneAppointment", {"09:00"}, 18, 0},
                       StartCase{
                           "TieOfSlotsGoesToTheLowerTaskIndex", {"10:00", "08:00", "08:15"}, 16, 1},

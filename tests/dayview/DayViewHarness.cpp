@@ -142,9 +142,7 @@ DayViewHarness::DayViewHarness(const QString& path)
         *month, *year, *day, data2, selectedDate, newTask, *frame3D1, *label3,
         [this] { return tab == Tab::Day; }, [this] { return tab == Tab::Month; },
         [this] { return tab == Tab::Year; },
-        [this] {
-            tab = Tab::Day;
-        }});
+        [this] { tab = Tab::Day; }, [this](const QString& changed) { changedDays << changed; }});
     dayview::DayAppointments* unit = appointments.get();
     QObject::connect(month, &widgets::SSMonth::DayDoubleClick, &window,
                      [unit] { unit->enterDayTab(); });

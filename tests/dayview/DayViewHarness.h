@@ -58,6 +58,8 @@ public:
     QString selectedDate;
     int newTask = 0;
     Tab tab = Tab::Month;
+    // The days the day view said it stored or deleted appointments of, in order.
+    QStringList changedDays;
     std::unique_ptr<dayview::DayAppointments> appointments;
 
     // The tasks of the day view as "begin-end text" lines.

@@ -2,6 +2,8 @@
 //   widgets_demo                      shows the window
 //   widgets_demo --screenshots DIR    saves month-view.png, year-view.png and
 //                                     day-view-widget.png into DIR and quits
+// The month and year views show some days with notes and appointments, and the categories'
+// letters.
 #include "calendar/widgets/SSDay.h"
 #include "calendar/widgets/SSMonth.h"
 #include "calendar/widgets/SSYear.h"
@@ -22,9 +24,22 @@ namespace
 
 template <typename View> void giveColours(View& view)
 {
-    for (const auto& category : qm::kCategories)
-        if (category.hasColour)
+    for (const auto& category : qm::kCategories) {
+        if (category.hasColour) {
             view.StyleSets()(category.nameText()).setBackColor(category.colour());
+            view.StyleSets()(category.nameText()).setLetter(category.letterText());
+        }
+    }
+}
+
+// Notes on some days, appointments on others, in every month.
+template <typename View> void giveMarks(View& view, QDate month)
+{
+    for (int m = 1; m <= 12; ++m) {
+        for (int d = 2; d <= 28; d += 3)
+            view.dayMarks().setMark(QDate(month.year(), m, d),
+                                    DayMark{d % 2 == 0, (d * m) % 4 == 0 ? 0 : (d * m) % 4});
+    }
 }
 
 template <typename View> void markSomeDays(View& view, QDate month)
@@ -65,6 +80,7 @@ int main(int argc, char** argv)
     month->setObjectName(u"SSMonth1"_s);
     giveColours(*month);
     markSomeDays(*month, shown);
+    giveMarks(*month, shown);
     month->setCurrentDate(qm::datetext::dayText(shown.addDays(4)));
     month->setMultiSelect(1);
     month->SelectedDays().toggle(shown.addDays(8));
@@ -75,6 +91,7 @@ int main(int argc, char** argv)
     year->setObjectName(u"SSYear1"_s);
     giveColours(*year);
     markSomeDays(*year, shown);
+    giveMarks(*year, shown);
     year->setCurrentDate(qm::datetext::dayText(shown.addDays(4)));
     tabs->addTab(year, u"Year"_s);
 

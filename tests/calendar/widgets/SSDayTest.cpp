@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -74,6 +75,38 @@ protected:
     SSDay* view = nullptr;
     QLineEdit* other = nullptr;
 };
+
+TEST_F(SSDayTest, AltArrowsAndTheButtonsAskForTheDayBeforeAndAfter)
+{
+    QObject::connect(view, &SSDay::dayStepRequested, &probe,
+                     [this](int days) { probe.add(u"Step %1"_s.arg(days)); });
+    loadDay();
+    QTest::keyClick(view, Qt::Key_Right, Qt::AltModifier);
+    QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
+    QTest::mouseClick(view->findChild<QToolButton*>(u"btnNextDay"_s), Qt::LeftButton);
+    QTest::mouseClick(view->findChild<QToolButton*>(u"btnPrevDay"_s), Qt::LeftButton);
+    EXPECT_EQ(probe.take(), (QStringList{u"Step 1"_s, u"Step -1"_s, u"Step 1"_s, u"Step -1"_s}));
+    // While a text is typed too; whoever shows the next day stores it first.
+    QTest::keyClick(view, Qt::Key_F2);
+    probe.take();
+    QTest::keyClick(view->editor(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(probe.take(), QStringList{u"Step 1"_s});
+    // A plain arrow is no step.
+    QTest::keyClick(view->editor(), Qt::Key_Right);
+    EXPECT_TRUE(probe.take().isEmpty());
+
+    view->setDayStepsEnabled(true, false);
+    EXPECT_FALSE(view->findChild<QToolButton*>(u"btnNextDay"_s)->isEnabled());
+}
+
+TEST_F(SSDayTest, ATallerViewGivesItsSlotsSomeMoreRoomWithinReason)
+{
+    const int designed = view->slotRect(view->TimeIndex()).height();
+    view->resize(view->width(), view->height() * 5 / 4);
+    EXPECT_GT(view->slotRect(view->TimeIndex()).height(), designed);
+    view->resize(view->width(), view->height() * 4);
+    EXPECT_LE(view->slotRect(view->TimeIndex()).height(), designed * 3 / 2);
+}
 
 TEST_F(SSDayTest, IndexFromTimeOrdersTheDayInHalfHours)
 {

@@ -5,6 +5,7 @@
 
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -193,6 +194,9 @@ TEST_F(SSMonthTest, KeysMoveAndSelectTheDay)
         {"ctrl page down in the last year stops at the last day", "2100-06-01", Qt::Key_PageDown,
          Qt::ControlModifier, "2100-12-31"},
         {"down to the last day", "2100-12-24", Qt::Key_Down, {}, "2100-12-31"},
+        {"T to today", "2001-07-04", Qt::Key_T, {}, "1996-03-13"},
+        {"T on today selects it alone", "1996-03-13", Qt::Key_T, {}, "1996-03-13"},
+        {"Ctrl+T does nothing", "2001-07-04", Qt::Key_T, Qt::ControlModifier, nullptr},
     };
     view->setFocus();
     for (const Case& c : cases) {
@@ -346,6 +350,53 @@ TEST_F(SSMonthTest, TodayStandsOutOnWhiteAndOnEveryCategoryColour)
     for (const auto& [category, pixels] :
          qm::test::todayMarkPixels(*view, platform, QDate(1996, 3, 13)))
         EXPECT_GE(pixels, 12) << category.toStdString();
+}
+
+TEST_F(SSMonthTest, WhatADayHoldsIsMarkedOnEveryColourAndSaid)
+{
+    const QDate day(1996, 3, 20);
+    view->clearFocus();
+    for (const qm::widgets::DayMark mark :
+         {qm::widgets::DayMark{true, 0}, qm::widgets::DayMark{false, 3}}) {
+        for (const auto& [category, pixels] : qm::test::dayMarkPixels(*view, day, mark))
+            EXPECT_GE(pixels, 20) << category.toStdString() << " note " << mark.note;
+    }
+
+    // The tool tip and, for the current day, assistive tools say it.
+    view->StyleSets()(u"Event"_s).setBackColor(255);
+    view->Day(u"1996-03-20"_s).setStyleset(u"Event"_s);
+    view->dayMarks().setMark(day, {true, 3});
+    QHelpEvent help(QEvent::ToolTip, centreOf(u"1996-03-20"_s),
+                    view->mapToGlobal(centreOf(u"1996-03-20"_s)));
+    QCoreApplication::sendEvent(view.get(), &help);
+    EXPECT_EQ(QToolTip::text(), u"Wednesday, March 20, 1996, Event, note, 3 appointments"_s);
+    view->setCurrentDate(u"1996-03-20"_s);
+    view->dayMarks().setMark(day, {false, 1});
+    EXPECT_EQ(view->accessibleDescription(),
+              u"Wednesday, March 20, 1996, Event, 1 appointment, selected"_s);
+}
+
+TEST_F(SSMonthTest, ACategorysLetterTellsItWithoutItsColour)
+{
+    const QDate day(1996, 3, 20);
+    view->clearFocus();
+    for (const qm::Category& category : qm::kCategories) {
+        if (!category.hasColour)
+            continue;
+        view->StyleSets()(category.nameText()).setBackColor(category.colour());
+        view->Day(u"1996-03-20"_s).setStyleset(category.nameText());
+        const QImage plain = view->grab().toImage();
+        view->StyleSets()(category.nameText()).setLetter(category.letterText());
+        const QImage lettered = view->grab().toImage();
+        const QColor background(category.red, category.green, category.blue);
+        EXPECT_GE(qm::test::standingOutPixels(lettered, plain, view->dayRect(day), background), 8)
+            << category.name;
+        // The letter keeps clear of the day's number.
+        const QRect number = qm::test::inkRect(plain, view->dayRect(day), background);
+        for (int y = number.top(); y <= number.bottom(); ++y)
+            for (int x = number.left(); x <= number.right(); ++x)
+                ASSERT_EQ(lettered.pixelColor(x, y), plain.pixelColor(x, y)) << category.name;
+    }
 }
 
 TEST_F(SSMonthTest, SelectedDaysItemsReachTheDayStyles)

@@ -10,6 +10,7 @@
 
 using namespace Qt::StringLiterals;
 using qm::widgets::SSYear;
+namespace widgets = qm::widgets;
 
 namespace
 {
@@ -82,6 +83,8 @@ TEST_F(SSYearTest, KeysMoveAcrossYearsAndStopAtTheRange)
         {"2100-12-28", Qt::Key_Down, {}, "2100-12-31"},
         {"2100-12-31", Qt::Key_Down, {}, nullptr},
         {"2100-12-30", Qt::Key_Right, {}, "2100-12-31"},
+        {"2001-07-04", Qt::Key_T, {}, "1996-03-13"}, // today
+        {"2001-07-04", Qt::Key_T, Qt::AltModifier, nullptr},
     };
     view->setFocus();
     for (const Case& c : cases) {
@@ -155,6 +158,55 @@ TEST_F(SSYearTest, TheFocusMarkNeverCoversADayNumber)
                 marked += focused.pixelColor(x, y) != unfocused.pixelColor(x, y);
         EXPECT_GT(marked, 4);
     }
+}
+
+TEST_F(SSYearTest, NotesAndAppointmentsAreMarkedEvenInTheSmallCells)
+{
+    // Neither today nor the selected day, and not focused: only the mark tells the pictures
+    // apart. A cell of the designed size has room for a mark of a few pixels beside its number.
+    const QDate day(1996, 5, 22);
+    view->clearFocus();
+    for (const widgets::DayMark mark : {widgets::DayMark{true, 0}, widgets::DayMark{false, 2}}) {
+        for (const auto& [category, pixels] : qm::test::dayMarkPixels(*view, day, mark))
+            EXPECT_GE(pixels, 4) << category.toStdString() << " note " << mark.note;
+    }
+    // The note and the appointments are told apart by their place, not by colour alone: the
+    // note at the top, the appointments at the bottom.
+    view->Day(u"1996-05-22"_s).setStyleset(QString());
+    const QRect cell = view->dayRect(day);
+    auto markedArea = [&](widgets::DayMark mark) {
+        view->dayMarks().setMark(day, mark);
+        const QImage marked = view->grab().toImage();
+        view->dayMarks().setMark(day, {});
+        const QImage plain = view->grab().toImage();
+        QRect area;
+        for (int y = cell.top() - 1; y <= cell.bottom() + 1; ++y)
+            for (int x = cell.left() - 1; x <= cell.right() + 1; ++x)
+                if (marked.pixelColor(x, y) != plain.pixelColor(x, y))
+                    area |= QRect(x, y, 1, 1);
+        return area;
+    };
+    EXPECT_LE(markedArea({true, 0}).bottom(), cell.center().y());
+    EXPECT_GT(markedArea({false, 2}).top(), cell.center().y());
+}
+
+TEST_F(SSYearTest, ALargerViewGrowsItsCellsAndItsType)
+{
+    const QDate day(1996, 5, 22);
+    const QRect small = view->dayRect(day);
+    const QRect smallInk =
+        qm::test::inkRect(view->grab().toImage(), small.adjusted(1, 1, -1, -1), Qt::white);
+    view->resize(view->sizeHint() * 2);
+    const QRect large = view->dayRect(day);
+    const QRect largeInk =
+        qm::test::inkRect(view->grab().toImage(), large.adjusted(1, 1, -1, -1), Qt::white);
+    EXPECT_GE(large.height(), small.height() * 2 - 2);
+    EXPECT_GT(largeInk.height(), smallInk.height() * 3 / 2) << "the numbers grow too";
+    EXPECT_DOUBLE_EQ(view->YearFontSize(), qMax(6.0, view->font().pointSizeF() - 2))
+        << "the size given is kept";
+    // A click lands on the day it shows.
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, large.center());
+    EXPECT_EQ(view->currentDay(), day);
 }
 
 TEST_F(SSYearTest, StylesHeadingsAndFontAreKept)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/widgets/DayMark.h"
 #include "calendar/widgets/MonthGrid.h"
 #include "common/Category.h"
 #include "common/DateText.h"
@@ -95,6 +96,29 @@ QList<QPair<QString, int>> todayMarkPixels(View& view, ScriptedPlatform& platfor
         counts.append({name, standingOutPixels(marked, plain, view.dayRect(today), background)});
     }
     platform.setNow(QDateTime(today, QTime(10, 0)));
+    return counts;
+}
+
+// Pictures of a view with a mark on a day and without it, on white and on each category colour
+// in turn, and how many pixels the mark adds that stand out against the day's colour.
+template <typename View>
+QList<QPair<QString, int>> dayMarkPixels(View& view, QDate day, widgets::DayMark mark)
+{
+    QList<QPair<QString, int>> counts;
+    for (const Category& category : kCategories) {
+        const QString name = category.nameText();
+        QColor background(Qt::white);
+        if (category.hasColour) {
+            view.StyleSets()(name).setBackColor(category.colour());
+            background = QColor(category.red, category.green, category.blue);
+        }
+        view.Day(datetext::dayText(day)).setStyleset(category.hasColour ? name : QString());
+        view.dayMarks().setMark(day, mark);
+        const QImage marked = view.grab().toImage();
+        view.dayMarks().setMark(day, widgets::DayMark());
+        const QImage plain = view.grab().toImage();
+        counts.append({name, standingOutPixels(marked, plain, view.dayRect(day), background)});
+    }
     return counts;
 }
 

@@ -1,0 +1,79 @@
+#include "calendar/frmGoToDate.h"
+
+#include "common/DateText.h"
+#include "common/Platform.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::calendar
+{
+
+frmGoToDate::frmGoToDate(QDate start, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(u"frmGoToDate"_s);
+    setWindowTitle(title());
+
+    txtDate = new QLineEdit(datetext::dayText(start), this);
+    txtDate->setObjectName(u"txtDate"_s);
+    txtDate->selectAll();
+    auto* label = new QLabel(u"&Date:"_s, this);
+    label->setObjectName(u"lblDate"_s);
+    label->setBuddy(txtDate);
+    auto* example = new QLabel(
+        u"For example %1 or %2."_s.arg(datetext::dayText(start), start.toString(u"M/d/yyyy")),
+        this);
+    example->setObjectName(u"lblExample"_s);
+    example->setTextFormat(Qt::PlainText);
+
+    auto* buttons = new QDialogButtonBox(this);
+    btnOK = buttons->addButton(QDialogButtonBox::Ok);
+    btnOK->setObjectName(u"btnOK"_s);
+    btnCancel = buttons->addButton(QDialogButtonBox::Cancel);
+    btnCancel->setObjectName(u"btnCancel"_s);
+    connect(buttons, &QDialogButtonBox::accepted, this, &frmGoToDate::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &frmGoToDate::reject);
+
+    auto* form = new QFormLayout;
+    form->addRow(label, txtDate);
+    form->addRow(QString(), example);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+QString frmGoToDate::title()
+{
+    return u"Go to Date"_s;
+}
+
+void frmGoToDate::accept()
+{
+    const QString text = txtDate->text().trimmed();
+    const std::optional<QDate> day = datetext::parseDay(text);
+    QString problem;
+    if (!day) {
+        problem =
+            u"\"%1\" is not a date. Type a date such as 2026-12-13 or 12/13/2026."_s.arg(text);
+    } else if (*day < datetext::firstDay() || *day > datetext::lastDay()) {
+        problem = u"%1 lies outside the calendar, which runs from %2 to %3."_s.arg(
+            datetext::longDate(*day), datetext::longDate(datetext::firstDay()),
+            datetext::longDate(datetext::lastDay()));
+    }
+    if (!problem.isEmpty()) {
+        platform().MsgBox(problem, kMbOk, title());
+        txtDate->setFocus();
+        txtDate->selectAll();
+        return;
+    }
+    QDialog::accept();
+    Q_EMIT dateChosen(*day);
+}
+
+} // namespace qm::calendar
