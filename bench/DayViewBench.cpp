@@ -105,13 +105,21 @@ struct Parts {
         data2.DatabaseName = g_path;
         data2.RecordSource = u"Appoint"_s;
         data2.Refresh();
-        unit = std::make_unique<qm::dayview::DayAppointments>(qm::dayview::DayViewParts{
-            *month, *year, *day, data2, selectedDate, newTask, *frame, *label,
-            [this] { return tab == Tab::Day; }, [this] { return tab == Tab::Month; },
-            [this] { return tab == Tab::Year; },
-            [this] {
-                tab = Tab::Day;
-            }});
+        unit = std::make_unique<qm::dayview::DayAppointments>(
+            qm::dayview::DayViewParts{*month,
+                                      *year,
+                                      *day,
+                                      data2,
+                                      selectedDate,
+                                      newTask,
+                                      *frame,
+                                      *label,
+                                      [this] { return tab == Tab::Day; },
+                                      [this] { return tab == Tab::Month; },
+                                      [this] { return tab == Tab::Year; },
+                                      [this] { tab = Tab::Day; },
+                                      {},
+                                      {}});
         window.show();
         month->setCurrentDate(qm::datetext::dayText(kBusyDay));
         enter();

@@ -84,6 +84,8 @@ void DayCategories::Activate()
     };
     QHash<qint64, Latest> days;
     bool passed = false;
+    // A pass after the first paint means another program changed the file.
+    const bool elsewhere = m_painted;
     try {
         const qint64 version = w.Data1.dataVersion();
         if (m_painted && version == m_paintedVersion) {
@@ -143,8 +145,11 @@ void DayCategories::Activate()
     w.SSYear1->setDayStyles(styles, cleared);
     // What the days hold may have changed with their categories: the shown years are read
     // again, the others when they come into view.
-    if (passed)
+    if (passed) {
         w.marks().reload();
+        if (elsewhere)
+            Q_EMIT w.changedElsewhere();
+    }
     w.MarkEnabled = frmCalendar::kTrue;
 }
 
@@ -255,6 +260,8 @@ void DayCategories::Option3D1_Click(int k)
         }
         return;
     }
+
+    Q_EMIT w.categoriesStored(days, categoryName(k));
 
     try {
         reselect(fromYearView);

@@ -248,6 +248,7 @@ bool DayNotes::storeNote(const QString& text, Leaving leaving)
         }
         m_storedNote = stored;
         w.marks().noteStored(day, !stored.isEmpty());
+        Q_EMIT w.noteStored(day, stored);
         // The day has its row now; focusing the editor again edits it.
         w.NotesRecordExists = -1;
         rows.Edit();

@@ -28,9 +28,12 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -113,8 +116,12 @@ frmCalendar::frmCalendar(QWidget* parent) : Form(parent)
         *SSMonth1, *SSYear1, *SSDay1, Data2, SelectedDate, NewTask, *Frame3D1, *Label3,
         [this] { return isDayTab(); }, [this] { return isMonthTab(); },
         [this] { return isYearTab(); }, [this] { m_tabs->showPicture(TabStrip::Day); },
-        [this](const QString& day) {
-            m_marks->appointmentsChanged(day);
+        [this](const QString& day) { m_marks->appointmentsChanged(day); },
+        [this](const QString& day, const QString& key, bool deleted) {
+            if (deleted)
+                Q_EMIT appointmentDeleted(day, key);
+            else
+                Q_EMIT appointmentStored(day, key);
         }});
     connectHandlers();
 }
@@ -143,8 +150,22 @@ void frmCalendar::buildLayout()
     frame->setObjectName(u"windowLayout"_s);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setSpacing(0);
-    frame->addWidget(m_content);
+    frame->addWidget(m_content, 1);
     QWidget* content = m_content;
+
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(u"menuBar"_s);
+    menuBar->setFont(sansSerif(false));
+    mnuFile = menuBar->addMenu(u"&File"_s);
+    mnuFile->setObjectName(u"mnuFile"_s);
+    mnuEdit = menuBar->addMenu(u"E&dit"_s);
+    mnuEdit->setObjectName(u"mnuEdit"_s);
+    frame->setMenuBar(menuBar);
+    statusLine = new QStatusBar(this);
+    statusLine->setObjectName(u"statusLine"_s);
+    statusLine->setFont(sansSerif(false));
+    statusLine->setSizeGripEnabled(false);
+    frame->addWidget(statusLine);
 
     m_tabs = new TabStrip(content);
 
@@ -201,7 +222,8 @@ void frmCalendar::buildLayout()
     m_content->onResize = [this](QSize size) {
         placeControls(size);
     };
-    resize(twips::toPixels(kDesignedSize));
+    // The content area at its designed size, with the menu bar and the status line around it.
+    resize(sizeHint());
 }
 
 void frmCalendar::placeControls(QSize size)

@@ -10,7 +10,10 @@
 
 class QFrame;
 class QLabel;
+class QMenu;
+class QMenuBar;
 class QPushButton;
+class QStatusBar;
 class QToolButton;
 
 namespace qm::widgets
@@ -126,6 +129,14 @@ public:
     TabStrip& tabs() { return *m_tabs; }
     ContentArea* contentArea() const { return m_content; }
 
+    // Around the content area: a menu bar above it (mnuFile "&File", mnuEdit "E&dit"; Alt+E stays
+    // with "&Exit") and a status line below it (statusLine). They hold what goes beyond the
+    // window's own controls, so that the content area keeps its designed size and places.
+    QMenuBar* menuBar = nullptr;
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QStatusBar* statusLine = nullptr;
+
     // Data sources.
     store::DataSource Data1{QStringLiteral("Data1")};
     store::DataSource Data2{QStringLiteral("Data2")};
@@ -146,6 +157,19 @@ public:
     DayCategories& categories() { return *m_categories; }
     DayMarks& marks() { return *m_marks; }
     dayview::DayAppointments& appointments() { return *m_appointments; }
+
+Q_SIGNALS:
+    // What this window stored, each told once its transaction committed.
+    // A day's note, as the file now holds it ("" when it was emptied).
+    void noteStored(const QString& day, const QString& note);
+    // A "Mark As" click: the days marked and the category's name ("" for None).
+    void categoriesStored(const QStringList& days, const QString& category);
+    // An appointment added or changed, by its key; its row holds the change.
+    void appointmentStored(const QString& day, const QString& key);
+    // An appointment deleted, by its key.
+    void appointmentDeleted(const QString& day, const QString& key);
+    // An activation found the file changed by another program and painted it again.
+    void changedElsewhere();
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -170,8 +170,7 @@ void DayAppointments::chooseStartingPosition()
     const int count = tasks.Count();
     // The buttons to the neighbouring days stop at the ends of the calendar.
     const std::optional<QDate> day = datetext::parseDay(shownDay());
-    view.setDayStepsEnabled(day && *day > datetext::firstDay(),
-                            day && *day < datetext::lastDay());
+    view.setDayStepsEnabled(day && *day > datetext::firstDay(), day && *day < datetext::lastDay());
     if (count <= 0) {
         // Nothing to show: the working day, not the small hours, where typing adds to it.
         view.setTimeIndex(kWorkingDaySlot);
@@ -220,6 +219,8 @@ void DayAppointments::TaskEditEnd(int taskIndex, int /*second*/, int cancel, int
                 if (key && !rows.NoMatch()) {
                     rows.Edit();
                     writeTaskFields(taskIndex);
+                    if (m_parts.appointmentWritten)
+                        m_parts.appointmentWritten(shownDay(), *key, false);
                 } else {
                     // The task's row is gone (or it never had one): the change is kept as an
                     // appointment of its own rather than lost or written over another row.
@@ -267,6 +268,8 @@ void DayAppointments::TaskDeleting(int /*first*/, int /*second*/)
         if (!rows.isEOF()) {
             rows.Delete();
             tellChanged();
+            if (m_parts.appointmentWritten)
+                m_parts.appointmentWritten(shownDay(), *key, true);
         }
     } catch (const store::StoreError& error) {
         report(u"The appointment could not be deleted. It will show again when the day is "
@@ -290,6 +293,8 @@ void DayAppointments::addRow(int t)
     // at nothing.
     m_parts.day.Tasks().item(t).setTagVariant(key);
     tellChanged();
+    if (m_parts.appointmentWritten)
+        m_parts.appointmentWritten(shownDay(), key, false);
 }
 
 void DayAppointments::writeTaskFields(int t)

@@ -37,6 +37,9 @@ struct DayViewParts {
     std::function<void()> showDayPicture;                  // make TabImage show the DayTab picture
     // Told the day whose appointments were stored or deleted, once the file holds the change.
     std::function<void(const QString& day)> appointmentsChanged;
+    // Told each appointment stored (added or changed) or deleted, by its day and key, once the
+    // file holds the change.
+    std::function<void(const QString& day, const QString& key, bool deleted)> appointmentWritten;
 };
 
 // Entering the Day tab, listing one day's appointments and storing every change made in the

@@ -16,6 +16,7 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -71,10 +72,17 @@ protected:
     {
         return w->findChild<QWidget*>(QString::fromUtf16(name));
     }
+    // The window's size around a content area of that size: the menu bar above, the status line
+    // below.
+    static QSize windowAround(frmCalendar* w, QSize content)
+    {
+        return content + QSize(0, w->menuBar->sizeHint().height() +
+                                      w->statusLine->sizeHint().height());
+    }
     // The content area at a size, and what the window's own layout makes of it.
     static void resizeContent(frmCalendar* w, QSize size)
     {
-        w->resize(size);
+        w->resize(windowAround(w, size));
         waitUntil([&] { return w->contentArea()->size() == size; });
         ASSERT_EQ(w->contentArea()->size(), size);
     }
@@ -85,9 +93,11 @@ TEST_F(WindowSizeTest, AtItsDesignedSizeEveryControlIsAtItsPlace)
     frmCalendar* w = open();
     ASSERT_NE(w, nullptr);
     const QSize designed = twips::toPixels(QSize(9060, 6795));
-    EXPECT_EQ(w->size(), designed);
-    EXPECT_EQ(w->contentArea()->geometry(), QRect(QPoint(0, 0), designed));
-    EXPECT_EQ(w->minimumSize(), designed);
+    EXPECT_EQ(w->size(), windowAround(w, designed));
+    EXPECT_EQ(w->contentArea()->geometry(),
+              QRect(QPoint(0, w->menuBar->geometry().bottom() + 1), designed));
+    EXPECT_EQ(w->statusLine->y(), w->contentArea()->geometry().bottom() + 1);
+    EXPECT_EQ(w->minimumSize(), windowAround(w, designed));
     for (const Place& place : kPlaces) {
         QWidget* c = control(w, place.name);
         ASSERT_NE(c, nullptr) << QString::fromUtf16(place.name).toStdString();
@@ -141,22 +151,6 @@ TEST_F(WindowSizeTest, ALargerWindowGivesItsRoomToTheViewsAndTheNotes)
             << QString::fromUtf16(place.name).toStdString();
 }
 
-TEST_F(WindowSizeTest, AMenuBarAboveMovesNothingInsideTheContent)
-{
-    frmCalendar* w = open();
-    ASSERT_NE(w, nullptr);
-    auto* menu = new QMenuBar(w);
-    menu->addMenu(u"&Edit"_s);
-    w->layout()->setMenuBar(menu);
-    w->layout()->activate();
-    waitUntil([&] { return w->contentArea()->y() > 0; });
-    EXPECT_GT(w->contentArea()->y(), 0);
-    EXPECT_EQ(w->contentArea()->size(), w->contentArea()->designedSize());
-    for (const Place& place : kPlaces)
-        EXPECT_EQ(control(w, place.name)->geometry(), pixelsOf(place.twips))
-            << QString::fromUtf16(place.name).toStdString();
-}
-
 TEST_F(WindowSizeTest, TheWindowsSizeAndPlaceAreKeptForItsScreen)
 {
     auto keptKeys = [] {
@@ -168,7 +162,7 @@ TEST_F(WindowSizeTest, TheWindowsSizeAndPlaceAreKeptForItsScreen)
     ASSERT_NE(w, nullptr);
     const QRect available = w->screen()->availableGeometry();
     const QSize designed = w->contentArea()->designedSize();
-    const QSize grown = designed + QSize(60, 40);
+    const QSize grown = windowAround(w, designed + QSize(60, 40));
     ASSERT_LE(grown.width(), available.width());
     w->resize(grown);
     w->move(available.topLeft() + QPoint(5, 7));
@@ -188,14 +182,14 @@ TEST_F(WindowSizeTest, TheWindowsSizeAndPlaceAreKeptForItsScreen)
     // What was kept for another screen is not used on this one.
     const QRect grownPlace = QSettings().value(key + u"/area"_s).toRect();
     EXPECT_EQ(grownPlace, kept);
-    w->resize(designed);
-    waitUntil([&] { return w->size() == designed; });
+    w->resize(windowAround(w, designed));
+    waitUntil([&] { return w->contentArea()->size() == designed; });
     close(w);
     EXPECT_TRUE(keptKeys().isEmpty()) << "a window at its designed size is not kept";
     QSettings().setValue(u"calendarWindow/another_1920x1080/area"_s, grownPlace);
     w = open();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->size(), designed);
+    EXPECT_EQ(w->contentArea()->size(), designed);
 
     // Maximised, it opens maximised again.
     w->showMaximized();

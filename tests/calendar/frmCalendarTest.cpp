@@ -4,6 +4,7 @@
 #include "tests/calendar/CalendarWindowFixture.h"
 #include "tests/support/Wait.h"
 
+#include "calendar/ContentArea.h"
 #include "calendar/MarkAsGroup.h"
 #include "calendar/NotesEditor.h"
 #include "calendar/widgets/SSDay.h"
@@ -51,7 +52,7 @@ TEST_F(CalendarWindowTest, OpensOnTheMonthTabWithEverythingPrepared)
     // The caption names the open file.
     EXPECT_EQ(w->windowTitle(),
               u"Quillmere - 32-Bit Personal Information Manager \u2014 P1996.mdb"_s);
-    EXPECT_EQ(w->size(), twips::toPixels(QSize(9060, 6795)));
+    EXPECT_EQ(w->contentArea()->size(), twips::toPixels(QSize(9060, 6795)));
     EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
     for (const char16_t* name :
          {u"TabImage", u"Image2_0", u"Image2_1", u"Image2_2", u"DayTab", u"MonthTab", u"YearTab",

@@ -138,11 +138,21 @@ DayViewHarness::DayViewHarness(const QString& path)
     QObject::connect(month, &widgets::SSMonth::DateSelected, &window, select);
     QObject::connect(year, &widgets::SSYear::DateSelected, &window, select);
 
-    appointments = std::make_unique<dayview::DayAppointments>(dayview::DayViewParts{
-        *month, *year, *day, data2, selectedDate, newTask, *frame3D1, *label3,
-        [this] { return tab == Tab::Day; }, [this] { return tab == Tab::Month; },
-        [this] { return tab == Tab::Year; },
-        [this] { tab = Tab::Day; }, [this](const QString& changed) { changedDays << changed; }});
+    appointments = std::make_unique<dayview::DayAppointments>(
+        dayview::DayViewParts{*month,
+                              *year,
+                              *day,
+                              data2,
+                              selectedDate,
+                              newTask,
+                              *frame3D1,
+                              *label3,
+                              [this] { return tab == Tab::Day; },
+                              [this] { return tab == Tab::Month; },
+                              [this] { return tab == Tab::Year; },
+                              [this] { tab = Tab::Day; },
+                              [this](const QString& changed) { changedDays << changed; },
+                              {}});
     dayview::DayAppointments* unit = appointments.get();
     QObject::connect(month, &widgets::SSMonth::DayDoubleClick, &window,
                      [unit] { unit->enterDayTab(); });
