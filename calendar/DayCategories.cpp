@@ -261,7 +261,7 @@ void DayCategories::Option3D1_Click(int k)
         return;
     }
 
-    Q_EMIT w.categoriesStored(days, categoryName(k));
+    Q_EMIT w.categoriesStored(days);
 
     try {
         reselect(fromYearView);

@@ -162,8 +162,8 @@ Q_SIGNALS:
     // What this window stored, each told once its transaction committed.
     // A day's note, as the file now holds it ("" when it was emptied).
     void noteStored(const QString& day, const QString& note);
-    // A "Mark As" click: the days marked and the category's name ("" for None).
-    void categoriesStored(const QStringList& days, const QString& category);
+    // The categories of these days were stored ("Mark As", or an undo); both views show them.
+    void categoriesStored(const QStringList& days);
     // An appointment added or changed, by its key; its row holds the change.
     void appointmentStored(const QString& day, const QString& key);
     // An appointment deleted, by its key.
