@@ -1,6 +1,7 @@
 #include "calendar/DayCategories.h"
 
 #include "calendar/DayMarks.h"
+#include "calendar/EditHistory.h"
 #include "calendar/ErrorReport.h"
 #include "calendar/frmCalendar.h"
 #include "calendar/widgets/SSMonth.h"
@@ -181,7 +182,8 @@ QStringList DayCategories::daysToMark(bool fromYearView) const
     return days;
 }
 
-void DayCategories::markDay(const QString& dateText, int k, int selectedIndex)
+void DayCategories::markDay(const QString& dateText, int k, int selectedIndex,
+                            QList<history::MarkAsStep::Mark>& marks)
 {
     const QString name = categoryName(k);
     auto paint = [&](const QString& style) {
@@ -201,10 +203,13 @@ void DayCategories::markDay(const QString& dateText, int k, int selectedIndex)
     if (rows.editMode())
         rows.CancelUpdate();
     rows.FindFirst(criterion);
+    const std::optional<QDate> day = datetext::parseDay(dateText);
     if (rows.NoMatch()) {
+        marks.append({*day, std::nullopt});
         rows.AddNew();
         rows.setField(u"Date"_s, dateText);
     } else {
+        marks.append({*day, rows.field(u"StyleSet"_s)});
         rows.Edit();
         if (k == 0)
             paint(QString());
@@ -240,12 +245,14 @@ void DayCategories::Option3D1_Click(int k)
     QList<QPair<QString, QString>> shownBefore;
     for (const QString& day : days)
         shownBefore.append({day, w.SSYear1->Day(day).Styleset()});
+    // Each day as the click found it, for the undo.
+    QList<history::MarkAsStep::Mark> marks;
     try {
         // One click is one transaction: every selected day is stored, or none is.
         w.masterRows();
         w.Data1.BeginTrans();
         for (int i = 0; i < days.size(); ++i)
-            markDay(days[i], k, fromYearView ? -1 : i);
+            markDay(days[i], k, fromYearView ? -1 : i, marks);
         w.Data1.CommitTrans();
     } catch (const store::StoreError& error) {
         w.Data1.Rollback();
@@ -261,6 +268,7 @@ void DayCategories::Option3D1_Click(int k)
         return;
     }
 
+    w.editHistory().markedAs(k, marks);
     Q_EMIT w.categoriesStored(days);
 
     try {

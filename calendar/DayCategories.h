@@ -1,5 +1,7 @@
 #pragma once
 
+#include "history/MarkAsStep.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -45,7 +47,9 @@ public:
 
 private:
     QStringList daysToMark(bool fromYearView) const;
-    void markDay(const QString& dateText, int k, int selectedIndex);
+    // Stores the category of one day; adds the day as the click found it to marks.
+    void markDay(const QString& dateText, int k, int selectedIndex,
+                 QList<history::MarkAsStep::Mark>& marks);
     void reselect(bool fromYearView);
 
     frmCalendar& w;

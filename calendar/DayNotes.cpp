@@ -2,6 +2,7 @@
 
 #include "calendar/DayCategories.h"
 #include "calendar/DayMarks.h"
+#include "calendar/EditHistory.h"
 #include "calendar/ErrorReport.h"
 #include "calendar/MarkAsGroup.h"
 #include "calendar/NotesEditor.h"
@@ -221,6 +222,8 @@ bool DayNotes::storeNote(const QString& text, Leaving leaving)
     const QString day = m_editorDay;
     bool changedElsewhere = false;
     QString stored = text;
+    // The day's note as the row held it, for the undo; nothing when the day had no row.
+    std::optional<QVariant> before;
     try {
         dropOpenEdit();
         store::Recordset& rows = w.masterRows();
@@ -229,7 +232,8 @@ bool DayNotes::storeNote(const QString& text, Leaving leaving)
         w.Data1.BeginTrans();
         try {
             if (findDayRow(day)) {
-                const QString current = noteText(rows.field(u"Notes"_s));
+                before = rows.field(u"Notes"_s);
+                const QString current = noteText(*before);
                 if (current != m_storedNote && current != text) {
                     changedElsewhere = true;
                     stored = bothNotes(current, m_storedNote, text);
@@ -247,6 +251,7 @@ bool DayNotes::storeNote(const QString& text, Leaving leaving)
             throw;
         }
         m_storedNote = stored;
+        w.editHistory().noteStored(day, before, stored);
         w.marks().noteStored(day, !stored.isEmpty());
         Q_EMIT w.noteStored(day, stored);
         // The day has its row now; focusing the editor again edits it.
@@ -280,6 +285,16 @@ bool DayNotes::storeNote(const QString& text, Leaving leaving)
     }
     w.Text1->showStoredCue();
     return true;
+}
+
+void DayNotes::rereadDay()
+{
+    if (m_editorDay.isEmpty())
+        return;
+    // Setting the option from code is no click of the user: nothing is marked.
+    w.MarkEnabled = frmCalendar::kFalse;
+    readDay(m_editorDay, true);
+    w.MarkEnabled = frmCalendar::kTrue;
 }
 
 void DayNotes::Text1_LostFocus()

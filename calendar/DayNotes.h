@@ -52,6 +52,10 @@ public:
     // window is going, on the clipboard.
     bool storePendingNote(Leaving leaving = Leaving::No);
 
+    // Shows the editor's day again as the file now holds it (its note and category), after a
+    // change made elsewhere than in the editor (an undo). Call only with nothing left unstored.
+    void rereadDay();
+
     const QString& editorDay() const { return m_editorDay; }
     // The editor holds text that its day's stored note does not.
     bool hasUnstoredText() const;

@@ -5,6 +5,7 @@
 #include "calendar/DayCategories.h"
 #include "calendar/DayMarks.h"
 #include "calendar/DayNotes.h"
+#include "calendar/EditHistory.h"
 #include "calendar/ErrorReport.h"
 #include "calendar/MarkAsGroup.h"
 #include "calendar/NotesEditor.h"
@@ -109,6 +110,7 @@ frmCalendar::frmCalendar(QWidget* parent) : Form(parent)
     };
     Data2.Validate = Data1.Validate;
 
+    m_editHistory = new EditHistory(*this);
     m_notes = std::make_unique<DayNotes>(*this);
     m_categories = std::make_unique<DayCategories>(*this);
     m_marks = std::make_unique<DayMarks>(*this);
@@ -118,10 +120,14 @@ frmCalendar::frmCalendar(QWidget* parent) : Form(parent)
         [this] { return isYearTab(); }, [this] { m_tabs->showPicture(TabStrip::Day); },
         [this](const QString& day) { m_marks->appointmentsChanged(day); },
         [this](const QString& day, const QString& key, bool deleted) {
+            m_editHistory->appointmentWritten(key, deleted);
             if (deleted)
                 Q_EMIT appointmentDeleted(day, key);
             else
                 Q_EMIT appointmentStored(day, key);
+        },
+        [this](const QString& key) {
+            m_editHistory->appointmentAboutToChange(key);
         }});
     connectHandlers();
 }
@@ -350,6 +356,7 @@ void frmCalendar::Form_Load()
         return;
     }
 
+    m_editHistory->open(path);
     // The caption names the open file.
     setWindowTitle(caption() + u" \u2014 "_s + QFileInfo(path).fileName());
     // A window the user made larger comes back so; at its designed size it is centred.
@@ -467,6 +474,7 @@ void frmCalendar::Form_Unload()
 {
     Form_StorePending();
     m_unloaded = true;
+    m_editHistory->close();
     // The editor's focus handlers have nothing to act on once the data sources are closed.
     Text1->GotFocus = nullptr;
     Text1->KeyPress = nullptr;

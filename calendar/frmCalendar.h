@@ -41,6 +41,7 @@ class ContentArea;
 class DayCategories;
 class DayMarks;
 class DayNotes;
+class EditHistory;
 class MarkAsGroup;
 class NotesEditor;
 class WindowPlacement;
@@ -55,6 +56,7 @@ class WindowPlacement;
 //   DayCategories   painting the stored categories; marking the selected days
 //   DayMarks        the marks of the days that hold a note or appointments
 //   DayAppointments (dayview/) the Day tab and the appointments
+//   EditHistory     undo and redo of what the window stored (Edit menu)
 // Two data sources work on the file named by CurrentDatabase: Data1 on table Master (a day's
 // note and category), Data2 on table Appoint.
 //
@@ -157,6 +159,7 @@ public:
     DayCategories& categories() { return *m_categories; }
     DayMarks& marks() { return *m_marks; }
     dayview::DayAppointments& appointments() { return *m_appointments; }
+    EditHistory& editHistory() { return *m_editHistory; }
 
 Q_SIGNALS:
     // What this window stored, each told once its transaction committed.
@@ -191,6 +194,7 @@ private:
     std::unique_ptr<DayMarks> m_marks;
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<dayview::DayAppointments> m_appointments;
+    EditHistory* m_editHistory = nullptr;
     std::unique_ptr<store::DatabaseLock> m_lock;
     bool m_unloaded = false;
 };

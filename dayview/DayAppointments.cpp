@@ -163,6 +163,24 @@ void DayAppointments::LoadDayAppointments()
     }
 }
 
+void DayAppointments::reloadShownDay(const QString& currentKey)
+{
+    m_parts.day.commitOpenEdit();
+    m_parts.day.Tasks().RemoveAll();
+    LoadDayAppointments();
+    chooseStartingPosition();
+    const std::optional<QString> wanted = datetext::canonical(currentKey);
+    if (!wanted)
+        return;
+    widgets::TaskList& tasks = m_parts.day.Tasks();
+    for (int i = 0; i < tasks.Count(); ++i) {
+        if (keyText(tasks.item(i).TagVariant()) == wanted) {
+            m_parts.day.setCurrentTask(i);
+            return;
+        }
+    }
+}
+
 void DayAppointments::chooseStartingPosition()
 {
     widgets::SSDay& view = m_parts.day;
@@ -217,6 +235,8 @@ void DayAppointments::TaskEditEnd(int taskIndex, int /*second*/, int cancel, int
                 if (key)
                     rows.FindFirst(keyCriterion(*key));
                 if (key && !rows.NoMatch()) {
+                    if (m_parts.aboutToWrite)
+                        m_parts.aboutToWrite(*key);
                     rows.Edit();
                     writeTaskFields(taskIndex);
                     if (m_parts.appointmentWritten)
@@ -266,6 +286,8 @@ void DayAppointments::TaskDeleting(int /*first*/, int /*second*/)
         data.Refresh();
         store::Recordset& rows = data.recordset();
         if (!rows.isEOF()) {
+            if (m_parts.aboutToWrite)
+                m_parts.aboutToWrite(*key);
             rows.Delete();
             tellChanged();
             if (m_parts.appointmentWritten)

@@ -40,6 +40,9 @@ struct DayViewParts {
     // Told each appointment stored (added or changed) or deleted, by its day and key, once the
     // file holds the change.
     std::function<void(const QString& day, const QString& key, bool deleted)> appointmentWritten;
+    // Told the key of a stored appointment just before its row is changed or deleted, while the
+    // file still holds it as it was.
+    std::function<void(const QString& key)> aboutToWrite;
 };
 
 // Entering the Day tab, listing one day's appointments and storing every change made in the
@@ -60,6 +63,9 @@ public:
     void moveToDay(QDate day);
     // Fills the day view with the appointments of the day its caption shows.
     void LoadDayAppointments();
+    // Lists the shown day again as the file now holds it (changed elsewhere than in the day
+    // view: an undo), with the appointment of that key current, or the earliest without one.
+    void reloadShownDay(const QString& currentKey);
 
     // Handlers of the day view's signals.
     void TaskEditBegin(int first, int isExisting);

@@ -39,6 +39,16 @@ QString History::redoText() const
     return m_redo.empty() ? u"Redo"_s : u"Redo "_s + m_redo.back()->name();
 }
 
+QString History::undoName() const
+{
+    return m_undo.empty() ? QString() : m_undo.back()->name();
+}
+
+QString History::redoName() const
+{
+    return m_redo.empty() ? QString() : m_redo.back()->name();
+}
+
 StepEffect History::undo()
 {
     return take(m_undo, m_redo, Step::Direction::Undo);

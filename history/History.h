@@ -53,6 +53,10 @@ public:
     // and "Redo" alone when there is nothing to take.
     QString undoText() const;
     QString redoText() const;
+    // The name of the step undo() or redo() would take ("Mark As Vacation on 3 days"); empty
+    // when there is none. For menus that compose their own texts.
+    QString undoName() const;
+    QString redoName() const;
 
     // Undoes the newest step, or redoes the newest undone one; an empty effect when there is
     // none. Throws StoreError.
