@@ -37,8 +37,10 @@ class Recordset;
 namespace qm::calendar
 {
 
+class CalendarSearch;
 class ContentArea;
 class DayCategories;
+class DayCounts;
 class DayMarks;
 class DayNotes;
 class MarkAsGroup;
@@ -54,6 +56,8 @@ class WindowPlacement;
 //   DayNotes        a day selected in a view: its note and category; storing notes
 //   DayCategories   painting the stored categories; marking the selected days
 //   DayMarks        the marks of the days that hold a note or appointments
+//   DayCounts       the days of each category and with notes, in the status line
+//   CalendarSearch  the search field, Ctrl+F and the results beside the content area
 //   DayAppointments (dayview/) the Day tab and the appointments
 // Two data sources work on the file named by CurrentDatabase: Data1 on table Master (a day's
 // note and category), Data2 on table Appoint.
@@ -157,6 +161,9 @@ public:
     DayCategories& categories() { return *m_categories; }
     DayMarks& marks() { return *m_marks; }
     dayview::DayAppointments& appointments() { return *m_appointments; }
+    DayCounts& counts() { return *m_counts; }
+    // nullptr until the window has loaded a file.
+    CalendarSearch* search() const { return m_search.get(); }
 
 Q_SIGNALS:
     // What this window stored, each told once its transaction committed.
@@ -191,6 +198,8 @@ private:
     std::unique_ptr<DayMarks> m_marks;
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<dayview::DayAppointments> m_appointments;
+    std::unique_ptr<DayCounts> m_counts;
+    std::unique_ptr<CalendarSearch> m_search;
     std::unique_ptr<store::DatabaseLock> m_lock;
     bool m_unloaded = false;
 };
