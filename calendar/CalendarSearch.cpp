@@ -38,7 +38,7 @@ QString sameKey(const QString& key)
 
 CalendarSearch::CalendarSearch(frmCalendar& window, const QString& path)
     : w(window), m_index(std::make_unique<search::DiaryIndex>(path)),
-      m_field(new QLineEdit(w.menuBar)), m_find(new QAction(tr("&Find\u2026"), &window))
+      m_field(new QLineEdit), m_find(new QAction(tr("&Find\u2026"), &window))
 {
     m_field->setObjectName(u"txtSearch"_s);
     m_field->setPlaceholderText(tr("Search notes and appointments"));
@@ -48,7 +48,14 @@ CalendarSearch::CalendarSearch(frmCalendar& window, const QString& path)
     m_field->setFixedWidth(kFieldWidth);
     // Reached by Ctrl+F or a click, so that Tab keeps to the window's own controls.
     m_field->setFocusPolicy(Qt::ClickFocus);
-    w.menuBar->setCornerWidget(m_field, Qt::TopRightCorner);
+    // The menu bar gives its corner the size its widget asks for: a holder asks for the field's
+    // width and a little room at the window's edge.
+    auto* corner = new QWidget(w.menuBar);
+    corner->setObjectName(u"searchCorner"_s);
+    auto* cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(0, 1, 4, 1);
+    cornerLayout->addWidget(m_field);
+    w.menuBar->setCornerWidget(corner, Qt::TopRightCorner);
     // Typing or Enter opens the panel before the panel itself acts on them.
     connect(m_field, &QLineEdit::textEdited, this, [this] {
         if (!isOpen())

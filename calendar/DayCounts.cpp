@@ -33,6 +33,7 @@ void count(DayCounts::Tally& tally, const widgets::DayStyleMap& styles,
 DayCounts::DayCounts(frmCalendar& window) : w(window), m_label(new QLabel)
 {
     m_label->setObjectName(u"lblCounts"_s);
+    m_label->setContentsMargins(4, 0, 6, 0);
     w.statusLine->addPermanentWidget(m_label);
 
     auto follow = [this] {
