@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -37,8 +38,8 @@ QString sameKey(const QString& key)
 } // namespace
 
 CalendarSearch::CalendarSearch(frmCalendar& window, const QString& path)
-    : w(window), m_index(std::make_unique<search::DiaryIndex>(path)),
-      m_field(new QLineEdit), m_find(new QAction(tr("&Find\u2026"), &window))
+    : w(window), m_index(std::make_unique<search::DiaryIndex>(path)), m_field(new QLineEdit),
+      m_find(new QAction(tr("&Find\u2026"), &window))
 {
     m_field->setObjectName(u"txtSearch"_s);
     m_field->setPlaceholderText(tr("Search notes and appointments"));
@@ -75,6 +76,10 @@ CalendarSearch::CalendarSearch(frmCalendar& window, const QString& path)
 
     m_panel = new SearchPanel(*m_index, *m_field, &w);
     m_panel->setFixedWidth(kPanelWidth);
+    // The window's own type is bold; the results mark the words found in bold.
+    QFont plain = w.font();
+    plain.setBold(false);
+    m_panel->setFont(plain);
     m_panel->layout()->setContentsMargins(6, 6, 6, 6);
     m_panel->hide();
     // The panel lies beside the content area, in the row the content area had to itself.
@@ -128,10 +133,23 @@ void CalendarSearch::open()
         // Showing the panel may already widen the window to its least width; it ends as wide as
         // before plus the panel either way.
         m_panel->show();
-        if (grows)
+        if (grows) {
             w.resize(width + kPanelWidth, w.height());
+            keepOnScreen();
+        }
     }
     m_panel->startSearch();
+}
+
+void CalendarSearch::keepOnScreen()
+{
+    const QScreen* screen = w.screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const int over = w.frameGeometry().right() - room.right();
+    if (over > 0)
+        w.move(qMax(room.left(), w.x() - over), w.y());
 }
 
 void CalendarSearch::close()
