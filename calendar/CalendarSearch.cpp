@@ -164,6 +164,11 @@ void CalendarSearch::close()
             w.resize(width - kPanelWidth, w.height());
         }
     }
+    focusShownView();
+}
+
+void CalendarSearch::focusShownView()
+{
     if (w.isDayTab())
         w.SSDay1->setFocus();
     else if (w.isYearTab())
@@ -180,12 +185,7 @@ void CalendarSearch::goToResult(const QString& day, const QString& key)
     // The day is selected as a click on it would, which stores what was typed first.
     w.goToDay(*date);
     if (key.isEmpty()) {
-        if (w.isDayTab())
-            w.SSDay1->setFocus();
-        else if (w.isYearTab())
-            w.SSYear1->setFocus();
-        else
-            w.SSMonth1->setFocus();
+        focusShownView();
         return;
     }
     if (!w.isDayTab())

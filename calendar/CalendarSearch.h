@@ -55,6 +55,7 @@ public:
 private:
     void appointmentStored(const QString& key);
     void showAppointment(const QString& key);
+    void focusShownView();
     // A window grown past the screen's right edge moves left as far as it must.
     void keepOnScreen();
     // The index is only kept current once a search has asked for it.

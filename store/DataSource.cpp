@@ -167,8 +167,9 @@ public:
                 m_connection.check(rc);
             }
         } else {
-            m_connection.check(sqlite3_blob_open(m_connection.handle(), "main", m_table.constData(),
-                                                 m_field.constData(), rowid, 0, &m_blob));
+            m_connection.check(sqlite3_blob_open(m_connection.handle(), "main",
+                                                 m_table.constData(), m_field.constData(), rowid,
+                                                 0, &m_blob));
         }
         return sqlite3_blob_bytes(m_blob);
     }
