@@ -16,25 +16,33 @@
 //   another program's change, add) - the same two bounded look-ups in plain SQLite (each day's
 //   rows with the type and size of the note, the count of each day's appointments), and the
 //   paint
+//   count the days of the shown year (each category and the days with notes, put into the status
+//   line) - a plain loop over the same days looking each up in plain hashes of the same days'
+//   categories and notes, and the same numbers put into the same label
 //
 // Run: build-bench/bench/calendar_bench
 #include "bench/BenchFiles.h"
 #include "calendar/DayCategories.h"
+#include "calendar/DayCounts.h"
 #include "calendar/DayMarks.h"
 #include "calendar/MarkAsGroup.h"
 #include "calendar/NotesEditor.h"
 #include "calendar/frmCalendar.h"
 #include "calendar/widgets/SSMonth.h"
 #include "calendar/widgets/SSYear.h"
+#include "common/Category.h"
 #include "common/CurrentDatabase.h"
 #include "common/DateText.h"
 #include "common/Forms.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -452,6 +460,57 @@ void BM_ReadMarksOfTheShownYear(benchmark::State& state)
                    }});
 }
 
+void BM_CountTheShownYear(benchmark::State& state)
+{
+    frmCalendar* w = window();
+    w->Image2_Click(2);
+    w->SSYear1->setCurrentDate(u"2026-06-15"_s);
+    qm::calendar::DayCounts& counts = w->counts();
+    QLabel* label = counts.label();
+    // The floor's own copies of what the views hold for that year: a category number and a note
+    // by day.
+    QHash<qint64, int> categories;
+    QSet<qint64> notes;
+    for (QDate day(2026, 1, 1); day.year() == 2026; day = day.addDays(1)) {
+        const QString style = w->SSYear1->dayStyles().styleOf(day);
+        for (int k = 1; k <= 4; ++k) {
+            if (style == qm::kCategories[std::size_t(k)].nameText())
+                categories.insert(day.toJulianDay(), k);
+        }
+        if (w->SSYear1->dayMarks().markOf(day).note)
+            notes.insert(day.toJulianDay());
+    }
+    if (notes.size() < 365 || categories.size() < 365)
+        state.SkipWithError("the year's days are not all styled and noted");
+    alternate(state, __func__,
+              {.work =
+                   [&] {
+                       counts.refresh();
+                       benchmark::DoNotOptimize(label->text());
+                   },
+               .floor =
+                   [&] {
+                       std::array<int, 5> tally{};
+                       int noted = 0;
+                       for (QDate day(2026, 1, 1); day.year() == 2026; day = day.addDays(1)) {
+                           ++tally[std::size_t(categories.value(day.toJulianDay()))];
+                           noted += notes.contains(day.toJulianDay()) ? 1 : 0;
+                       }
+                       label->setText(u"%1 %2 %3 %4 %5"_s.arg(tally[1])
+                                          .arg(tally[2])
+                                          .arg(tally[3])
+                                          .arg(tally[4])
+                                          .arg(noted));
+                       benchmark::DoNotOptimize(label->text());
+                   },
+               // Each turn finds a label to fill, as after a step to another year.
+               .prepareWork = [&] { label->clear(); },
+               .prepareFloor =
+                   [&] {
+                       label->clear();
+                   }});
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenToPaintedWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -464,6 +523,7 @@ BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_MarkAs31Days)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_StoreNote)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_ReadMarksOfTheShownYear)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_CountTheShownYear)->Unit(benchmark::kMillisecond)->Iterations(500);
 
 int main(int argc, char** argv)
 {

@@ -5,6 +5,7 @@
 #include "search/DiaryIndex.h"
 #include "search/SearchResult.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,9 +33,9 @@ QString headingOf(const search::SearchHit& hit)
     const QString date = day ? datetext::longDate(*day) : hit.day;
     QString what;
     if (hit.kind == search::SearchHit::Kind::Note)
-        what = u"Note"_s;
+        what = QCoreApplication::translate("SearchPanel", "Note");
     else if (hit.beginTime.isEmpty())
-        what = u"Appointment"_s;
+        what = QCoreApplication::translate("SearchPanel", "Appointment");
     else
         what = hit.beginTime;
     return date + u" \u00B7 "_s + what;
@@ -44,10 +45,11 @@ QString countText(const search::SearchResult& result)
 {
     const qsizetype n = result.hits.size();
     if (n == 0)
-        return u"No results."_s;
+        return QCoreApplication::translate("SearchPanel", "No results.");
     if (result.hasMore)
-        return u"The newest %1 results."_s.arg(n);
-    return n == 1 ? u"1 result."_s : u"%1 results."_s.arg(n);
+        return QCoreApplication::translate("SearchPanel", "The newest %1 results.").arg(n);
+    return n == 1 ? QCoreApplication::translate("SearchPanel", "1 result.")
+                  : QCoreApplication::translate("SearchPanel", "%1 results.").arg(n);
 }
 
 bool isEnter(const QKeyEvent* key)
@@ -57,19 +59,15 @@ bool isEnter(const QKeyEvent* key)
 
 } // namespace
 
-SearchPanel::SearchPanel(search::DiaryIndex& index, QWidget* parent)
-    : QWidget(parent), m_index(index), m_field(new QLineEdit(this)),
-      m_progress(new QProgressBar(this)), m_status(new QLabel(this)), m_list(new QListWidget(this)),
-      m_typingPause(new QTimer(this))
+SearchPanel::SearchPanel(search::DiaryIndex& index, QLineEdit& field, QWidget* parent)
+    : QWidget(parent), m_index(index), m_field(&field), m_progress(new QProgressBar(this)),
+      m_status(new QLabel(this)), m_list(new QListWidget(this)), m_typingPause(new QTimer(this))
 {
     setObjectName(u"SearchPanel"_s);
-    m_field->setObjectName(u"txtSearch"_s);
-    m_field->setPlaceholderText(u"Search notes and appointments"_s);
-    m_field->setClearButtonEnabled(true);
     m_field->installEventFilter(this);
 
     m_progress->setObjectName(u"prgSearchIndex"_s);
-    m_progress->setFormat(u"Preparing the search\u2026 %p%"_s);
+    m_progress->setFormat(tr("Preparing the search\u2026 %p%"));
     m_progress->setRange(0, 0);
     m_progress->hide();
 
@@ -85,7 +83,6 @@ SearchPanel::SearchPanel(search::DiaryIndex& index, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_field);
     layout->addWidget(m_progress);
     layout->addWidget(m_status);
     layout->addWidget(m_list, 1);
@@ -162,14 +159,14 @@ void SearchPanel::showResult(const search::SearchResult& result)
         m_status->clear();
         return;
     case Status::NoWords:
-        m_status->setText(u"No results: type a word with letters or digits."_s);
+        m_status->setText(tr("No results: type a word with letters or digits."));
         return;
     case Status::NotReady:
-        m_status->setText(u"Preparing the search; the results follow when it is ready."_s);
+        m_status->setText(tr("Preparing the search; the results follow when it is ready."));
         m_progress->show();
         return;
     case Status::Failed:
-        m_status->setText(u"The search is not available: %1"_s.arg(result.message));
+        m_status->setText(tr("The search is not available: %1").arg(result.message));
         return;
     case Status::Found:
         break;
@@ -201,7 +198,8 @@ bool SearchPanel::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == m_field && key->key() == Qt::Key_Down && m_list->count() > 0) {
+    if (watched == m_field && key->key() == Qt::Key_Down && m_list->isVisible() &&
+        m_list->count() > 0) {
         if (!m_list->currentItem())
             m_list->setCurrentRow(0);
         m_list->setFocus();
@@ -211,8 +209,8 @@ bool SearchPanel::eventFilter(QObject* watched, QEvent* event)
         choose(m_list->currentItem());
         return true;
     }
-    if (watched == m_list && key->key() == Qt::Key_Escape) {
-        m_field->setFocus();
+    if ((watched == m_field || watched == m_list) && key->key() == Qt::Key_Escape) {
+        Q_EMIT closeRequested();
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -68,6 +68,7 @@ void TabStrip::showPicture(Tab tab)
         return;
     m_shown = &picture;
     TabImage->setPixmap(picture);
+    Q_EMIT shownChanged(int(tab));
 }
 
 bool TabStrip::shows(Tab tab) const

@@ -47,6 +47,8 @@ public:
 Q_SIGNALS:
     // A click on one of the areas, with its index.
     void Click(int index);
+    // TabImage shows the picture of another tab now.
+    void shownChanged(int tab);
 
 private:
     std::array<QPixmap, 3> m_pictures;

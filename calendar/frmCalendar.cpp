@@ -1,8 +1,10 @@
 #include "calendar/frmCalendar.h"
 
+#include "calendar/CalendarSearch.h"
 #include "calendar/ContentArea.h"
 #include "calendar/DataSourceBinding.h"
 #include "calendar/DayCategories.h"
+#include "calendar/DayCounts.h"
 #include "calendar/DayMarks.h"
 #include "calendar/DayNotes.h"
 #include "calendar/EditHistory.h"
@@ -130,6 +132,7 @@ frmCalendar::frmCalendar(QWidget* parent) : Form(parent)
             m_editHistory->appointmentAboutToChange(key);
         }});
     connectHandlers();
+    m_counts = std::make_unique<DayCounts>(*this);
 }
 
 frmCalendar::~frmCalendar() = default;
@@ -357,6 +360,8 @@ void frmCalendar::Form_Load()
     }
 
     m_editHistory->open(path);
+    m_search = std::make_unique<CalendarSearch>(*this, path);
+
     // The caption names the open file.
     setWindowTitle(caption() + u" \u2014 "_s + QFileInfo(path).fileName());
     // A window the user made larger comes back so; at its designed size it is centred.
@@ -439,6 +444,7 @@ void frmCalendar::Form_Activate()
     if (m_unloaded || Data1.DatabaseName.isEmpty())
         return;
     m_categories->Activate();
+    m_counts->refresh();
 }
 
 store::Recordset& frmCalendar::masterRows()

@@ -37,8 +37,10 @@ class Recordset;
 namespace qm::calendar
 {
 
+class CalendarSearch;
 class ContentArea;
 class DayCategories;
+class DayCounts;
 class DayMarks;
 class DayNotes;
 class EditHistory;
@@ -55,6 +57,8 @@ class WindowPlacement;
 //   DayNotes        a day selected in a view: its note and category; storing notes
 //   DayCategories   painting the stored categories; marking the selected days
 //   DayMarks        the marks of the days that hold a note or appointments
+//   DayCounts       the days of each category and with notes, in the status line
+//   CalendarSearch  the search field, Ctrl+F and the results beside the content area
 //   DayAppointments (dayview/) the Day tab and the appointments
 //   EditHistory     undo and redo of what the window stored (Edit menu)
 // Two data sources work on the file named by CurrentDatabase: Data1 on table Master (a day's
@@ -160,6 +164,9 @@ public:
     DayMarks& marks() { return *m_marks; }
     dayview::DayAppointments& appointments() { return *m_appointments; }
     EditHistory& editHistory() { return *m_editHistory; }
+    DayCounts& counts() { return *m_counts; }
+    // nullptr until the window has loaded a file.
+    CalendarSearch* search() const { return m_search.get(); }
 
 Q_SIGNALS:
     // What this window stored, each told once its transaction committed.
@@ -195,6 +202,8 @@ private:
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<dayview::DayAppointments> m_appointments;
     EditHistory* m_editHistory = nullptr;
+    std::unique_ptr<DayCounts> m_counts;
+    std::unique_ptr<CalendarSearch> m_search;
     std::unique_ptr<store::DatabaseLock> m_lock;
     bool m_unloaded = false;
 };

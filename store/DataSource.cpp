@@ -209,6 +209,25 @@ void DataSource::sizeByKey(const QString& table, const QString& key, const QStri
     }
 }
 
+bool DataSource::firstRowWhere(const QString& table, const QString& key, const QString& value,
+                               const QStringList& fields,
+                               const std::function<void(const Statement& row)>& visit)
+{
+    const TableInfo info = tableOf(table);
+    QStringList columns;
+    for (const QString& field : fields)
+        columns.append(TableInfo::quoted(fieldOf(info, field)));
+    StatementUse select(connection().prepared(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1 ORDER BY rowid LIMIT 1")
+            .arg(columns.join(u", "), TableInfo::quoted(info.name()),
+                 TableInfo::quoted(fieldOf(info, key)))));
+    select->bind(1, value);
+    if (!select->step())
+        return false;
+    visit(*select);
+    return true;
+}
+
 bool DataSource::hasRow(const QString& table, const QString& criterion)
 {
     const TableInfo info = tableOf(table);

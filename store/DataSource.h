@@ -86,6 +86,12 @@ public:
     void sizeByKey(const QString& table, const QString& key, const QString& sized,
                    const QString& from, const QString& to,
                    const std::function<void(const Statement& row, qint64 size)>& visit);
+    // The first row (by row number) whose field `key` holds the value, reading only the given
+    // fields, which visit finds as the statement's columns 0, 1, ...; false when no row holds it.
+    // The value is bound, never put into the SQL. Throws kErrTableMissing, kErrFieldMissing, ...
+    bool firstRowWhere(const QString& table, const QString& key, const QString& value,
+                       const QStringList& fields,
+                       const std::function<void(const Statement& row)>& visit);
     // True when some row of the table matches a criterion ("[TagVariant] = #...#"), found with
     // one look-up whatever the record source is.
     bool hasRow(const QString& table, const QString& criterion);

@@ -50,6 +50,8 @@ public:
     {
         m_styles.setStyles(styles, cleared);
     }
+    // The style of every styled day, shown or not.
+    const DayStyleMap& dayStyles() const { return m_styles; }
 
     // What each day holds besides its category.
     DayMarkMap& dayMarks() { return m_marks; }

@@ -3,26 +3,31 @@
 // it also saves close-ups there: today marked on an Event day in the month view
 // (today-on-event), the marks of the days in the month view (month-marks) and in the year view
 // (year-marks), the year view's selected and focused day (year-focus) and the tab strip
-// (tab-strip), each named with "@2x" when the screen is scaled to 200 %; at 100 % also the
-// window maximised on the screen (calendar-maximised).
+// (tab-strip), each named with "@2x" when the screen is scaled to 200 %; at 100 % also a search
+// with its results and the counts of three selected days (calendar-search) and the window
+// maximised on the screen (calendar-maximised).
 //
 // Run under a virtual screen, at 100 % and at 200 %:
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/tests/calendar/calendar_screenshot
 //   docs/calendar-window.png docs
 //   QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x1600x24"
 //   build/tests/calendar/calendar_screenshot /tmp/window@2x.png docs
+#include "calendar/CalendarSearch.h"
 #include "calendar/MarkAsGroup.h"
 #include "calendar/frmCalendar.h"
 #include "calendar/widgets/SSMonth.h"
 #include "calendar/widgets/SSYear.h"
 #include "common/CurrentDatabase.h"
 #include "common/Forms.h"
+#include "search/DiaryIndex.h"
 #include "tests/calendar/CalendarFile.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,6 +135,31 @@ int main(int argc, char** argv)
         for (int n = 0; n < first.daysInMonth(); ++n)
             monthCells |= w->SSYear1->dayRect(first.addDays(n));
         save(w->SSYear1, monthCells.adjusted(-8, -36, 8, 8), u"year-marks"_s);
+        // A search beside the month, with the counts of three selected days in the status line
+        // (only unscaled).
+        if (scale.isEmpty()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
+            QTest::mouseClick(w->SSMonth1, Qt::LeftButton, Qt::NoModifier,
+                              w->SSMonth1->dayRect(day(8).toDate()).center());
+            for (int n : {17, 22})
+                QTest::mouseClick(w->SSMonth1, Qt::LeftButton, Qt::ControlModifier,
+                                  w->SSMonth1->dayRect(day(n).toDate()).center());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+            auto* field = w->findChild<QLineEdit*>(u"txtSearch"_s);
+            auto* list = w->findChild<QListWidget*>(u"lstSearchResults"_s);
+            if (field && list) {
+                QTest::keyClicks(field, u"meeting"_s);
+                static_cast<void>(
+                    QTest::qWaitFor([&] { return !w->search()->index().isBuilding(); }, 20000));
+                QTest::keyClick(field, Qt::Key_Return);
+                QTest::qWait(300);
+                const QString file = QDir(closeUps).filePath(u"calendar-search.png"_s);
+                const bool ok = list->count() > 0 && w->grab().save(file);
+                std::printf("%s %s\n", ok ? "saved" : "could not save", qPrintable(file));
+                saved = saved && ok;
+                QTest::keyClick(list, Qt::Key_Escape);
+            }
+        }
         // The whole window maximised, on the Month tab (only unscaled: the picture is large).
         if (scale.isEmpty()) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);

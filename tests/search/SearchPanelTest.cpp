@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using qm::calendar::SearchPanel;
@@ -31,16 +32,26 @@ protected:
                             u"2026-01-02 10:00:01"_s);
     }
 
-    void openPanel()
+    // The panel under its field, as one window.
+    void makePanel()
     {
-        panel = std::make_unique<SearchPanel>(openIndex());
-        panel->resize(420, 500);
-        panel->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
-        field = panel->findChild<QLineEdit*>(u"txtSearch"_s);
+        host = std::make_unique<QWidget>();
+        field = new QLineEdit(host.get());
+        panel = new SearchPanel(openIndex(), *field, host.get());
+        auto* layout = new QVBoxLayout(host.get());
+        layout->addWidget(field);
+        layout->addWidget(panel);
         list = panel->findChild<QListWidget*>(u"lstSearchResults"_s);
         status = panel->findChild<QLabel*>(u"lblSearchStatus"_s);
         progress = panel->findChild<QProgressBar*>(u"prgSearchIndex"_s);
+    }
+
+    void openPanel()
+    {
+        makePanel();
+        host->resize(420, 500);
+        host->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
         ASSERT_TRUE(field && list && status && progress);
     }
 
@@ -52,7 +63,8 @@ protected:
         return out;
     }
 
-    std::unique_ptr<SearchPanel> panel;
+    std::unique_ptr<QWidget> host;
+    SearchPanel* panel = nullptr;
     QLineEdit* field = nullptr;
     QListWidget* list = nullptr;
     QLabel* status = nullptr;
@@ -80,7 +92,7 @@ TEST_F(SearchPanelTest, TypingListsTheResultsNewestFirst)
                              ->data(calendar::SearchResultDelegate::kSnippetRole)
                              .value<search::MarkedText>();
     EXPECT_EQ(snippet.marks(), (QList<search::MarkedText::Mark>{{0, 7}}));
-    EXPECT_FALSE(panel->grab().isNull()); // the results as drawn
+    EXPECT_FALSE(host->grab().isNull()); // the results as drawn
 
     // The list follows a write while it is shown.
     index->noteStored(u"2026-03-05"_s, u"Call the surgery"_s);
@@ -117,7 +129,8 @@ TEST_F(SearchPanelTest, EnterOrADoubleClickChoosesAResult)
 {
     openPanel();
     ASSERT_TRUE(ready(*index));
-    QSignalSpy chosen(panel.get(), &SearchPanel::resultChosen);
+    QSignalSpy chosen(panel, &SearchPanel::resultChosen);
+    QSignalSpy closing(panel, &SearchPanel::closeRequested);
 
     // Enter in the field searches at once and moves to the newest result; Enter there chooses it.
     QTest::keyClicks(field, u"dent"_s);
@@ -137,24 +150,22 @@ TEST_F(SearchPanelTest, EnterOrADoubleClickChoosesAResult)
     EXPECT_EQ(chosen[1], (QVariantList{u"2026-03-05"_s, u"2026-01-02 10:00:00"_s}));
     EXPECT_EQ(chosen[2], (QVariantList{u"2024-02-29"_s, u"2026-01-02 10:00:01"_s}));
 
-    // Escape goes back to the field; Down goes to the list again.
-    QTest::keyClick(list, Qt::Key_Escape);
-    EXPECT_TRUE(field->hasFocus());
+    // Down goes from the field to the list; Escape in either asks to close the search.
+    field->setFocus();
     QTest::keyClick(field, Qt::Key_Down);
     EXPECT_TRUE(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(closing.count(), 2);
 }
 
 TEST_F(SearchPanelTest, ASearchTypedWhileTheIndexIsPreparedFollowsWhenItIsReady)
 {
     file.addNotesFrom(QDate(1990, 1, 1), 3000, u"filler"_s);
-    panel = std::make_unique<SearchPanel>(openIndex());
-    field = panel->findChild<QLineEdit*>(u"txtSearch"_s);
-    list = panel->findChild<QListWidget*>(u"lstSearchResults"_s);
-    status = panel->findChild<QLabel*>(u"lblSearchStatus"_s);
-    progress = panel->findChild<QProgressBar*>(u"prgSearchIndex"_s);
+    makePanel();
 
     // Ctrl+F on a panel whose index was never built.
-    panel->show();
+    host->show();
     panel->startSearch();
     field->setText(u"dentist"_s);
     QTest::keyClick(field, Qt::Key_Return);

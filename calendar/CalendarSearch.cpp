@@ -1,0 +1,235 @@
+#include "calendar/CalendarSearch.h"
+
+#include "calendar/ContentArea.h"
+#include "calendar/SearchPanel.h"
+#include "calendar/frmCalendar.h"
+#include "calendar/widgets/SSDay.h"
+#include "calendar/widgets/SSMonth.h"
+#include "calendar/widgets/SSYear.h"
+#include "common/DateText.h"
+#include "search/DiaryIndex.h"
+#include "store/Statement.h"
+#include "store/StoreError.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+namespace qm::calendar
+{
+
+namespace
+{
+
+constexpr int kFieldWidth = 220;
+
+// A key in the one form the program stores keys in, so that a key is found whatever form it was
+// read in.
+QString sameKey(const QString& key)
+{
+    return datetext::canonical(key).value_or(key);
+}
+
+} // namespace
+
+CalendarSearch::CalendarSearch(frmCalendar& window, const QString& path)
+    : w(window), m_index(std::make_unique<search::DiaryIndex>(path)), m_field(new QLineEdit),
+      m_find(new QAction(tr("&Find\u2026"), &window))
+{
+    m_field->setObjectName(u"txtSearch"_s);
+    m_field->setPlaceholderText(tr("Search notes and appointments"));
+    m_field->setAccessibleName(tr("Search notes and appointments"));
+    m_field->setToolTip(tr("Find a word or a \"phrase\" in every note and appointment (Ctrl+F)"));
+    m_field->setClearButtonEnabled(true);
+    m_field->setFixedWidth(kFieldWidth);
+    // Reached by Ctrl+F or a click, so that Tab keeps to the window's own controls.
+    m_field->setFocusPolicy(Qt::ClickFocus);
+    // The menu bar gives its corner the size its widget asks for: a holder asks for the field's
+    // width and a little room at the window's edge.
+    auto* corner = new QWidget(w.menuBar);
+    corner->setObjectName(u"searchCorner"_s);
+    auto* cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(0, 1, 4, 1);
+    cornerLayout->addWidget(m_field);
+    w.menuBar->setCornerWidget(corner, Qt::TopRightCorner);
+    // Typing or Enter opens the panel before the panel itself acts on them.
+    connect(m_field, &QLineEdit::textEdited, this, [this] {
+        if (!isOpen())
+            open();
+    });
+    connect(m_field, &QLineEdit::returnPressed, this, [this] {
+        if (!isOpen())
+            open();
+    });
+
+    m_find->setObjectName(u"actFind"_s);
+    m_find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    m_find->setShortcutContext(Qt::WindowShortcut);
+    w.mnuEdit->addSeparator();
+    w.mnuEdit->addAction(m_find);
+    connect(m_find, &QAction::triggered, this, &CalendarSearch::open);
+
+    m_panel = new SearchPanel(*m_index, *m_field, &w);
+    m_panel->setFixedWidth(kPanelWidth);
+    // The window's own type is bold; the results mark the words found in bold.
+    QFont plain = w.font();
+    plain.setBold(false);
+    m_panel->setFont(plain);
+    m_panel->layout()->setContentsMargins(6, 6, 6, 6);
+    m_panel->hide();
+    // The panel lies beside the content area, in the row the content area had to itself.
+    auto* frame = qobject_cast<QBoxLayout*>(w.layout());
+    const int at = frame->indexOf(w.contentArea());
+    frame->removeWidget(w.contentArea());
+    auto* row = new QHBoxLayout;
+    row->setObjectName(u"contentRow"_s);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(w.contentArea(), 1);
+    row->addWidget(m_panel);
+    frame->insertLayout(at, row, 1);
+
+    connect(m_panel, &SearchPanel::resultChosen, this, &CalendarSearch::goToResult);
+    connect(m_panel, &SearchPanel::closeRequested, this, &CalendarSearch::close);
+
+    connect(&w, &frmCalendar::noteStored, this,
+            [this](const QString& day, const QString& note) { m_index->noteStored(day, note); });
+    connect(&w, &frmCalendar::appointmentStored, this,
+            [this](const QString&, const QString& key) { appointmentStored(key); });
+    connect(&w, &frmCalendar::appointmentDeleted, this,
+            [this](const QString&, const QString& key) { m_index->appointmentDeleted(key); });
+    connect(&w, &frmCalendar::changedElsewhere, this, [this] {
+        if (indexInUse())
+            m_index->rebuild();
+    });
+}
+
+CalendarSearch::~CalendarSearch()
+{
+    // The panel reads the index, which goes with this object.
+    delete m_panel;
+}
+
+bool CalendarSearch::isOpen() const
+{
+    return m_panel->isVisibleTo(&w);
+}
+
+bool CalendarSearch::indexInUse() const
+{
+    return m_index->state() != search::DiaryIndex::State::Idle || m_index->isBuilding();
+}
+
+void CalendarSearch::open()
+{
+    if (!isOpen()) {
+        const bool grows = !(w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+        const int width = w.width();
+        // Showing the panel may already widen the window to its least width; it ends as wide as
+        // before plus the panel either way.
+        m_panel->show();
+        if (grows) {
+            w.resize(width + kPanelWidth, w.height());
+            keepOnScreen();
+        }
+    }
+    m_panel->startSearch();
+}
+
+void CalendarSearch::keepOnScreen()
+{
+    const QScreen* screen = w.screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const int over = w.frameGeometry().right() - room.right();
+    if (over > 0)
+        w.move(qMax(room.left(), w.x() - over), w.y());
+}
+
+void CalendarSearch::close()
+{
+    if (isOpen()) {
+        const bool shrinks = !(w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+        const int width = w.width();
+        m_panel->hide();
+        if (shrinks) {
+            // The window's least width drops only once its layout knows the panel is gone.
+            w.layout()->activate();
+            w.resize(width - kPanelWidth, w.height());
+        }
+    }
+    focusShownView();
+}
+
+void CalendarSearch::focusShownView()
+{
+    if (w.isDayTab())
+        w.SSDay1->setFocus();
+    else if (w.isYearTab())
+        w.SSYear1->setFocus();
+    else
+        w.SSMonth1->setFocus();
+}
+
+void CalendarSearch::goToResult(const QString& day, const QString& key)
+{
+    const std::optional<QDate> date = datetext::parseDay(day);
+    if (!date)
+        return;
+    // The day is selected as a click on it would, which stores what was typed first.
+    w.goToDay(*date);
+    if (key.isEmpty()) {
+        focusShownView();
+        return;
+    }
+    if (!w.isDayTab())
+        w.Image2_Click(TabStrip::Day);
+    showAppointment(key);
+}
+
+void CalendarSearch::showAppointment(const QString& key)
+{
+    widgets::SSDay& view = *w.SSDay1;
+    const QString wanted = sameKey(key);
+    for (int i = 0; i < view.Tasks().Count(); ++i) {
+        const QVariant tag = view.Tasks().item(i).TagVariant();
+        if (tag.isNull() || sameKey(tag.toString()) != wanted)
+            continue;
+        view.setTimeIndex(view.IndexFromTime(view.Tasks().item(i).BeginTime()));
+        view.setCurrentTask(i);
+        break;
+    }
+    // Another program may have deleted it since: the day is shown as it is now.
+    view.setFocus();
+}
+
+void CalendarSearch::appointmentStored(const QString& key)
+{
+    if (!indexInUse())
+        return; // the first build reads the file as it then is
+    QString day, begin, desc;
+    bool found = false;
+    try {
+        found = w.Data2.firstRowWhere(u"Appoint"_s, u"TagVariant"_s, key,
+                                      {u"Date"_s, u"BeginTime"_s, u"Desc"_s},
+                                      [&](const store::Statement& row) {
+                                          day = row.text(0);
+                                          begin = row.text(1);
+                                          desc = row.text(2);
+                                      });
+    } catch (const store::StoreError&) {
+        // The row cannot be read now: the index is made anew from the file.
+        m_index->rebuild();
+        return;
+    }
+    if (found)
+        m_index->appointmentStored(key, day, begin, desc);
+}
+
+} // namespace qm::calendar
