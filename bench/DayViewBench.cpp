@@ -119,6 +119,7 @@ struct Parts {
                                       [this] { return tab == Tab::Year; },
                                       [this] { tab = Tab::Day; },
                                       {},
+                                      {},
                                       {}});
         window.show();
         month->setCurrentDate(qm::datetext::dayText(kBusyDay));

@@ -152,6 +152,7 @@ DayViewHarness::DayViewHarness(const QString& path)
                               [this] { return tab == Tab::Year; },
                               [this] { tab = Tab::Day; },
                               [this](const QString& changed) { changedDays << changed; },
+                              {},
                               {}});
     dayview::DayAppointments* unit = appointments.get();
     QObject::connect(month, &widgets::SSMonth::DayDoubleClick, &window,
