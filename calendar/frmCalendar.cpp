@@ -6,8 +6,10 @@
 #include "calendar/DayMarks.h"
 #include "calendar/DayNotes.h"
 #include "calendar/ErrorReport.h"
+#include "calendar/FileMenu.h"
 #include "calendar/MarkAsGroup.h"
 #include "calendar/NotesEditor.h"
+#include "calendar/OpeningBackup.h"
 #include "calendar/TabArea.h"
 #include "calendar/WindowPlacement.h"
 #include "calendar/frmGoToDate.h"
@@ -124,6 +126,8 @@ frmCalendar::frmCalendar(QWidget* parent) : Form(parent)
                 Q_EMIT appointmentStored(day, key);
         }});
     connectHandlers();
+    m_fileMenu = new FileMenu(*this);
+    m_openingBackup = new OpeningBackup(*this);
 }
 
 frmCalendar::~frmCalendar() = default;
@@ -350,6 +354,7 @@ void frmCalendar::Form_Load()
         return;
     }
 
+    m_openingBackup->fileOpened(path);
     // The caption names the open file.
     setWindowTitle(caption() + u" \u2014 "_s + QFileInfo(path).fileName());
     // A window the user made larger comes back so; at its designed size it is centred.

@@ -41,8 +41,10 @@ class ContentArea;
 class DayCategories;
 class DayMarks;
 class DayNotes;
+class FileMenu;
 class MarkAsGroup;
 class NotesEditor;
+class OpeningBackup;
 class WindowPlacement;
 
 // The calendar window: the month, year and day views sharing one place on the left, chosen by
@@ -157,6 +159,9 @@ public:
     DayCategories& categories() { return *m_categories; }
     DayMarks& marks() { return *m_marks; }
     dayview::DayAppointments& appointments() { return *m_appointments; }
+    // The File menu's exports, imports, printing and copies; the backup made at opening.
+    FileMenu& fileMenu() { return *m_fileMenu; }
+    OpeningBackup& openingBackup() { return *m_openingBackup; }
 
 Q_SIGNALS:
     // What this window stored, each told once its transaction committed.
@@ -192,6 +197,8 @@ private:
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<dayview::DayAppointments> m_appointments;
     std::unique_ptr<store::DatabaseLock> m_lock;
+    FileMenu* m_fileMenu = nullptr;           // a child of the window
+    OpeningBackup* m_openingBackup = nullptr; // a child of the window
     bool m_unloaded = false;
 };
 

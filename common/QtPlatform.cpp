@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace qm
 {
@@ -107,6 +109,56 @@ QString QtPlatform::showOpenDialog(const FileDialogRequest& request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+void QtPlatform::prepareSaveDialog(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const QStringList filters = nameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    const int index =
+        request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex : 1;
+    if (!filters.isEmpty())
+        dialog.selectNameFilter(filters[index - 1]);
+    // The extension follows the filter the user picks, as the filter's first pattern names it.
+    auto suffixOf = [](const QString& filter) {
+        const qsizetype open = filter.lastIndexOf(u'(');
+        const QString pattern =
+            filter.mid(open + 1).chopped(1).section(u' ', 0, 0, QString::SectionSkipEmpty);
+        return pattern.startsWith(QStringLiteral("*.")) && pattern.size() > 2 &&
+                       pattern.indexOf(u'*', 2) < 0
+                   ? pattern.mid(2)
+                   : QString();
+    };
+    if (!filters.isEmpty())
+        dialog.setDefaultSuffix(suffixOf(filters[index - 1]));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+}
+
+QString QtPlatform::showSaveDialog(const FileDialogRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    prepareSaveDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool QtPlatform::showPrintDialog(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void QtPlatform::DoEvents()
