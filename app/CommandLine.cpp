@@ -247,7 +247,8 @@ QString helpText()
         if (option.operands.isEmpty())
             continue;
         const QString usage = u"       "_s + kCommand + u' ' + taskUsage(option);
-        if (usage.size() <= kColumns) {
+        // A usage line may fill the 80 columns.
+        if (usage.size() <= kColumns + 1) {
             text += usage + u'\n';
             continue;
         }

@@ -6,6 +6,7 @@
 #include "printing/PageRequest.h"
 #include "printing/PdfExport.h"
 
+#include <QtGlobal>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +37,20 @@ int refused(const QString& problem)
 }
 
 } // namespace
+
+void keepToolkitQuiet()
+{
+    static QtMessageHandler standard = nullptr;
+    standard = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (type != QtCriticalMsg && type != QtFatalMsg)
+                return;
+            if (standard)
+                standard(type, context, message);
+            else
+                printOnTerminal(stderr, message);
+        });
+}
 
 bool taskPaints(const CommandLine& command)
 {

@@ -15,4 +15,9 @@ int runWindowlessTask(const CommandLine& command);
 // platform unless QT_QPA_PLATFORM names another, so that no display is needed.
 bool taskPaints(const CommandLine& command);
 
+// Keeps the toolkit's own notes (its debug, info and warning messages, such as a runtime folder
+// it had to choose itself) off standard error, which is the task's alone: a script reads there
+// only what went wrong with the task. Critical and fatal messages still go out.
+void keepToolkitQuiet();
+
 } // namespace qm::app

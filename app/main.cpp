@@ -21,6 +21,7 @@ int main(int argc, char** argv)
         if (qm::app::taskPaints(command)) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
+            qm::app::keepToolkitQuiet();
             QGuiApplication app(argc, argv);
             return qm::app::runWindowlessTask(command);
         }
