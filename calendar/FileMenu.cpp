@@ -95,8 +95,8 @@ FileMenu::FileMenu(frmCalendar& window)
 FileMenu::~FileMenu()
 {
     // A copy still running is waited for (the runner goes with this menu); the pointer it showed
-    // must not outlive it.
-    if (m_copies->isRunning()) {
+    // must not outlive it, also when its end was not told yet.
+    if (m_copying) {
         m_copies->wait();
         platform().setScreenPointer(kPointerArrow);
     }
@@ -142,7 +142,7 @@ void FileMenu::updateActions()
     actImportIcs->setStatusTip(
         writable ? tr("Add the events, journal entries and categories of an iCalendar (.ics) file")
                  : tr("The database is read-only: nothing can be imported into it"));
-    actBackUpNow->setEnabled(!m_copies->isRunning());
+    actBackUpNow->setEnabled(!m_copying);
 }
 
 void FileMenu::exportIcs()
@@ -191,11 +191,16 @@ void FileMenu::importIcs()
     platform().MsgBox(summary.text(), summary.ok ? kMbOk : kMbOkStop, title);
 }
 
-void FileMenu::print()
+std::optional<printing::PrintDocument> FileMenu::shownDocument()
 {
     if (!storePending())
-        return;
-    const std::optional<printing::PrintDocument> document = loadPages(databasePath(), shownPages());
+        return std::nullopt;
+    return loadPages(databasePath(), shownPages());
+}
+
+void FileMenu::print()
+{
+    const std::optional<printing::PrintDocument> document = shownDocument();
     if (!document)
         return;
     QPrinter printer(QPrinter::HighResolution);
@@ -216,9 +221,7 @@ void FileMenu::print()
 
 void FileMenu::printPreview()
 {
-    if (!storePending())
-        return;
-    const std::optional<printing::PrintDocument> document = loadPages(databasePath(), shownPages());
+    const std::optional<printing::PrintDocument> document = shownDocument();
     if (!document)
         return;
     QPrinter printer(QPrinter::HighResolution);
@@ -264,7 +267,7 @@ void FileMenu::exportPdf()
 
 void FileMenu::backUpNow()
 {
-    if (m_copies->isRunning() || !storePending())
+    if (m_copying || !storePending())
         return;
     const QString target = platform().showSaveDialog(
         {suggestedName(u"backup-"_s + platform().today().toString(u"yyyyMMdd"_s), u"mdb"_s),
@@ -274,6 +277,7 @@ void FileMenu::backUpNow()
         return;
     if (!m_copies->startCopy(databasePath(), target))
         return;
+    m_copying = true;
     actBackUpNow->setEnabled(false);
     platform().setScreenPointer(kPointerHourglass);
     w.statusLine->showMessage(
@@ -282,6 +286,7 @@ void FileMenu::backUpNow()
 
 void FileMenu::copyFinished(const backup::BackupResult& result)
 {
+    m_copying = false;
     actBackUpNow->setEnabled(true);
     platform().setScreenPointer(kPointerArrow);
     w.statusLine->clearMessage();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "printing/PageRequest.h"
+#include "printing/PrintDocument.h"
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QAction;
 
@@ -62,11 +64,16 @@ private:
     // The database's folder and a name made of the database's own and a part of its own.
     QString suggestedName(const QString& part, const QString& extension) const;
     bool storePending();
+    // The pages of the view shown, read after what was typed is stored; nothing when either
+    // failed (the user was told).
+    std::optional<printing::PrintDocument> shownDocument();
     void updateActions();
     void copyFinished(const backup::BackupResult& result);
 
     frmCalendar& w;
     backup::BackupRunner* m_copies = nullptr;
+    // From the start of a copy until its end was told.
+    bool m_copying = false;
 };
 
 } // namespace qm::calendar

@@ -12,7 +12,23 @@ namespace qm
 
 namespace
 {
+
 Platform* g_replacement = nullptr;
+
+// The filters, the folder and the file name of a request, in an open or a save dialog.
+void showRequest(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const QStringList filters = QtPlatform::nameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+}
+
 } // namespace
 
 Platform& platform()
@@ -91,15 +107,7 @@ void QtPlatform::prepareOpenDialog(QFileDialog& dialog, const FileDialogRequest&
     // Both flags ask for an existing file in an existing folder.
     dialog.setFileMode((request.flags & kFileMustExist) ? QFileDialog::ExistingFile
                                                         : QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    const QStringList filters = nameFilters(request.filter);
-    dialog.setNameFilters(filters);
-    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
-        dialog.selectNameFilter(filters[request.filterIndex - 1]);
-    if (!request.folder.isEmpty())
-        dialog.setDirectory(request.folder);
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
+    showRequest(dialog, request);
 }
 
 QString QtPlatform::showOpenDialog(const FileDialogRequest& request)
@@ -117,13 +125,7 @@ void QtPlatform::prepareSaveDialog(QFileDialog& dialog, const FileDialogRequest&
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    const QStringList filters = nameFilters(request.filter);
-    dialog.setNameFilters(filters);
-    const int index =
-        request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex : 1;
-    if (!filters.isEmpty())
-        dialog.selectNameFilter(filters[index - 1]);
+    showRequest(dialog, request);
     // The extension follows the filter the user picks, as the filter's first pattern names it.
     auto suffixOf = [](const QString& filter) {
         const qsizetype open = filter.lastIndexOf(u'(');
@@ -134,15 +136,10 @@ void QtPlatform::prepareSaveDialog(QFileDialog& dialog, const FileDialogRequest&
                    ? pattern.mid(2)
                    : QString();
     };
-    if (!filters.isEmpty())
-        dialog.setDefaultSuffix(suffixOf(filters[index - 1]));
+    dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
     QObject::connect(
         &dialog, &QFileDialog::filterSelected, &dialog,
         [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
-    if (!request.folder.isEmpty())
-        dialog.setDirectory(request.folder);
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
 }
 
 QString QtPlatform::showSaveDialog(const FileDialogRequest& request)
