@@ -61,7 +61,7 @@ public:
 
 private:
     QString databasePath() const;
-    // The database's folder and a name made of the database's own and a part of its own.
+    // A file name made of the database's name and a part of its own ("DIARY-2026-12.pdf").
     QString suggestedName(const QString& part, const QString& extension) const;
     bool storePending();
     // The pages of the view shown, read after what was typed is stored; nothing when either
