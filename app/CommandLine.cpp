@@ -104,8 +104,8 @@ QStringList tasksGiven(const QCommandLineParser& parser)
 const QList<QPair<QString, QString>>& companionOptions()
 {
     static const QList<QPair<QString, QString>> companions{
-        {u"from"_s, u"export-ics"_s},
-        {u"to"_s, u"export-ics"_s},
+        {u"from"_s, u"export-ics"_s}, {u"to"_s, u"export-ics"_s},  {u"month"_s, u"export-pdf"_s},
+        {u"year"_s, u"export-pdf"_s}, {u"day"_s, u"export-pdf"_s},
     };
     return companions;
 }
@@ -153,6 +153,23 @@ CommandLine parseTask(const QString& name, const QCommandLineParser& parser)
                 return refuse(u"--from "_s + parser.value(u"from"_s) + u" comes after --to "_s +
                               parser.value(u"to"_s) + u"."_s);
         }
+    } else if (name == u"export-pdf"_s) {
+        command.task = CommandLine::Task::ExportPdf;
+        if (other.isDir())
+            return refuse(u"cannot write '"_s + files[1] + u"': it is a folder."_s);
+        QStringList given;
+        for (const QString& one : {u"month"_s, u"year"_s, u"day"_s})
+            if (parser.isSet(one))
+                given.append(one);
+        if (given.size() != 1)
+            return refuse(
+                u"--export-pdf wants one of --month YYYY-MM, --year YYYY or --day "_s
+                u"YYYY-MM-DD"_s +
+                (given.isEmpty() ? u"."_s : u", not "_s + QString::number(given.size()) + u"."_s));
+        if (parser.values(given[0]).size() > 1)
+            return refuse(u"--"_s + given[0] + u" is given more than once."_s);
+        command.pagesOption = given[0];
+        command.pagesValue = parser.value(given[0]);
     } else if (name == u"import-ics"_s) {
         command.task = CommandLine::Task::ImportIcs;
         if (std::optional<CommandLine> refusal = unreadable(files[1], u"calendar"_s))
@@ -223,10 +240,22 @@ int answerOnTerminal(const CommandLine& command)
 
 QString helpText()
 {
+    // Descriptions wrap at the terminal's usual 80 columns, under their own first line.
+    constexpr qsizetype kColumns = 79;
     QString text = u"Usage: "_s + kCommand + u" [OPTION]... [FILE]\n"_s;
-    for (const CommandLineOption& option : programOptions())
-        if (!option.operands.isEmpty())
-            text += u"       "_s + kCommand + u' ' + taskUsage(option) + u'\n';
+    for (const CommandLineOption& option : programOptions()) {
+        if (option.operands.isEmpty())
+            continue;
+        const QString usage = u"       "_s + kCommand + u' ' + taskUsage(option);
+        // A usage line may fill the 80 columns.
+        if (usage.size() <= kColumns + 1) {
+            text += usage + u'\n';
+            continue;
+        }
+        // The options of a long usage line go on a line of their own, under its files.
+        text += u"       "_s + kCommand + u' ' + dashedNames(option).constLast() + u' ' +
+                option.operands + u'\n' + QString(19, u' ') + option.usageOptions + u'\n';
+    }
     text += u"Quillmere, a personal information manager: a note and a category for any "
             u"day,\nand an appointment book, kept in one database file.\n\n"
             u"With FILE, opens that Quillmere database (.mdb) straight in the calendar "
@@ -243,8 +272,6 @@ QString helpText()
         width = std::max(width, left.size());
         rows.append({left, option.description});
     }
-    // Descriptions wrap at the terminal's usual 80 columns, under their own first line.
-    constexpr qsizetype kColumns = 79;
     const qsizetype indent = 2 + width + 2;
     for (const auto& [left, description] : rows) {
         QString line = u"  "_s + left.leftJustified(width) + u"  "_s;

@@ -26,6 +26,7 @@ struct CommandLine {
         None,
         ExportIcs, // --export-ics DB.mdb OUT.ics [--from YYYY-MM-DD --to YYYY-MM-DD]
         ImportIcs, // --import-ics DB.mdb IN.ics
+        ExportPdf, // --export-pdf DB.mdb OUT.pdf --month YYYY-MM | --year YYYY | --day YYYY-MM-DD
     };
 
     static constexpr int kExitSuccess = 0;
@@ -40,11 +41,15 @@ struct CommandLine {
     int exitCode = kExitSuccess;
     Task task = Task::None;
     // The other file of a task, as an absolute path: the calendar to write (export) or to read
-    // (import).
+    // (import), or the PDF to write.
     QString taskFile = {};
     // The days an export is limited to, both included; invalid for the whole diary.
     QDate from = {};
     QDate to = {};
+    // What a PDF export prints, as typed: the option's long name ("month", "year" or "day") and
+    // its value, read by the printing's own reader when the task runs.
+    QString pagesOption = {};
+    QString pagesValue = {};
 };
 
 // Reads the arguments (the first is the program itself) without touching any window. Options are

@@ -38,6 +38,23 @@ const QList<CommandLineOption>& programOptions()
          u"database DB.mdb, without a window, and say what was imported and what was left out. "
          u"Nothing is imported twice."_s,
          u"DB.mdb IN.ics"_s},
+        {{u"export-pdf"_s},
+         {},
+         u"Write the pages of a month, a year or a day of the database DB.mdb to the PDF file "
+         u"OUT.pdf, as the calendar window prints them, without a window."_s,
+         u"DB.mdb OUT.pdf"_s,
+         u"--month YYYY-MM | --year YYYY | --day YYYY-MM-DD"_s},
+        {{u"month"_s},
+         u"YYYY-MM"_s,
+         u"With --export-pdf: the month to write, its days coloured by category with their notes' "
+         u"first lines and appointment counts."_s},
+        {{u"year"_s},
+         u"YYYY"_s,
+         u"With --export-pdf: the year to write, its days coloured by category, with a legend and "
+         u"the counts of each category."_s},
+        {{u"day"_s},
+         u"YYYY-MM-DD"_s,
+         u"With --export-pdf: the day to write, its note and its appointments."_s},
     };
     return options;
 }

@@ -3,7 +3,10 @@
 #include "app/CommandLine.h"
 #include "exchange/CalendarExport.h"
 #include "exchange/CalendarImport.h"
+#include "printing/PageRequest.h"
+#include "printing/PdfExport.h"
 
+#include <QtGlobal>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -26,7 +29,33 @@ int failed(const QString& problem)
     return CommandLine::kExitFailure;
 }
 
+int refused(const QString& problem)
+{
+    printOnTerminal(stderr, u"quillmere: "_s + problem +
+                                u"\nTry 'quillmere --help' for more information."_s);
+    return CommandLine::kExitUsage;
+}
+
 } // namespace
+
+void keepToolkitQuiet()
+{
+    static QtMessageHandler standard = nullptr;
+    standard = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (type != QtCriticalMsg && type != QtFatalMsg)
+                return;
+            if (standard)
+                standard(type, context, message);
+            else
+                printOnTerminal(stderr, message);
+        });
+}
+
+bool taskPaints(const CommandLine& command)
+{
+    return command.task == CommandLine::Task::ExportPdf;
+}
 
 int runWindowlessTask(const CommandLine& command)
 {
@@ -43,6 +72,16 @@ int runWindowlessTask(const CommandLine& command)
         const exchange::ImportSummary summary =
             exchange::importCalendar(command.file, command.taskFile);
         return summary.ok ? done(summary.text()) : failed(summary.text());
+    }
+    case CommandLine::Task::ExportPdf: {
+        QString why;
+        const std::optional<printing::PageRequest> pages =
+            printing::parsePageRequest(command.pagesOption, command.pagesValue, why);
+        if (!pages)
+            return refused(why);
+        const printing::PdfExportResult result =
+            printing::exportPdf(command.file, command.taskFile, *pages);
+        return result.ok ? done(result.message) : failed(result.message);
     }
     case CommandLine::Task::None:
         break;

@@ -16,7 +16,15 @@ int main(int argc, char** argv)
     const qm::app::CommandLine command =
         qm::app::parseCommandLine(qm::app::argumentList(argc, argv));
     if (command.action == qm::app::CommandLine::Action::RunTask) {
-        // A task needs Qt's core only, never a display.
+        // A task never needs a display: one that paints (a PDF) draws on the offscreen platform,
+        // the others need Qt's core only.
+        if (qm::app::taskPaints(command)) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            qm::app::keepToolkitQuiet();
+            QGuiApplication app(argc, argv);
+            return qm::app::runWindowlessTask(command);
+        }
         QCoreApplication app(argc, argv);
         return qm::app::runWindowlessTask(command);
     }

@@ -67,6 +67,8 @@ public:
     void setScreenPointer(int) override {}
     int screenPointer() const override { return 0; }
     QString showOpenDialog(const qm::FileDialogRequest&) override { return {}; }
+    QString showSaveDialog(const qm::FileDialogRequest&) override { return {}; }
+    bool showPrintDialog(QPrinter&) override { return false; }
     void DoEvents() override {}
     QDate today() const override { return m_now.date(); }
     QDateTime now() const override

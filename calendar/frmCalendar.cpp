@@ -9,8 +9,10 @@
 #include "calendar/DayNotes.h"
 #include "calendar/EditHistory.h"
 #include "calendar/ErrorReport.h"
+#include "calendar/FileMenu.h"
 #include "calendar/MarkAsGroup.h"
 #include "calendar/NotesEditor.h"
+#include "calendar/OpeningBackup.h"
 #include "calendar/TabArea.h"
 #include "calendar/WindowPlacement.h"
 #include "calendar/frmGoToDate.h"
@@ -133,6 +135,8 @@ frmCalendar::frmCalendar(QWidget* parent) : Form(parent)
         }});
     connectHandlers();
     m_counts = std::make_unique<DayCounts>(*this);
+    m_fileMenu = new FileMenu(*this);
+    m_openingBackup = new OpeningBackup(*this);
 }
 
 frmCalendar::~frmCalendar() = default;
@@ -362,6 +366,7 @@ void frmCalendar::Form_Load()
     m_editHistory->open(path);
     m_search = std::make_unique<CalendarSearch>(*this, path);
 
+    m_openingBackup->fileOpened(path);
     // The caption names the open file.
     setWindowTitle(caption() + u" \u2014 "_s + QFileInfo(path).fileName());
     // A window the user made larger comes back so; at its designed size it is centred.

@@ -44,8 +44,10 @@ class DayCounts;
 class DayMarks;
 class DayNotes;
 class EditHistory;
+class FileMenu;
 class MarkAsGroup;
 class NotesEditor;
+class OpeningBackup;
 class WindowPlacement;
 
 // The calendar window: the month, year and day views sharing one place on the left, chosen by
@@ -167,6 +169,9 @@ public:
     DayCounts& counts() { return *m_counts; }
     // nullptr until the window has loaded a file.
     CalendarSearch* search() const { return m_search.get(); }
+    // The File menu's exports, imports, printing and copies; the backup made at opening.
+    FileMenu& fileMenu() { return *m_fileMenu; }
+    OpeningBackup& openingBackup() { return *m_openingBackup; }
 
 Q_SIGNALS:
     // What this window stored, each told once its transaction committed.
@@ -205,6 +210,8 @@ private:
     std::unique_ptr<DayCounts> m_counts;
     std::unique_ptr<CalendarSearch> m_search;
     std::unique_ptr<store::DatabaseLock> m_lock;
+    FileMenu* m_fileMenu = nullptr;           // a child of the window
+    OpeningBackup* m_openingBackup = nullptr; // a child of the window
     bool m_unloaded = false;
 };
 

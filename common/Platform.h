@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+class QPrinter;
+
 namespace qm
 {
 
@@ -26,9 +28,9 @@ inline constexpr int kPointerHourglass = 11;
 inline constexpr int kFileMustExist = 4096;
 inline constexpr int kPathMustExist = 2048;
 
-// What the file-open dialog is asked to show. The filter is the classic "Name | pattern | ..."
-// text; the filter index counts its pairs from 1. The folder is where the dialog starts; empty for
-// the dialog's own choice.
+// What the file-open or save dialog is asked to show. The filter is the classic "Name | pattern |
+// ..." text; the filter index counts its pairs from 1. The folder is where the dialog starts; empty
+// for the dialog's own choice.
 struct FileDialogRequest {
     QString fileName;
     QString folder;
@@ -38,7 +40,8 @@ struct FileDialogRequest {
 };
 
 // Everything the program asks of the desktop that a test must be able to script: message boxes,
-// the beep, the screen's mouse pointer, the file dialog, yielding to pending events and the clock.
+// the beep, the screen's mouse pointer, the file dialogs, the print dialog, yielding to pending
+// events and the clock.
 class Platform
 {
 public:
@@ -54,6 +57,13 @@ public:
     virtual int screenPointer() const = 0;
     // Shows the file-open dialog; the full path of the picked file, or "" when cancelled.
     virtual QString showOpenDialog(const FileDialogRequest& request) = 0;
+    // Shows the file-save dialog, which asks before an existing file is replaced; the full path
+    // to write, or "" when cancelled. A name typed without an extension gets the one of the
+    // chosen filter.
+    virtual QString showSaveDialog(const FileDialogRequest& request) = 0;
+    // Shows the print dialog for a printer made ready for a document; true when the user chose
+    // to print (the printer then holds the choices), false when cancelled.
+    virtual bool showPrintDialog(QPrinter& printer) = 0;
     // Lets every pending window event run, then returns.
     virtual void DoEvents() = 0;
     virtual QDate today() const = 0;

@@ -4,13 +4,31 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace qm
 {
 
 namespace
 {
+
 Platform* g_replacement = nullptr;
+
+// The filters, the folder and the file name of a request, in an open or a save dialog.
+void showRequest(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const QStringList filters = QtPlatform::nameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+}
+
 } // namespace
 
 Platform& platform()
@@ -89,15 +107,7 @@ void QtPlatform::prepareOpenDialog(QFileDialog& dialog, const FileDialogRequest&
     // Both flags ask for an existing file in an existing folder.
     dialog.setFileMode((request.flags & kFileMustExist) ? QFileDialog::ExistingFile
                                                         : QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    const QStringList filters = nameFilters(request.filter);
-    dialog.setNameFilters(filters);
-    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
-        dialog.selectNameFilter(filters[request.filterIndex - 1]);
-    if (!request.folder.isEmpty())
-        dialog.setDirectory(request.folder);
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
+    showRequest(dialog, request);
 }
 
 QString QtPlatform::showOpenDialog(const FileDialogRequest& request)
@@ -107,6 +117,45 @@ QString QtPlatform::showOpenDialog(const FileDialogRequest& request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+void QtPlatform::prepareSaveDialog(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    showRequest(dialog, request);
+    // The extension follows the filter the user picks, as the filter's first pattern names it.
+    auto suffixOf = [](const QString& filter) {
+        const qsizetype open = filter.lastIndexOf(u'(');
+        const QString pattern =
+            filter.mid(open + 1).chopped(1).section(u' ', 0, 0, QString::SectionSkipEmpty);
+        return pattern.startsWith(QStringLiteral("*.")) && pattern.size() > 2 &&
+                       pattern.indexOf(u'*', 2) < 0
+                   ? pattern.mid(2)
+                   : QString();
+    };
+    dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+}
+
+QString QtPlatform::showSaveDialog(const FileDialogRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    prepareSaveDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool QtPlatform::showPrintDialog(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void QtPlatform::DoEvents()

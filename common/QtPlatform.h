@@ -7,8 +7,8 @@ class QFileDialog;
 namespace qm
 {
 
-// The desktop itself: QMessageBox, QApplication::beep, the override cursor, QFileDialog and the
-// system clock.
+// The desktop itself: QMessageBox, QApplication::beep, the override cursor, QFileDialog,
+// QPrintDialog and the system clock.
 class QtPlatform final : public Platform
 {
 public:
@@ -18,6 +18,8 @@ public:
     void setScreenPointer(int pointer) override;
     int screenPointer() const override { return m_pointer; }
     QString showOpenDialog(const FileDialogRequest& request) override;
+    QString showSaveDialog(const FileDialogRequest& request) override;
+    bool showPrintDialog(QPrinter& printer) override;
     void DoEvents() override;
     QDate today() const override;
     QDateTime now() const override;
@@ -30,6 +32,9 @@ public:
     static QStringList nameFilters(const QString& classicFilter);
     // Sets up an open dialog as the request asks.
     static void prepareOpenDialog(QFileDialog& dialog, const FileDialogRequest& request);
+    // Sets up a save dialog as the request asks: it confirms before replacing a file, and adds
+    // the chosen filter's extension ("*.ics" gives "ics") to a name typed without one.
+    static void prepareSaveDialog(QFileDialog& dialog, const FileDialogRequest& request);
 
 private:
     int m_pointer = kPointerDefault;

@@ -177,6 +177,8 @@ TEST_F(CommandLineTest, EachTaskLineAsksForItsTaskOrIsRefused)
         QString taskFile; // or the fragment of the refusal
         QDate from = {};
         QDate to = {};
+        QString pagesOption = {};
+        QString pagesValue = {};
     } cases[] = {
         {"the whole diary out", {u"--export-ics"_s, db, out}, Task::ExportIcs, out},
         {"the files first", {db, out, u"--export-ics"_s}, Task::ExportIcs, out},
@@ -193,6 +195,43 @@ TEST_F(CommandLineTest, EachTaskLineAsksForItsTaskOrIsRefused)
          QDate(2024, 2, 29),
          QDate(2024, 2, 29)},
         {"a calendar in", {u"--import-ics"_s, db, in}, Task::ImportIcs, in},
+        {"a month as PDF",
+         {u"--export-pdf"_s, db, u"%D/out.pdf"_s, u"--month"_s, u"2026-12"_s},
+         Task::ExportPdf,
+         u"%D/out.pdf"_s,
+         {},
+         {},
+         u"month"_s,
+         u"2026-12"_s},
+        {"a day as PDF, its value read when the task runs",
+         {u"--export-pdf"_s, db, u"%D/out.pdf"_s, u"--day=someday"_s},
+         Task::ExportPdf,
+         u"%D/out.pdf"_s,
+         {},
+         {},
+         u"day"_s,
+         u"someday"_s},
+        {"a PDF of nothing",
+         {u"--export-pdf"_s, db, u"%D/out.pdf"_s},
+         Task::None,
+         u"--export-pdf wants one of --month YYYY-MM, --year YYYY or --day YYYY-MM-DD."_s},
+        {"a PDF of two things",
+         {u"--export-pdf"_s, db, u"%D/out.pdf"_s, u"--year"_s, u"2026"_s, u"--day"_s,
+          u"2026-12-13"_s},
+         Task::None,
+         u"--export-pdf wants one of --month YYYY-MM, --year YYYY or --day YYYY-MM-DD, not 2."_s},
+        {"a year twice",
+         {u"--export-pdf"_s, db, u"%D/out.pdf"_s, u"--year"_s, u"2026"_s, u"--year"_s, u"2027"_s},
+         Task::None,
+         u"--year is given more than once."_s},
+        {"a month without a PDF",
+         {u"--export-ics"_s, db, out, u"--month"_s, u"2026-12"_s},
+         Task::None,
+         u"--month goes with --export-pdf only."_s},
+        {"a PDF into a folder",
+         {u"--export-pdf"_s, db, u"%D/Folder.mdb"_s, u"--year"_s, u"2026"_s},
+         Task::None,
+         u"cannot write '%D/Folder.mdb': it is a folder."_s},
         {"no files",
          {u"--export-ics"_s},
          Task::None,
@@ -283,6 +322,8 @@ TEST_F(CommandLineTest, EachTaskLineAsksForItsTaskOrIsRefused)
         EXPECT_EQ(command.taskFile, inDir(c.taskFile));
         EXPECT_EQ(command.from, c.from);
         EXPECT_EQ(command.to, c.to);
+        EXPECT_EQ(command.pagesOption, c.pagesOption);
+        EXPECT_EQ(command.pagesValue, c.pagesValue);
     }
 }
 
@@ -320,7 +361,9 @@ TEST_F(CommandLineTest, TheHelpListsEveryOptionWithItsDescription)
     }
     for (const QString& usage :
          {u"quillmere --export-ics DB.mdb OUT.ics [--from YYYY-MM-DD --to YYYY-MM-DD]\n"_s,
-          u"quillmere --import-ics DB.mdb IN.ics\n"_s})
+          u"quillmere --import-ics DB.mdb IN.ics\n"_s,
+          u"quillmere --export-pdf DB.mdb OUT.pdf\n"
+          u"                   --month YYYY-MM | --year YYYY | --day YYYY-MM-DD\n"_s})
         EXPECT_TRUE(help.contains(usage)) << usage.toStdString();
     for (const QString& line : help.split(u'\n'))
         EXPECT_LE(line.size(), 80) << line.toStdString();

@@ -120,3 +120,76 @@ TEST(WindowlessTask, AFailureIsToldOnStandardErrorAndChangesNothing)
 }
 
 } // namespace
+
+TEST(WindowlessTask, APdfOfAMonthAYearOrADayIsWrittenWithoutADisplay)
+{
+    qm::test::TempDir dir;
+    qm::test::Diary diary(dir.file(u"DIARY.mdb"_s));
+    diary.addDay(u"2025-03-05"_s, u"Dentist, then lunch"_s, u"Meeting"_s);
+    diary.addAppointment(u"2025-03-05"_s, u"09:30"_s, u"10:00"_s, u"Dentist"_s,
+                         u"2025-03-01 08:00:00"_s);
+
+    const struct {
+        const char* intent;
+        QStringList pages;
+    } cases[] = {
+        {"a month", {u"--month"_s, u"2025-03"_s}},
+        {"a year", {u"--year"_s, u"2025"_s}},
+        {"a day", {u"--day"_s, u"2025-03-05"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        const QString pdf = dir.file(QString::fromLatin1(c.intent).replace(u' ', u'-') + u".pdf"_s);
+        const ProgramRun run =
+            quillmere(QStringList{u"--export-pdf"_s, diary.path(), pdf} + c.pages);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(pdf)) << run.out.toStdString();
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        EXPECT_TRUE(content.startsWith("%PDF-"));
+        EXPECT_GT(content.size(), 1000);
+    }
+}
+
+TEST(WindowlessTask, APdfOfWrongPagesOrOfNoDatabaseIsRefused)
+{
+    qm::test::TempDir dir;
+    qm::test::Diary diary(dir.file(u"DIARY.mdb"_s));
+    const QString text = dir.file(u"notes.txt"_s);
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Just a note, no database.\n");
+    file.close();
+    const QString pdf = dir.file(u"out.pdf"_s);
+
+    const struct {
+        const char* intent;
+        QStringList arguments;
+        int exitCode;
+        QString err;
+    } cases[] = {
+        {"a month that does not exist",
+         {u"--export-pdf"_s, diary.path(), pdf, u"--month"_s, u"2025-13"_s},
+         2,
+         u"quillmere: \"2025-13\" after --month is not a month"_s},
+        {"a year outside the calendar",
+         {u"--export-pdf"_s, diary.path(), pdf, u"--year"_s, u"2101"_s},
+         2,
+         u"quillmere: 2101 lies outside the calendar"_s},
+        {"no pages asked for", {u"--export-pdf"_s, diary.path(), pdf}, 2, u"quillmere: "_s},
+        {"a database that is none",
+         {u"--export-pdf"_s, text, pdf, u"--day"_s, u"2025-03-05"_s},
+         1,
+         u"quillmere: "_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        const ProgramRun run = quillmere(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.startsWith(c.err)) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}

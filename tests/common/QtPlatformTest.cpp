@@ -1,4 +1,5 @@
-// The desktop's file-open dialog as the Open command sets it up, over a real folder.
+// The desktop's file dialogs as the Open command and the File menu set them up, over a real
+// folder.
 #include "common/QtPlatform.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Wait.h"
@@ -66,6 +67,27 @@ TEST(QtPlatformTest, TheOpenDialogsFiltersReadAsGivenAndAllFilesListsEveryFile)
     const QStringList everything{u"DIARY.mdb"_s, u"NOTES"_s, u"letter.txt"_s};
     qm::test::waitUntil([&] { return listed(dialog) == everything; });
     EXPECT_EQ(listed(dialog), everything);
+}
+
+TEST(QtPlatformTest, TheSaveDialogAsksBeforeReplacingAndGivesTheFiltersExtension)
+{
+    qm::test::TempDir dir;
+    qm::FileDialogRequest request;
+    request.filter = u"iCalendar Files | *.ics | All Files | *.*"_s;
+    request.folder = dir.path();
+    request.fileName = u"DIARY.ics"_s;
+
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    qm::QtPlatform::prepareSaveDialog(dialog, request);
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(QDir(dialog.directory()).absolutePath(), dir.path());
+    EXPECT_EQ(dialog.defaultSuffix(), u"ics"_s);
+    // "All Files" names no extension, so a name is taken as typed.
+    dialog.selectNameFilter(dialog.nameFilters().at(1));
+    Q_EMIT dialog.filterSelected(dialog.nameFilters().at(1));
+    EXPECT_EQ(dialog.defaultSuffix(), QString());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/ScriptedPlatform.h"
 
 #include <QCoreApplication>
+#include <QPrinter>
 
 namespace qm::test
 {
@@ -63,6 +64,41 @@ QString ScriptedPlatform::showOpenDialog(const FileDialogRequest& request)
                  .arg(request.flags)
                  .arg(folder, picked);
     return picked;
+}
+
+QString ScriptedPlatform::showSaveDialog(const FileDialogRequest& request)
+{
+    m_lastDialog = request;
+    QString chosen;
+    if (!savedFiles.empty()) {
+        chosen = savedFiles.front();
+        savedFiles.pop_front();
+    }
+    QString where;
+    if (!request.folder.isEmpty())
+        where += QStringLiteral(" in ") + request.folder;
+    if (!request.fileName.isEmpty())
+        where += u' ' + request.fileName;
+    m_log << QStringLiteral("SaveDialog [%1] %2%3 -> %4")
+                 .arg(request.filter)
+                 .arg(request.filterIndex)
+                 .arg(where, chosen);
+    return chosen;
+}
+
+bool ScriptedPlatform::showPrintDialog(QPrinter& printer)
+{
+    QString target;
+    if (!printedFiles.empty()) {
+        target = printedFiles.front();
+        printedFiles.pop_front();
+    }
+    m_log << QStringLiteral("PrintDialog [%1] -> %2").arg(printer.docName(), target);
+    if (target.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(target);
+    return true;
 }
 
 void ScriptedPlatform::DoEvents()

@@ -17,6 +17,9 @@ namespace qm::test
 //   "Pointer 11"
 //   "OpenDialog [filter] 2 6144 -> /picked/path"  (filter, index, flags, answer; "" for cancel)
 //   "OpenDialog [filter] 2 6144 in /folder -> /picked/path"  (a dialog asked to start in a folder)
+//   "SaveDialog [filter] 1 in /folder name.ics -> /chosen/path"  (filter, index, the folder and
+//                                           the name it suggests when given; "" for cancel)
+//   "PrintDialog [document] -> /out.pdf"    (the printer's document name; "" for cancel)
 //   "DoEvents"
 class ScriptedPlatform final : public Platform
 {
@@ -30,6 +33,8 @@ public:
     void setScreenPointer(int pointer) override;
     int screenPointer() const override { return m_pointer; }
     QString showOpenDialog(const FileDialogRequest& request) override;
+    QString showSaveDialog(const FileDialogRequest& request) override;
+    bool showPrintDialog(QPrinter& printer) override;
     void DoEvents() override;
     QDate today() const override { return m_now.date(); }
     QDateTime now() const override;
@@ -38,6 +43,11 @@ public:
     std::deque<int> answers;
     // Files the dialog picks, in order; an unscripted dialog is cancelled.
     std::deque<QString> pickedFiles;
+    // Paths the save dialog answers, in order; an unscripted save dialog is cancelled.
+    std::deque<QString> savedFiles;
+    // PDF files the print dialog prints to (the printer is set to write that file), in order; an
+    // unscripted print dialog is cancelled.
+    std::deque<QString> printedFiles;
     // Runs inside each message box, before it answers (to act while a box is "open").
     std::function<void(const QString& text)> onMsgBox;
     // Each call of now() advances the clock by this many seconds after answering.

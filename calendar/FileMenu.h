@@ -1,0 +1,79 @@
+#pragma once
+
+#include "printing/PageRequest.h"
+#include "printing/PrintDocument.h"
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+class QAction;
+
+namespace qm::backup
+{
+class BackupRunner;
+struct BackupResult;
+} // namespace qm::backup
+
+namespace qm::calendar
+{
+
+class frmCalendar;
+
+// The calendar window's File menu: the diary out to an iCalendar file and another program's
+// calendar in, the shown month, year or day printed, previewed or written as a PDF, and a copy of
+// the database where the user chooses.
+//
+// What the user typed and has not stored yet (a note, an appointment being edited) is stored
+// first, so that every file written holds what the window shows; when it cannot be stored the
+// user was told and nothing is written. An import is refused for a file that cannot be written,
+// and afterwards the window shows what came in, as it does after another program changed the
+// file. The copy runs off the user-interface thread under the wait cursor.
+class FileMenu : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FileMenu(frmCalendar& window);
+    ~FileMenu() override;
+
+    QAction* actExportIcs = nullptr;
+    QAction* actImportIcs = nullptr;
+    QAction* actPrint = nullptr;
+    QAction* actPrintPreview = nullptr;
+    QAction* actExportPdf = nullptr;
+    QAction* actBackUpNow = nullptr;
+
+    // The pages of the view shown now: the month of the Month tab, the year of the Year tab, the
+    // day of the Day tab.
+    printing::PageRequest shownPages() const;
+    // Whether the open file and its folder can be written (an import needs both).
+    bool fileIsWritable() const;
+
+    void exportIcs();
+    void importIcs();
+    void print();
+    void printPreview();
+    void exportPdf();
+    void backUpNow();
+
+    // The copy of "Back Up Now…", for a caller that must wait for it.
+    backup::BackupRunner& copies() { return *m_copies; }
+
+private:
+    QString databasePath() const;
+    // A file name made of the database's name and a part of its own ("DIARY-2026-12.pdf").
+    QString suggestedName(const QString& part, const QString& extension) const;
+    bool storePending();
+    // The pages of the view shown, read after what was typed is stored; nothing when either
+    // failed (the user was told).
+    std::optional<printing::PrintDocument> shownDocument();
+    void updateActions();
+    void copyFinished(const backup::BackupResult& result);
+
+    frmCalendar& w;
+    backup::BackupRunner* m_copies = nullptr;
+    // From the start of a copy until its end was told.
+    bool m_copying = false;
+};
+
+} // namespace qm::calendar

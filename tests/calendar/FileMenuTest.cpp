@@ -1,0 +1,329 @@
+// The calendar window's File menu on real files: the diary out to iCalendar and into another
+// file, the shown view printed, previewed and written as a PDF, copies of the database, and the
+// backup made when a file is opened.
+#include "tests/calendar/CalendarWindowFixture.h"
+#include "tests/printing/PrintDiary.h"
+#include "tests/support/Wait.h"
+
+#include "backup/BackupRunner.h"
+#include "backup/RotatingBackup.h"
+#include "calendar/FileMenu.h"
+#include "calendar/NotesEditor.h"
+#include "calendar/OpeningBackup.h"
+#include "calendar/widgets/SSDay.h"
+#include "calendar/widgets/SSMonth.h"
+#include "calendar/widgets/SSYear.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using qm::calendar::frmCalendar;
+using qm::calendar::TabStrip;
+
+namespace qm::test
+{
+
+namespace
+{
+
+const QString kIcsFilter = u"iCalendar Files | *.ics | All Files | *.*"_s;
+
+class FileMenuTest : public CalendarWindowFixture
+{
+protected:
+    // The menu's action of that object name, as the File menu holds it.
+    static QAction* action(frmCalendar* w, const char* name)
+    {
+        QAction* found = w->mnuFile->findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    static QByteArray contentOf(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The files of the fixture's folder, the lock file and the opening backups left out.
+    QStringList files() const
+    {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    }
+};
+
+TEST_F(FileMenuTest, TheMenuHoldsItsActionsInOrderWithCtrlPForPrint)
+{
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    QStringList shown;
+    for (QAction* a : w->mnuFile->actions())
+        shown << (a->isSeparator() ? u"-"_s : a->objectName() + u' ' + a->text());
+    EXPECT_EQ(shown,
+              (QStringList{u"actExportIcs &Export to iCalendar…"_s,
+                           u"actImportIcs &Import from iCalendar…"_s, u"-"_s, u"actPrint &Print…"_s,
+                           u"actPrintPreview Print Pre&view…"_s, u"actExportPdf Export as P&DF…"_s,
+                           u"-"_s, u"actBackUpNow &Back Up Now…"_s}));
+
+    // Ctrl+P prints the month shown, from wherever the focus is.
+    const QString out = dir.file(u"printed.pdf"_s);
+    platform.printedFiles.push_back(out);
+    w->Text1->setFocus();
+    QTest::keyClick(w->Text1, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(platform.log().filter(u"PrintDialog"_s),
+              QStringList{u"PrintDialog [Quillmere – December 2026] -> "_s + out});
+    EXPECT_TRUE(contentOf(out).startsWith("%PDF-"));
+    close(w);
+}
+
+TEST_F(FileMenuTest, ADiaryGoesOutThroughTheMenuAndIntoAnotherFile)
+{
+    addMasterRows(path,
+                  {{u"2026-12-05"_s, u"Dentist, then lunch;\nbring the forms"_s, u"Meeting"_s},
+                   {u"2026-12-24"_s, QVariant(), u"Vacation"_s}});
+    addAppointments(path, {u"2026-12-13 09:00 10:30 Breakfast 2026-11-01 08:00:00"_s,
+                           u"2026-12-13 14:00 15:00 Walk 2026-11-01 08:00:01"_s});
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    // Typed without Enter: the export stores it first, so the file holds what the window shows.
+    typeNote(w, u"Typed, not stored"_s);
+
+    const QString calendar = dir.file(u"out.ics"_s);
+    platform.savedFiles.push_back(calendar);
+    action(w, "actExportIcs")->trigger();
+    EXPECT_EQ(platform.log().filter(u"SaveDialog"_s),
+              QStringList{u"SaveDialog ["_s + kIcsFilter + u"] 1 in "_s + dir.path() +
+                          u" P1996.ics -> "_s + calendar});
+    EXPECT_TRUE(platform.messages().isEmpty()) << platform.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(w->statusLine->currentMessage().contains(u"Exported 2 appointments"_s))
+        << w->statusLine->currentMessage().toStdString();
+    const QList<MasterRow> stored = masterRows(path);
+    close(w);
+
+    // Into a second file, shown on the Day tab of today: the window shows what came in.
+    path = dir.file(u"SECOND.mdb"_s);
+    createCalendarFile(path);
+    w = open();
+    ASSERT_NE(w, nullptr);
+    clickTab(w, TabStrip::Day);
+    EXPECT_EQ(w->SSDay1->Tasks().Count(), 0);
+    platform.clearLog();
+    platform.pickedFiles.push_back(calendar);
+    action(w, "actImportIcs")->trigger();
+
+    const QStringList messages = platform.messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(u"MsgBox 0 [Import from iCalendar] Imported from "_s +
+                                       calendar +
+                                       u": 2 appointments, 2 note texts and 2 day categories."_s))
+        << messages[0].toStdString();
+    EXPECT_EQ(w->SSDay1->Tasks().Count(), 2);
+    EXPECT_EQ(w->Text1->toPlainText(), u"Typed, not stored"_s);
+    EXPECT_EQ(monthColour(w, u"2026-12-05"_s), QColor(255, 255, 0));
+    EXPECT_EQ(yearColour(w, u"2026-12-24"_s), QColor(0, 255, 0));
+
+    auto sorted = [](QList<MasterRow> rows) {
+        std::sort(rows.begin(), rows.end(), [](const MasterRow& a, const MasterRow& b) {
+            return a.date.toString() < b.date.toString();
+        });
+        return rows;
+    };
+    const QList<MasterRow> imported = sorted(masterRows(path));
+    const QList<MasterRow> exported = sorted(stored);
+    ASSERT_EQ(imported.size(), exported.size());
+    for (qsizetype i = 0; i < imported.size(); ++i) {
+        EXPECT_EQ(imported[i].date.toString(), exported[i].date.toString());
+        EXPECT_EQ(imported[i].notes.toString(), exported[i].notes.toString());
+        EXPECT_EQ(imported[i].styleSet.toString(), exported[i].styleSet.toString());
+    }
+    EXPECT_EQ(appointmentsOf(path, u"2026-12-13"_s),
+              (QStringList{u"09:00 10:30 Breakfast"_s, u"14:00 15:00 Walk"_s}));
+    close(w);
+}
+
+TEST_F(FileMenuTest, AnImportThatFailsChangesNothingAndSaysWhy)
+{
+    addMasterRows(path, {{u"2026-12-05"_s, u"kept"_s, u"Event"_s}});
+    const QString text = dir.file(u"notes.ics"_s);
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Just a note, no calendar.\n");
+    file.close();
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    platform.clearLog();
+    platform.pickedFiles.push_back(text);
+    action(w, "actImportIcs")->trigger();
+    const QStringList messages = platform.messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(u"MsgBox 16 [Import from iCalendar] "_s));
+    EXPECT_TRUE(messages[0].contains(text)) << messages[0].toStdString();
+    EXPECT_EQ(masterRows(path), (QList<MasterRow>{{u"2026-12-05"_s, u"kept"_s, u"Event"_s}}));
+    close(w);
+}
+
+TEST_F(FileMenuTest, EachTabIsPrintedPreviewedAndWrittenAsAPdfOfItsOwn)
+{
+    addMasterRows(path, {{u"2026-12-13"_s, u"Today's note"_s, u"Event"_s}});
+    addAppointments(path, {u"2026-12-13 09:00 10:30 Breakfast 2026-11-01 08:00:00"_s});
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        int tab;
+        QString name;  // the PDF's suggested name
+        QString title; // what the pages are of
+    } cases[] = {
+        {TabStrip::Month, u"P1996-2026-12.pdf"_s, u"December 2026"_s},
+        {TabStrip::Year, u"P1996-2026.pdf"_s, u"2026"_s},
+        {TabStrip::Day, u"P1996-2026-12-13.pdf"_s, u"Sunday, December 13, 2026"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        clickTab(w, c.tab);
+        platform.clearLog();
+
+        const QString pdf = dir.file(c.name);
+        platform.savedFiles.push_back(pdf);
+        action(w, "actExportPdf")->trigger();
+        EXPECT_EQ(platform.log(), (QStringList{u"SaveDialog [PDF Files | *.pdf] 1 in "_s +
+                                                   dir.path() + u' ' + c.name + u" -> "_s + pdf,
+                                               u"Pointer 11"_s, u"Pointer 1"_s}));
+        EXPECT_TRUE(contentOf(pdf).startsWith("%PDF-"));
+        EXPECT_TRUE(pdfText(pdf).contains(c.title));
+
+        const QString printed = dir.file(u"printed.pdf"_s);
+        platform.printedFiles.push_back(printed);
+        action(w, "actPrint")->trigger();
+        EXPECT_TRUE(pdfText(printed).contains(c.title));
+        QFile::remove(printed);
+
+        // The preview shows the pages; it is closed as the user closes it.
+        int previewPages = 0;
+        QString previewTitle;
+        QTimer::singleShot(0, w, [&] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(preview, nullptr);
+            previewTitle = preview->windowTitle();
+            auto* pages = preview->findChild<QPrintPreviewWidget*>();
+            ASSERT_NE(pages, nullptr);
+            waitUntil([pages] { return pages->pageCount() > 0; });
+            previewPages = pages->pageCount();
+            preview->reject();
+        });
+        action(w, "actPrintPreview")->trigger();
+        EXPECT_GT(previewPages, 0);
+        EXPECT_EQ(previewTitle, u"Print Preview - Quillmere – "_s + c.title);
+        EXPECT_TRUE(platform.messages().isEmpty()) << platform.messages().join(u'\n').toStdString();
+    }
+    close(w);
+}
+
+TEST_F(FileMenuTest, BackUpNowMakesACopyTheProgramOpensLikeAnyOther)
+{
+    addMasterRows(path, {{u"2026-12-05"_s, u"A note"_s, u"Event"_s}});
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    typeNote(w, u"Typed, not stored"_s);
+    platform.clearLog();
+    const QString copy = dir.file(u"copy.mdb"_s);
+    platform.savedFiles.push_back(copy);
+    action(w, "actBackUpNow")->trigger();
+    EXPECT_FALSE(action(w, "actBackUpNow")->isEnabled());
+    waitUntil([this] { return platform.messages().size() == 1; });
+    ASSERT_EQ(platform.messages().size(), 1);
+    EXPECT_TRUE(action(w, "actBackUpNow")->isEnabled());
+    const QStringList log = platform.log();
+    ASSERT_EQ(log.size(), 4) << log.join(u'\n').toStdString();
+    EXPECT_EQ(log[0], u"SaveDialog [Quillmere Databases | *.mdb] 1 in "_s + dir.path() +
+                          u" P1996-backup-20261213.mdb -> "_s + copy);
+    EXPECT_EQ(log[1], u"Pointer 11"_s);
+    EXPECT_EQ(log[2], u"Pointer 1"_s);
+    EXPECT_TRUE(log[3].startsWith(u"MsgBox 0 [Back Up Now] "_s)) << log[3].toStdString();
+    EXPECT_EQ(masterRows(copy), masterRows(path));
+    EXPECT_EQ(masterRows(copy).size(), 2);
+    close(w);
+
+    // The copy opens in the window as the original does.
+    path = copy;
+    platform.clearLog();
+    w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(monthColour(w, u"2026-12-05"_s), QColor(255, 0, 0));
+    EXPECT_TRUE(platform.messages().isEmpty());
+    close(w);
+}
+
+TEST_F(FileMenuTest, ACancelledDialogDoesNothing)
+{
+    addMasterRows(path, {{u"2026-12-05"_s, u"A note"_s, u"Event"_s}});
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    w->openingBackup().runner().wait();
+    const QStringList before = files();
+    const QList<MasterRow> rows = masterRows(path);
+    for (const char* name :
+         {"actExportIcs", "actImportIcs", "actPrint", "actExportPdf", "actBackUpNow"}) {
+        SCOPED_TRACE(name);
+        platform.clearLog();
+        action(w, name)->trigger();
+        const QStringList log = platform.log();
+        ASSERT_EQ(log.size(), 1) << log.join(u'\n').toStdString();
+        EXPECT_TRUE(log[0].endsWith(u" -> "_s)) << log[0].toStdString();
+        EXPECT_FALSE(w->fileMenu().copies().isRunning());
+    }
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(masterRows(path), rows);
+    close(w);
+}
+
+TEST_F(FileMenuTest, AReadOnlyDatabaseTakesNoImport)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes every file";
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    Q_EMIT w->mnuFile->aboutToShow();
+    EXPECT_FALSE(action(w, "actImportIcs")->isEnabled());
+    platform.clearLog();
+    w->fileMenu().importIcs();
+    EXPECT_EQ(platform.log(),
+              QStringList{u"MsgBox 16 [Import from iCalendar] The database "_s + path +
+                          u" is read-only: nothing can be imported into it."_s});
+    close(w);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST_F(FileMenuTest, OpeningAFileMakesABackupBesideItAfterTheFirstPaint)
+{
+    addMasterRows(path, {{u"2026-12-05"_s, u"A note"_s, u"Event"_s}});
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    QStringList backups;
+    waitUntil([&] {
+        backups = backup::rotatedBackups(dir.file(u"Backups"_s), path);
+        return backups.size() == 1;
+    });
+    ASSERT_EQ(backups.size(), 1);
+    const backup::BackupResult made = w->openingBackup().runner().wait();
+    EXPECT_TRUE(made.ok) << made.message.toStdString();
+    EXPECT_EQ(made.path, backups[0]);
+    EXPECT_EQ(masterRows(backups[0]), masterRows(path));
+    EXPECT_TRUE(w->statusLine->currentMessage().isEmpty());
+    EXPECT_TRUE(platform.messages().isEmpty());
+    close(w);
+}
+
+} // namespace
+
+} // namespace qm::test
