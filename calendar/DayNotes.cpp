@@ -113,8 +113,14 @@ void DayNotes::yearDateSelected(const QString& dateText)
 
 void DayNotes::showDay(const QString& dateText)
 {
-    if (!dateText.isEmpty() && storePendingNote())
-        readDay(dateText, false);
+    if (dateText.isEmpty() || !storePendingNote())
+        return;
+    // "Mark As" shows the day's category too. Setting the option is no choice of the user: its
+    // Click finds MarkEnabled false and stores nothing; the flag is then left as it was.
+    const QVariant markEnabled = w.MarkEnabled;
+    w.MarkEnabled = frmCalendar::kFalse;
+    readDay(dateText, true);
+    w.MarkEnabled = markEnabled;
 }
 
 void DayNotes::loadDay(const QString& dateText)

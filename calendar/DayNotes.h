@@ -37,7 +37,8 @@ public:
     void monthDateSelected(const QString& dateText);
     void yearDateSelected(const QString& dateText);
 
-    // Gives the editor a day without selecting it (at load): that day's note is shown.
+    // Gives the editor a day without selecting it (at load): that day's note and category are
+    // shown.
     void showDay(const QString& dateText);
 
     // The notes editor's handlers.

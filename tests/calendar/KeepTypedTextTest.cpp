@@ -11,6 +11,7 @@
 #include "calendar/widgets/SSYear.h"
 #include "common/Forms.h"
 #include "store/DatabaseLock.h"
+#include <QRadioButton>
 
 #include <QApplication>
 #include <QClipboard>
@@ -102,18 +103,22 @@ protected:
 
 TEST_F(KeepTypedText, TheEditorOpensOnTheNoteOfItsDayAndAddsToIt)
 {
-    addMasterRows(path, {row(kToday, u"dentist at 9"_s, {})});
+    addMasterRows(path, {row(kToday, u"dentist at 9"_s, u"Vacation"_s)});
     frmCalendar* w = open();
     ASSERT_NE(w, nullptr);
-    // No day was clicked: the editor shows the note of the day the window opened on.
+    // No day was clicked: the editor shows the note of the day the window opened on, and "Mark
+    // As" its category; showing it stored nothing and left the next click free to act.
     EXPECT_EQ(w->Text1->toPlainText(), u"dentist at 9"_s);
     EXPECT_EQ(w->notes().editorDay(), kToday);
+    EXPECT_TRUE(w->Frame3D1->Option3D1(3)->isChecked());
+    EXPECT_TRUE(frmCalendar::isTrue(w->MarkEnabled));
     typeNote(w, QString());
     pressEnter(w, Qt::ControlModifier);
     typeNote(w, u"call mum"_s);
     EXPECT_FALSE(w->Text1->storedCueShown());
     pressEnter(w);
-    EXPECT_EQ(masterRows(path), (QList<MasterRow>{row(kToday, u"dentist at 9\ncall mum"_s, {})}));
+    EXPECT_EQ(masterRows(path),
+              (QList<MasterRow>{row(kToday, u"dentist at 9\ncall mum"_s, u"Vacation"_s)}));
     // The "Stored" mark stays until the text changes again.
     EXPECT_TRUE(w->Text1->storedCueShown());
     typeNote(w, u"x"_s);
