@@ -276,10 +276,13 @@ void BM_Search(benchmark::State& state, const QString& typed, const QStringList&
 void BM_PanelSearch(benchmark::State& state)
 {
     qm::search::DiaryIndex& index = warmIndex();
-    qm::calendar::SearchPanel panel(index);
+    // The field lives in the window's menu bar; here it stands alone beside the panel.
+    QLineEdit searchField;
+    qm::calendar::SearchPanel panel(index, searchField);
     panel.resize(420, 600);
     panel.show();
-    auto* field = panel.findChild<QLineEdit*>(u"txtSearch"_s);
+    searchField.show();
+    QLineEdit* field = &searchField;
     auto* list = panel.findChild<QListWidget*>(u"lstSearchResults"_s);
     field->setText(u"dentist"_s);
     PlainScan plain({u"dentist"_s});
