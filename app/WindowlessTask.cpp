@@ -4,6 +4,8 @@
 #include "exchange/CalendarExport.h"
 #include "exchange/CalendarImport.h"
 
+#include <QCoreApplication>
+
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -47,7 +49,7 @@ int runWindowlessTask(const CommandLine& command)
     case CommandLine::Task::None:
         break;
     }
-    return failed(u"there is no task to do."_s);
+    return failed(QCoreApplication::translate("CommandLine", "there is no task to do."));
 }
 
 } // namespace qm::app

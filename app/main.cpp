@@ -4,6 +4,7 @@
 #include "app/Windows.h"
 #include "common/Forms.h"
 #include "dbwindow/Pictures.h"
+#include "translations/Translations.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -13,17 +14,21 @@ using namespace Qt::StringLiterals;
 int main(int argc, char** argv)
 {
     // Read before the application object exists, which needs a display.
-    const qm::app::CommandLine command =
-        qm::app::parseCommandLine(qm::app::argumentList(argc, argv));
-    if (command.action == qm::app::CommandLine::Action::RunTask) {
-        // A task needs Qt's core only, never a display.
+    const QStringList arguments = qm::app::argumentList(argc, argv);
+    qm::app::CommandLine command = qm::app::parseCommandLine(arguments);
+    if (command.action != qm::app::CommandLine::Action::StartWindows) {
+        // A task and an answer on the terminal need Qt's core only, never a display; read again
+        // once the user's language is loaded, so the answer is given in it.
         QCoreApplication app(argc, argv);
-        return qm::app::runWindowlessTask(command);
-    }
-    if (command.action != qm::app::CommandLine::Action::StartWindows)
+        qm::translations::installTranslations(QLocale(), qm::translations::translationFolders());
+        command = qm::app::parseCommandLine(arguments);
+        if (command.action == qm::app::CommandLine::Action::RunTask)
+            return qm::app::runWindowlessTask(command);
         return qm::app::answerOnTerminal(command);
+    }
 
     QApplication app(argc, argv);
+    qm::translations::installTranslations(QLocale(), qm::translations::translationFolders());
     // The names under which the user's settings (the recent databases) are kept.
     QApplication::setOrganizationName(u"Quillmere"_s);
     QApplication::setApplicationName(u"Quillmere"_s);

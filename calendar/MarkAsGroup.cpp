@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace qm::calendar
 {
 
-MarkAsGroup::MarkAsGroup(QWidget* parent) : QGroupBox(u"Mark As"_s, parent)
+MarkAsGroup::MarkAsGroup(QWidget* parent) : QGroupBox(tr("Mark As"), parent)
 {
     setObjectName(u"Frame3D1"_s);
     m_group = new QButtonGroup(this);

@@ -32,9 +32,9 @@ QString headingOf(const search::SearchHit& hit)
     const QString date = day ? datetext::longDate(*day) : hit.day;
     QString what;
     if (hit.kind == search::SearchHit::Kind::Note)
-        what = u"Note"_s;
+        what = SearchPanel::tr("Note");
     else if (hit.beginTime.isEmpty())
-        what = u"Appointment"_s;
+        what = SearchPanel::tr("Appointment");
     else
         what = hit.beginTime;
     return date + u" \u00B7 "_s + what;
@@ -44,10 +44,10 @@ QString countText(const search::SearchResult& result)
 {
     const qsizetype n = result.hits.size();
     if (n == 0)
-        return u"No results."_s;
+        return SearchPanel::tr("No results.");
     if (result.hasMore)
-        return u"The newest %1 results."_s.arg(n);
-    return n == 1 ? u"1 result."_s : u"%1 results."_s.arg(n);
+        return SearchPanel::tr("The newest %1 results.").arg(n);
+    return n == 1 ? SearchPanel::tr("1 result.") : SearchPanel::tr("%1 results.").arg(n);
 }
 
 bool isEnter(const QKeyEvent* key)
@@ -64,12 +64,12 @@ SearchPanel::SearchPanel(search::DiaryIndex& index, QWidget* parent)
 {
     setObjectName(u"SearchPanel"_s);
     m_field->setObjectName(u"txtSearch"_s);
-    m_field->setPlaceholderText(u"Search notes and appointments"_s);
+    m_field->setPlaceholderText(tr("Search notes and appointments"));
     m_field->setClearButtonEnabled(true);
     m_field->installEventFilter(this);
 
     m_progress->setObjectName(u"prgSearchIndex"_s);
-    m_progress->setFormat(u"Preparing the search\u2026 %p%"_s);
+    m_progress->setFormat(tr("Preparing the search\u2026 %p%"));
     m_progress->setRange(0, 0);
     m_progress->hide();
 
@@ -162,14 +162,14 @@ void SearchPanel::showResult(const search::SearchResult& result)
         m_status->clear();
         return;
     case Status::NoWords:
-        m_status->setText(u"No results: type a word with letters or digits."_s);
+        m_status->setText(tr("No results: type a word with letters or digits."));
         return;
     case Status::NotReady:
-        m_status->setText(u"Preparing the search; the results follow when it is ready."_s);
+        m_status->setText(tr("Preparing the search; the results follow when it is ready."));
         m_progress->show();
         return;
     case Status::Failed:
-        m_status->setText(u"The search is not available: %1"_s.arg(result.message));
+        m_status->setText(tr("The search is not available: %1").arg(result.message));
         return;
     case Status::Found:
         break;

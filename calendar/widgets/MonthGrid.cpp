@@ -3,8 +3,10 @@
 #include "calendar/widgets/DayMarkMap.h"
 #include "calendar/widgets/DayStyleMap.h"
 #include "calendar/widgets/StyleSetList.h"
+#include "common/Category.h"
 #include "common/DateText.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -137,16 +139,19 @@ double MonthGrid::contrast(const QColor& a, const QColor& b)
 QString MonthGrid::describe(QDate day, const QString& styleName, bool selected, DayMark mark)
 {
     QString text = datetext::longDate(day);
-    if (!styleName.isEmpty())
-        text += QStringLiteral(", ") + styleName;
+    if (!styleName.isEmpty()) {
+        const Category* category = categoryNamed(styleName);
+        text += QStringLiteral(", ") + (category ? category->caption() : styleName);
+    }
     if (mark.note)
-        text += QStringLiteral(", note");
+        text += QCoreApplication::translate("MonthGrid", ", note");
     if (mark.appointments == 1)
-        text += QStringLiteral(", 1 appointment");
+        text += QCoreApplication::translate("MonthGrid", ", 1 appointment");
     else if (mark.appointments > 1)
-        text += QStringLiteral(", %1 appointments").arg(mark.appointments);
+        text +=
+            QCoreApplication::translate("MonthGrid", ", %1 appointments").arg(mark.appointments);
     if (selected)
-        text += QStringLiteral(", selected");
+        text += QCoreApplication::translate("MonthGrid", ", selected");
     return text;
 }
 

@@ -81,7 +81,7 @@ SSDay::SSDay(QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleName(QStringLiteral("Day view"));
+    setAccessibleName(tr("Day view"));
 
     m_scrollBar = new QScrollBar(Qt::Vertical, this);
     m_scrollBar->setObjectName(QStringLiteral("scrTime"));
@@ -95,16 +95,16 @@ SSDay::SSDay(QWidget* parent)
         update();
     });
 
-    m_prevDay = stepButton(this, "btnPrevDay", QStringLiteral("\u2039"),
-                           QStringLiteral("Previous day (Alt+Left)"));
-    m_nextDay = stepButton(this, "btnNextDay", QStringLiteral("\u203A"),
-                           QStringLiteral("Next day (Alt+Right)"));
+    m_prevDay =
+        stepButton(this, "btnPrevDay", QStringLiteral("\u2039"), tr("Previous day (Alt+Left)"));
+    m_nextDay =
+        stepButton(this, "btnNextDay", QStringLiteral("\u203A"), tr("Next day (Alt+Right)"));
     connect(m_prevDay, &QToolButton::clicked, this, [this] { Q_EMIT dayStepRequested(-1); });
     connect(m_nextDay, &QToolButton::clicked, this, [this] { Q_EMIT dayStepRequested(1); });
 
     m_editor = new QLineEdit(this);
     m_editor->setObjectName(QStringLiteral("txtTask"));
-    m_editor->setAccessibleName(QStringLiteral("Appointment text"));
+    m_editor->setAccessibleName(tr("Appointment text"));
     m_textLimit = new TaskTextLimit(m_editor, kMaxTextLength);
     m_editor->setFrame(true);
     m_editor->hide();
@@ -397,9 +397,9 @@ void SSDay::paintEvent(QPaintEvent*)
     painter.setPen(palette().windowText().color());
     // The caption follows the buttons to the previous and the next day.
     const int captionLeft = m_nextDay->geometry().right() + 8;
-    painter.drawText(header.adjusted(captionLeft, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(m_caption, Qt::ElideRight,
-                                                      width() - captionLeft - 8));
+    painter.drawText(
+        header.adjusted(captionLeft, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
+        painter.fontMetrics().elidedText(m_caption, Qt::ElideRight, width() - captionLeft - 8));
 
     const QRect area = scheduleRect();
     painter.fillRect(area, Qt::white);

@@ -73,10 +73,11 @@ void TaskTextLimit::refused()
     platform().Beep();
     // One character more is a key at the limit; more at once is a paste, told in words.
     m_refusal = m_attempted - m_count > 1
-                    ? u"An appointment holds at most %1 characters; this text would make it %2. "
-                      u"Nothing was pasted."_s.arg(m_limit)
+                    ? tr("An appointment holds at most %1 characters; this text would make it %2. "
+                         "Nothing was pasted.")
+                          .arg(m_limit)
                           .arg(m_attempted)
-                    : u"An appointment holds at most %1 characters."_s.arg(m_limit);
+                    : tr("An appointment holds at most %1 characters.").arg(m_limit);
     m_attempted = 0;
     updateCounter();
     if (m_field->isVisible())
