@@ -142,6 +142,9 @@ void frmCalendar::buildLayout()
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    // The grey is the window's own in a dark desktop too, so what is written on it stays black;
+    // the views, fields and buttons follow the desktop.
+    pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
     setFont(sansSerif(true));
 
@@ -190,6 +193,7 @@ void frmCalendar::buildLayout()
     Text1->setFont(sansSerif(false));
     QPalette textPal = Text1->palette();
     textPal.setColor(QPalette::Base, Qt::white);
+    textPal.setColor(QPalette::Text, Qt::black);
     Text1->setPalette(textPal);
 
     Label3 = hintLabel(

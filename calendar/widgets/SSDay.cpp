@@ -1,6 +1,7 @@
 #include "calendar/widgets/SSDay.h"
 
 #include "calendar/widgets/TaskTextLimit.h"
+#include "calendar/widgets/ViewPalette.h"
 #include "common/DateText.h"
 #include "common/Twips.h"
 
@@ -402,11 +403,13 @@ void SSDay::paintEvent(QPaintEvent*)
         painter.fontMetrics().elidedText(m_caption, Qt::ElideRight, width() - captionLeft - 8));
 
     const QRect area = scheduleRect();
-    painter.fillRect(area, Qt::white);
+    // The desktop's paper and ink, light or dark.
+    const ViewPalette colours(palette());
+    painter.fillRect(area, colours.paper());
     painter.setClipRect(area);
     const int timeWidth = fontMetrics().horizontalAdvance(u"00:00"_s) + 14;
-    const QColor hourLine(190, 190, 190);
-    const QColor halfLine(225, 225, 225);
+    const QColor hourLine = colours.shade(0.745);
+    const QColor halfLine = colours.shade(0.88);
     const int top = qMin(m_topSlot, kSlotCount - visibleSlots());
     const int last = qMin(kSlotCount, top + visibleSlots() + 1);
     painter.setFont(font());
@@ -415,16 +418,18 @@ void SSDay::paintEvent(QPaintEvent*)
                         slotHeight());
         const bool hour = slot % 2 == 0;
         painter.fillRect(QRect(row.left(), row.top(), timeWidth, row.height()),
-                         QColor(240, 240, 240));
+                         colours.shade(0.94));
         if (slot == m_cursorSlot)
-            painter.fillRect(row.adjusted(timeWidth, 0, 0, 0), QColor(225, 235, 250));
+            painter.fillRect(
+                row.adjusted(timeWidth, 0, 0, 0),
+                ViewPalette::blend(palette().color(QPalette::Highlight), colours.paper(), 0.8));
         painter.setPen(hour ? hourLine : halfLine);
         painter.drawLine(row.topLeft(), row.topRight());
-        painter.setPen(hour ? palette().windowText().color() : QColor(120, 120, 120));
+        painter.setPen(hour ? colours.ink() : colours.shade(0.53));
         painter.drawText(QRect(row.left(), row.top(), timeWidth - 6, row.height()),
                          Qt::AlignRight | Qt::AlignVCenter, timeFromMinutes(slot * kSlotMinutes));
         if (slot == m_cursorSlot && hasFocus() && m_currentTask < 0) {
-            painter.setPen(QPen(palette().windowText().color(), 1, Qt::DotLine));
+            painter.setPen(QPen(colours.ink(), 1, Qt::DotLine));
             painter.drawRect(row.adjusted(timeWidth + 1, 1, -2, -2));
         }
     }

@@ -2,6 +2,7 @@
 
 #include "calendar/widgets/DayKeys.h"
 #include "calendar/widgets/MonthGrid.h"
+#include "calendar/widgets/ViewPalette.h"
 #include "common/DateText.h"
 #include "common/Platform.h"
 #include "common/Twips.h"
@@ -208,6 +209,9 @@ void SSMonth::paintEvent(QPaintEvent*)
 
     look.numbers = &m_numbers;
     look.boldNumbers = &m_boldNumbers;
+    const ViewPalette colours(palette());
+    look.paper = colours.paper();
+    look.ink = colours.ink();
 
     MonthGrid::State state;
     state.styles = &m_styles;

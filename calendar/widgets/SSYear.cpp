@@ -2,6 +2,7 @@
 
 #include "calendar/widgets/DayKeys.h"
 #include "calendar/widgets/MonthGrid.h"
+#include "calendar/widgets/ViewPalette.h"
 #include "common/DateText.h"
 #include "common/Platform.h"
 #include "common/Twips.h"
@@ -243,6 +244,9 @@ void SSYear::paintEvent(QPaintEvent* event)
 
     look.numbers = &m_numbers;
     look.boldNumbers = &m_boldNumbers;
+    const ViewPalette colours(palette());
+    look.paper = colours.paper();
+    look.ink = colours.ink();
 
     MonthGrid::State state;
     state.styles = &m_styles;

@@ -1,5 +1,6 @@
 #include "calendar/widgets/TaskTextLimit.h"
 
+#include "calendar/widgets/ViewPalette.h"
 #include "common/Platform.h"
 
 #include <QEvent>
@@ -88,8 +89,12 @@ void TaskTextLimit::updateCounter()
 {
     m_counter->setText(u"%1/%2"_s.arg(m_count).arg(m_limit));
     const bool full = m_count >= m_limit || !m_refusal.isEmpty();
-    m_counter->setStyleSheet(full ? u"color: #b00000; font-weight: bold;"_s
-                                  : u"color: #707070; font-weight: normal;"_s);
+    // On the field's own paper, light or dark: a dimmed count, and a red one that still reads.
+    const ViewPalette colours(m_field->palette());
+    const QColor red = colours.darkPaper() ? QColor(255, 120, 120) : QColor(176, 0, 0);
+    m_counter->setStyleSheet(
+        (full ? u"color: %1; font-weight: bold;"_s : u"color: %1; font-weight: normal;"_s)
+            .arg((full ? red : colours.shade(0.45)).name()));
     m_counter->setToolTip(m_refusal);
     QFont small = m_field->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
