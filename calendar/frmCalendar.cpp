@@ -5,6 +5,7 @@
 #include "calendar/DayCategories.h"
 #include "calendar/DayMarks.h"
 #include "calendar/DayNotes.h"
+#include "calendar/DesktopPalette.h"
 #include "calendar/ErrorReport.h"
 #include "calendar/MarkAsGroup.h"
 #include "calendar/NotesEditor.h"
@@ -164,11 +165,13 @@ void frmCalendar::buildLayout()
     mnuEdit = menuBar->addMenu(tr("E&dit"));
     mnuEdit->setObjectName(u"mnuEdit"_s);
     frame->setMenuBar(menuBar);
+    DesktopPalette::follow(menuBar);
     statusLine = new QStatusBar(this);
     statusLine->setObjectName(u"statusLine"_s);
     statusLine->setFont(sansSerif(false));
     statusLine->setSizeGripEnabled(false);
     frame->addWidget(statusLine);
+    DesktopPalette::follow(statusLine);
 
     m_tabs = new TabStrip(content);
 

@@ -1,5 +1,6 @@
 #include "calendar/widgets/SSDay.h"
 
+#include "calendar/widgets/BandInk.h"
 #include "calendar/widgets/TaskTextLimit.h"
 #include "calendar/widgets/ViewPalette.h"
 #include "common/DateText.h"
@@ -100,6 +101,7 @@ SSDay::SSDay(QWidget* parent)
         stepButton(this, "btnPrevDay", QStringLiteral("\u2039"), tr("Previous day (Alt+Left)"));
     m_nextDay =
         stepButton(this, "btnNextDay", QStringLiteral("\u203A"), tr("Next day (Alt+Right)"));
+    BandInk::keep(this, {m_prevDay, m_nextDay});
     connect(m_prevDay, &QToolButton::clicked, this, [this] { Q_EMIT dayStepRequested(-1); });
     connect(m_nextDay, &QToolButton::clicked, this, [this] { Q_EMIT dayStepRequested(1); });
 

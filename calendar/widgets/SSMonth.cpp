@@ -1,5 +1,6 @@
 #include "calendar/widgets/SSMonth.h"
 
+#include "calendar/widgets/BandInk.h"
 #include "calendar/widgets/DayKeys.h"
 #include "calendar/widgets/MonthGrid.h"
 #include "calendar/widgets/ViewPalette.h"
@@ -96,6 +97,7 @@ SSMonth::SSMonth(QWidget* parent)
                                    tr("Next month (Page Down)"));
     m_nextYear = navigationButton(this, "btnNextYear", QStringLiteral("\u00BB"),
                                   tr("Next year (Ctrl+Page Down)"));
+    BandInk::keep(this, {m_prevYear, m_prevMonth, m_nextMonth, m_nextYear});
     connect(m_prevYear, &QToolButton::clicked, this, [this] { moveTo(m_current.addYears(-1)); });
     connect(m_prevMonth, &QToolButton::clicked, this, [this] { moveTo(m_current.addMonths(-1)); });
     connect(m_nextMonth, &QToolButton::clicked, this, [this] { moveTo(m_current.addMonths(1)); });

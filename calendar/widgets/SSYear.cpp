@@ -1,5 +1,6 @@
 #include "calendar/widgets/SSYear.h"
 
+#include "calendar/widgets/BandInk.h"
 #include "calendar/widgets/DayKeys.h"
 #include "calendar/widgets/MonthGrid.h"
 #include "calendar/widgets/ViewPalette.h"
@@ -76,6 +77,7 @@ SSYear::SSYear(QWidget* parent)
                                   tr("Previous year (Ctrl+Page Up)"));
     m_nextYear = navigationButton(this, "btnNextYear", QStringLiteral("\u00BB"),
                                   tr("Next year (Ctrl+Page Down)"));
+    BandInk::keep(this, {m_prevYear, m_nextYear});
     connect(m_prevYear, &QToolButton::clicked, this, [this] { moveTo(m_current.addYears(-1)); });
     connect(m_nextYear, &QToolButton::clicked, this, [this] { moveTo(m_current.addYears(1)); });
     m_current = clampToRange(platform().today());

@@ -10,7 +10,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using qm::widgets::ViewPalette;
@@ -75,8 +78,18 @@ TEST_F(DarkPaletteTest, KeepsTheWindowsOwnColoursAndDrawsTheViewsOnTheDesktopsPa
         EXPECT_EQ(label->palette().color(label->foregroundRole()), QColor(Qt::black));
     EXPECT_EQ(w->Text1->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(w->Text1->palette().color(QPalette::Text), QColor(Qt::black));
-    // The button is the desktop's.
+    // The button, the menu bar and the status line are the desktop's.
     EXPECT_EQ(w->btnExit->palette().color(QPalette::Button), darkPalette().color(QPalette::Button));
+    for (QWidget* bar : {static_cast<QWidget*>(w->menuBar), static_cast<QWidget*>(w->statusLine)}) {
+        EXPECT_EQ(bar->palette().color(QPalette::Window), darkPalette().color(QPalette::Window));
+        EXPECT_EQ(bar->palette().color(QPalette::WindowText),
+                  darkPalette().color(QPalette::WindowText));
+    }
+
+    // The month's steps on the view's grey band are written as its title is.
+    for (QToolButton* step : w->SSMonth1->findChildren<QToolButton*>())
+        EXPECT_EQ(step->palette().color(QPalette::ButtonText), QColor(Qt::black))
+            << step->objectName().toStdString();
 
     // A plain day lies on the desktop's dark paper; the categories keep their colours, their
     // numbers in the ink that reads on them.
