@@ -11,7 +11,8 @@
 //   docs/calendar-window.png docs
 //   QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x1600x24"
 //   build/tests/calendar/calendar_screenshot /tmp/window@2x.png docs
-// With QM_SCREENSHOT_DARK=1 the window is shown as on a desktop with a dark palette.
+// With QM_SCREENSHOT_DARK=1 the window is shown as on a desktop with a dark palette
+// (docs/calendar-window-dark.png).
 #include "calendar/MarkAsGroup.h"
 #include "calendar/frmCalendar.h"
 #include "calendar/widgets/SSMonth.h"
@@ -24,7 +25,6 @@
 #include <QDate>
 #include <QDir>
 #include <QLabel>
-#include <QPalette>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,22 +37,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     // QM_SCREENSHOT_DARK=1: as on a desktop with a dark palette.
-    if (qEnvironmentVariableIntValue("QM_SCREENSHOT_DARK") == 1) {
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
-        dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-        dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-        dark.setColor(QPalette::AlternateBase, QColor(0x26, 0x26, 0x26));
-        dark.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
-        dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
-        dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-        dark.setColor(QPalette::Highlight, QColor(0x2a, 0x6a, 0xc8));
-        dark.setColor(QPalette::HighlightedText, Qt::white);
-        dark.setColor(QPalette::ToolTipBase, QColor(0x3a, 0x3a, 0x3a));
-        dark.setColor(QPalette::ToolTipText, QColor(0xee, 0xee, 0xee));
-        dark.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0x9a));
-        QApplication::setPalette(dark);
-    }
+    if (qEnvironmentVariableIntValue("QM_SCREENSHOT_DARK") == 1)
+        QApplication::setPalette(qm::test::darkDesktopPalette());
     if (argc < 2) {
         std::fprintf(stderr, "usage: calendar_screenshot <picture.png> [<close-up folder>]\n");
         return 2;

@@ -24,28 +24,13 @@ namespace qm::test
 namespace
 {
 
-QPalette darkPalette()
-{
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
-    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    dark.setColor(QPalette::AlternateBase, QColor(0x26, 0x26, 0x26));
-    dark.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
-    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
-    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x6a, 0xc8));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    return dark;
-}
-
 class DarkPaletteTest : public CalendarWindowFixture
 {
 protected:
     void SetUp() override
     {
         m_desktop = QApplication::palette();
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(darkDesktopPalette());
         CalendarWindowFixture::SetUp();
     }
     void TearDown() override
@@ -79,11 +64,13 @@ TEST_F(DarkPaletteTest, KeepsTheWindowsOwnColoursAndDrawsTheViewsOnTheDesktopsPa
     EXPECT_EQ(w->Text1->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(w->Text1->palette().color(QPalette::Text), QColor(Qt::black));
     // The button, the menu bar and the status line are the desktop's.
-    EXPECT_EQ(w->btnExit->palette().color(QPalette::Button), darkPalette().color(QPalette::Button));
+    EXPECT_EQ(w->btnExit->palette().color(QPalette::Button),
+              darkDesktopPalette().color(QPalette::Button));
     for (QWidget* bar : {static_cast<QWidget*>(w->menuBar), static_cast<QWidget*>(w->statusLine)}) {
-        EXPECT_EQ(bar->palette().color(QPalette::Window), darkPalette().color(QPalette::Window));
+        EXPECT_EQ(bar->palette().color(QPalette::Window),
+                  darkDesktopPalette().color(QPalette::Window));
         EXPECT_EQ(bar->palette().color(QPalette::WindowText),
-                  darkPalette().color(QPalette::WindowText));
+                  darkDesktopPalette().color(QPalette::WindowText));
     }
 
     // The month's steps on the view's grey band are written as its title is.
@@ -95,7 +82,8 @@ TEST_F(DarkPaletteTest, KeepsTheWindowsOwnColoursAndDrawsTheViewsOnTheDesktopsPa
     // numbers in the ink that reads on them.
     const QPoint corner(3, 3);
     const QRect plain = w->SSMonth1->dayRect(QDate(2026, 12, 8));
-    EXPECT_EQ(pixel(w->SSMonth1, plain.topLeft() + corner), darkPalette().color(QPalette::Base));
+    EXPECT_EQ(pixel(w->SSMonth1, plain.topLeft() + corner),
+              darkDesktopPalette().color(QPalette::Base));
     EXPECT_EQ(pixel(w->SSMonth1, w->SSMonth1->dayRect(QDate(2026, 12, 9)).topLeft() + corner),
               QColor(255, 0, 0));
     EXPECT_EQ(pixel(w->SSMonth1, w->SSMonth1->dayRect(QDate(2026, 12, 10)).topLeft() + corner),
@@ -106,7 +94,7 @@ TEST_F(DarkPaletteTest, KeepsTheWindowsOwnColoursAndDrawsTheViewsOnTheDesktopsPa
     ASSERT_TRUE(w->SSDay1->isVisible());
     const QImage day = w->SSDay1->grab().toImage();
     const QPoint inSchedule(day.width() * 3 / 4, day.height() * 3 / 4);
-    EXPECT_EQ(day.pixelColor(inSchedule), darkPalette().color(QPalette::Base));
+    EXPECT_EQ(day.pixelColor(inSchedule), darkDesktopPalette().color(QPalette::Base));
     close(w);
 }
 
