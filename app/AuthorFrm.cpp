@@ -36,7 +36,7 @@ void colour(QWidget* widget, QColor text)
 
 AuthorFrm::AuthorFrm(QWidget* parent) : Form(parent)
 {
-    setWindowTitle(u"About Quillmere"_s);
+    setWindowTitle(tr("About Quillmere"));
     setWindowIcon(dbwindow::programIcon());
     // A fixed tool window: no system menu, no close box, no maximize button, no taskbar entry.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -49,9 +49,9 @@ AuthorFrm::AuthorFrm(QWidget* parent) : Form(parent)
     layout->setSpacing(0);
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(u"menuBar"_s);
-    mnuClose = menuBar->addMenu(u"Exit"_s);
+    mnuClose = menuBar->addMenu(tr("Exit"));
     mnuClose->setObjectName(u"mnuClose"_s);
-    mnuExit = mnuClose->addAction(u"&Exit About"_s);
+    mnuExit = mnuClose->addAction(tr("&Exit About"));
     mnuExit->setObjectName(u"mnuExit"_s);
     layout->setMenuBar(menuBar);
     auto* client = new QWidget(this);
@@ -93,7 +93,7 @@ AuthorFrm::AuthorFrm(QWidget* parent) : Form(parent)
     lin_Divider->setGeometry(twips::toPixelsX(120), twips::toPixelsY(2160) - 1,
                              twips::toPixelsX(7200 - 120), 2);
 
-    btnClose = new QPushButton(u"&Close"_s, client);
+    btnClose = new QPushButton(tr("&Close"), client);
     btnClose->setObjectName(u"btnClose"_s);
     btnClose->setFont(dbwindow::windowFont(u"Times New Roman"_s, 8.25, true));
     btnClose->setDefault(true);

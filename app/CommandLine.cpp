@@ -5,6 +5,7 @@
 #include "common/DateText.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -30,8 +31,9 @@ CommandLine refuse(const QString& problem)
 {
     return {CommandLine::Action::Refuse,
             {},
-            kCommand + u": "_s + problem + u"\nTry '"_s + kCommand +
-                u" --help' for more information."_s,
+            kCommand + u": "_s + problem + u"\n"_s +
+                QCoreApplication::translate("CommandLine", "Try '%1 --help' for more information.")
+                    .arg(kCommand),
             CommandLine::kExitUsage};
 }
 
@@ -49,18 +51,32 @@ QCommandLineOption parserOption(const CommandLineOption& option)
 std::optional<CommandLine> unreadable(const QString& name, const QString& kind = u"database"_s)
 {
     const QFileInfo info(name);
-    const QString quoted = u"'"_s + name + u"'"_s;
+    const bool calendar = kind == u"calendar"_s;
     if (name.isEmpty())
-        return refuse(u"the "_s + kind + u" file name is empty."_s);
+        return refuse(
+            calendar
+                ? QCoreApplication::translate("CommandLine", "the calendar file name is empty.")
+                : QCoreApplication::translate("CommandLine", "the database file name is empty."));
     if (!info.exists())
-        return refuse(u"cannot open "_s + quoted + u": there is no such file."_s);
+        return refuse(
+            QCoreApplication::translate("CommandLine", "cannot open '%1': there is no such file.")
+                .arg(name));
     if (info.isDir())
-        return refuse(u"cannot open "_s + quoted + u": it is a folder, not a "_s + kind +
-                      u" file."_s);
+        return refuse(
+            (calendar
+                 ? QCoreApplication::translate(
+                       "CommandLine", "cannot open '%1': it is a folder, not a calendar file.")
+                 : QCoreApplication::translate(
+                       "CommandLine", "cannot open '%1': it is a folder, not a database file."))
+                .arg(name));
     if (!info.isFile())
-        return refuse(u"cannot open "_s + quoted + u": it is not a regular file."_s);
+        return refuse(QCoreApplication::translate("CommandLine",
+                                                  "cannot open '%1': it is not a regular file.")
+                          .arg(name));
     if (!info.isReadable())
-        return refuse(u"cannot open "_s + quoted + u": permission denied."_s);
+        return refuse(
+            QCoreApplication::translate("CommandLine", "cannot open '%1': permission denied.")
+                .arg(name));
     return std::nullopt;
 }
 
@@ -81,12 +97,15 @@ std::optional<CommandLine> badDay(const QString& option, const QString& text, QD
 {
     day = QDate::fromString(text, u"yyyy-MM-dd"_s);
     if (!day.isValid())
-        return refuse(u"--"_s + option +
-                      u" wants a day as YYYY-MM-DD, such as 2025-03-31, not '"_s + text + u"'."_s);
+        return refuse(
+            QCoreApplication::translate(
+                "CommandLine", "--%1 wants a day as YYYY-MM-DD, such as 2025-03-31, not '%2'.")
+                .arg(option, text));
     if (day < datetext::firstDay() || day > datetext::lastDay())
-        return refuse(u"--"_s + option + u" "_s + text + u" lies outside the years "_s +
-                      QString::number(datetext::firstDay().year()) + u" to "_s +
-                      QString::number(datetext::lastDay().year()) + u"."_s);
+        return refuse(
+            QCoreApplication::translate("CommandLine", "--%1 %2 lies outside the years %3 to %4.")
+                .arg(option, text, QString::number(datetext::firstDay().year()),
+                     QString::number(datetext::lastDay().year())));
     return std::nullopt;
 }
 
@@ -116,10 +135,14 @@ CommandLine parseTask(const QString& name, const QCommandLineParser& parser)
     const QStringList wanted = option.operands.split(u' ');
     const QStringList files = parser.positionalArguments();
     if (files.size() != wanted.size())
-        return refuse(u"--"_s + name + u" takes "_s + QString::number(wanted.size()) +
-                      u" files, "_s + wanted.join(u" and "_s) + u", but "_s +
-                      QString::number(files.size()) +
-                      (files.size() == 1 ? u" was given."_s : u" were given."_s));
+        return refuse(
+            (files.size() == 1
+                 ? QCoreApplication::translate("CommandLine",
+                                               "--%1 takes %2 files, %3 and %4, but %5 was given.")
+                 : QCoreApplication::translate(
+                       "CommandLine", "--%1 takes %2 files, %3 and %4, but %5 were given."))
+                .arg(name, QString::number(wanted.size()), wanted.value(0), wanted.value(1),
+                     QString::number(files.size())));
 
     CommandLine command;
     command.action = CommandLine::Action::RunTask;
@@ -133,16 +156,21 @@ CommandLine parseTask(const QString& name, const QCommandLineParser& parser)
     if (name == u"export-ics"_s) {
         command.task = CommandLine::Task::ExportIcs;
         if (other.isDir())
-            return refuse(u"cannot write '"_s + files[1] + u"': it is a folder."_s);
+            return refuse(
+                QCoreApplication::translate("CommandLine", "cannot write '%1': it is a folder.")
+                    .arg(files[1]));
         const bool hasFrom = parser.isSet(u"from"_s);
         const bool hasTo = parser.isSet(u"to"_s);
         if (hasFrom != hasTo)
-            return refuse(hasFrom ? u"--from needs --to as well."_s
-                                  : u"--to needs --from as well."_s);
+            return refuse(
+                hasFrom ? QCoreApplication::translate("CommandLine", "--from needs --to as well.")
+                        : QCoreApplication::translate("CommandLine", "--to needs --from as well."));
         if (hasFrom) {
             for (const QString& one : {u"from"_s, u"to"_s})
                 if (parser.values(one).size() > 1)
-                    return refuse(u"--"_s + one + u" is given more than once."_s);
+                    return refuse(
+                        QCoreApplication::translate("CommandLine", "--%1 is given more than once.")
+                            .arg(one));
             if (std::optional<CommandLine> refusal =
                     badDay(u"from"_s, parser.value(u"from"_s), command.from))
                 return *refusal;
@@ -150,24 +178,35 @@ CommandLine parseTask(const QString& name, const QCommandLineParser& parser)
                     badDay(u"to"_s, parser.value(u"to"_s), command.to))
                 return *refusal;
             if (command.from > command.to)
-                return refuse(u"--from "_s + parser.value(u"from"_s) + u" comes after --to "_s +
-                              parser.value(u"to"_s) + u"."_s);
+                return refuse(
+                    QCoreApplication::translate("CommandLine", "--from %1 comes after --to %2.")
+                        .arg(parser.value(u"from"_s), parser.value(u"to"_s)));
         }
     } else if (name == u"export-pdf"_s) {
         command.task = CommandLine::Task::ExportPdf;
         if (other.isDir())
-            return refuse(u"cannot write '"_s + files[1] + u"': it is a folder."_s);
+            return refuse(QCoreApplication::translate("CommandLine",
+                                                      "cannot write '%1': it is a folder.")
+                              .arg(files[1]));
         QStringList given;
         for (const QString& one : {u"month"_s, u"year"_s, u"day"_s})
             if (parser.isSet(one))
                 given.append(one);
         if (given.size() != 1)
             return refuse(
-                u"--export-pdf wants one of --month YYYY-MM, --year YYYY or --day "_s
-                u"YYYY-MM-DD"_s +
-                (given.isEmpty() ? u"."_s : u", not "_s + QString::number(given.size()) + u"."_s));
+                given.isEmpty()
+                    ? QCoreApplication::translate(
+                          "CommandLine",
+                          "--export-pdf wants one of --month YYYY-MM, --year YYYY or --day "
+                          "YYYY-MM-DD.")
+                    : QCoreApplication::translate(
+                          "CommandLine",
+                          "--export-pdf wants one of --month YYYY-MM, --year YYYY or --day "
+                          "YYYY-MM-DD, not %1.")
+                          .arg(given.size()));
         if (parser.values(given[0]).size() > 1)
-            return refuse(u"--"_s + given[0] + u" is given more than once."_s);
+            return refuse(QCoreApplication::translate("CommandLine", "--%1 is given more than once.")
+                              .arg(given[0]));
         command.pagesOption = given[0];
         command.pagesValue = parser.value(given[0]);
     } else if (name == u"import-ics"_s) {
@@ -198,17 +237,21 @@ CommandLine parseCommandLine(const QStringList& arguments)
 
     const QStringList tasks = tasksGiven(parser);
     if (tasks.size() > 1)
-        return refuse(u"--"_s + tasks.join(u" and --"_s) + u" cannot be given together."_s);
+        return refuse(
+            QCoreApplication::translate("CommandLine", "--%1 and --%2 cannot be given together.")
+                .arg(tasks.value(0), tasks.value(1)));
     for (const auto& [companion, task] : companionOptions())
         if (parser.isSet(companion) && !tasks.contains(task))
-            return refuse(u"--"_s + companion + u" goes with --"_s + task + u" only."_s);
+            return refuse(QCoreApplication::translate("CommandLine", "--%1 goes with --%2 only.")
+                              .arg(companion, task));
     if (tasks.size() == 1)
         return parseTask(tasks.constFirst(), parser);
 
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
-        return refuse(u"one database file at a time, but "_s + QString::number(files.size()) +
-                      u" were given."_s);
+        return refuse(QCoreApplication::translate("CommandLine",
+                                                  "one database file at a time, but %1 were given.")
+                          .arg(QString::number(files.size())));
     if (files.size() == 1)
         return openFile(files.constFirst());
     return {};
@@ -242,7 +285,9 @@ QString helpText()
 {
     // Descriptions wrap at the terminal's usual 80 columns, under their own first line.
     constexpr qsizetype kColumns = 79;
-    QString text = u"Usage: "_s + kCommand + u" [OPTION]... [FILE]\n"_s;
+    QString text =
+        QCoreApplication::translate("CommandLine", "Usage: %1 [OPTION]... [FILE]").arg(kCommand) +
+        u'\n';
     for (const CommandLineOption& option : programOptions()) {
         if (option.operands.isEmpty())
             continue;
@@ -256,11 +301,13 @@ QString helpText()
         text += u"       "_s + kCommand + u' ' + dashedNames(option).constLast() + u' ' +
                 option.operands + u'\n' + QString(19, u' ') + option.usageOptions + u'\n';
     }
-    text += u"Quillmere, a personal information manager: a note and a category for any "
-            u"day,\nand an appointment book, kept in one database file.\n\n"
-            u"With FILE, opens that Quillmere database (.mdb) straight in the calendar "
-            u"window;\nwithout it, starts on the About window. The tasks below that take files "
-            u"are done\nwithout a window.\n\nOptions:\n"_s;
+    text += QCoreApplication::translate(
+        "CommandLine", "Quillmere, a personal information manager: a note and a category for any "
+                       "day,\nand an appointment book, kept in one database "
+                       "file.\n\nWith FILE, opens that Quillmere database (.mdb) "
+                       "straight in the calendar window;\nwithout it, starts on "
+                       "the About window. The tasks below that take files are "
+                       "done\nwithout a window.\n\nOptions:\n");
     QList<QPair<QString, QString>> rows;
     qsizetype width = 0;
     for (const CommandLineOption& option : programOptions()) {
@@ -270,7 +317,9 @@ QString helpText()
         if (!option.operands.isEmpty())
             left += u' ' + option.operands;
         width = std::max(width, left.size());
-        rows.append({left, option.description});
+        // The table keeps the English text (the manual page's); --help gives it translated.
+        rows.append({left, QCoreApplication::translate("CommandLine",
+                                                       option.description.toUtf8().constData())});
     }
     const qsizetype indent = 2 + width + 2;
     for (const auto& [left, description] : rows) {
@@ -287,8 +336,9 @@ QString helpText()
         }
         text += line + u'\n';
     }
-    text += u"\nExit status: 0 when all went well, 1 when a task could not be done, 2 when the\n"
-            u"command line is wrong.\n"_s;
+    text += QCoreApplication::translate(
+        "CommandLine", "\nExit status: 0 when all went well, 1 when a task could not be done, 2 "
+                       "when the\ncommand line is wrong.\n");
     return text;
 }
 

@@ -1,9 +1,23 @@
 #include "app/CommandLineOption.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace qm::app
 {
+
+namespace
+{
+
+// An option's description, kept in English: --help translates it when it shows it, the manual
+// page shows it as it is.
+QString described(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
 
 QStringList dashedNames(const CommandLineOption& option)
 {
@@ -16,45 +30,65 @@ QStringList dashedNames(const CommandLineOption& option)
 const QList<CommandLineOption>& programOptions()
 {
     static const QList<CommandLineOption> options{
-        {{u"h"_s, u"help"_s}, {}, u"Show the command-line help and exit."_s},
-        {{u"v"_s, u"version"_s}, {}, u"Show the program's name and version and exit."_s},
+        {{u"h"_s, u"help"_s},
+         {},
+         described(QT_TRANSLATE_NOOP("CommandLine", "Show the command-line help and exit."))},
+        {{u"v"_s, u"version"_s},
+         {},
+         described(
+             QT_TRANSLATE_NOOP("CommandLine", "Show the program's name and version and exit."))},
         {{u"export-ics"_s},
          {},
-         u"Write the appointments, notes and categories of the database DB.mdb to the iCalendar "
-         u"file OUT.ics, without a window, and say what was written."_s,
+         described(QT_TRANSLATE_NOOP(
+             "CommandLine",
+             "Write the appointments, notes and categories of the database DB.mdb to the iCalendar "
+             "file OUT.ics, without a window, and say what was written.")),
          u"DB.mdb OUT.ics"_s,
          u"[--from YYYY-MM-DD --to YYYY-MM-DD]"_s},
         {{u"from"_s},
          u"YYYY-MM-DD"_s,
-         u"With --export-ics and --to: export the days from this one on, 1990-01-01 at the "
-         u"earliest."_s},
+         described(QT_TRANSLATE_NOOP(
+             "CommandLine",
+             "With --export-ics and --to: export the days from this one on, 1990-01-01 at the "
+             "earliest."))},
         {{u"to"_s},
          u"YYYY-MM-DD"_s,
-         u"With --export-ics and --from: export the days up to this one, 2100-12-31 at the "
-         u"latest."_s},
+         described(QT_TRANSLATE_NOOP(
+             "CommandLine",
+             "With --export-ics and --from: export the days up to this one, 2100-12-31 at the "
+             "latest."))},
         {{u"import-ics"_s},
          {},
-         u"Add the events, journal entries and categories of the iCalendar file IN.ics to the "
-         u"database DB.mdb, without a window, and say what was imported and what was left out. "
-         u"Nothing is imported twice."_s,
+         described(QT_TRANSLATE_NOOP(
+             "CommandLine",
+             "Add the events, journal entries and categories of the iCalendar file IN.ics to the "
+             "database DB.mdb, without a window, and say what was imported and what was left out. "
+             "Nothing is imported twice.")),
          u"DB.mdb IN.ics"_s},
         {{u"export-pdf"_s},
          {},
-         u"Write the pages of a month, a year or a day of the database DB.mdb to the PDF file "
-         u"OUT.pdf, as the calendar window prints them, without a window."_s,
+         described(QT_TRANSLATE_NOOP(
+             "CommandLine",
+             "Write the pages of a month, a year or a day of the database DB.mdb to the PDF file "
+             "OUT.pdf, as the calendar window prints them, without a window.")),
          u"DB.mdb OUT.pdf"_s,
          u"--month YYYY-MM | --year YYYY | --day YYYY-MM-DD"_s},
         {{u"month"_s},
          u"YYYY-MM"_s,
-         u"With --export-pdf: the month to write, its days coloured by category with their notes' "
-         u"first lines and appointment counts."_s},
+         described(QT_TRANSLATE_NOOP(
+             "CommandLine",
+             "With --export-pdf: the month to write, its days coloured by category with their "
+             "notes' first lines and appointment counts."))},
         {{u"year"_s},
          u"YYYY"_s,
-         u"With --export-pdf: the year to write, its days coloured by category, with a legend and "
-         u"the counts of each category."_s},
+         described(QT_TRANSLATE_NOOP(
+             "CommandLine",
+             "With --export-pdf: the year to write, its days coloured by category, with a legend "
+             "and the counts of each category."))},
         {{u"day"_s},
          u"YYYY-MM-DD"_s,
-         u"With --export-pdf: the day to write, its note and its appointments."_s},
+         described(QT_TRANSLATE_NOOP(
+             "CommandLine", "With --export-pdf: the day to write, its note and its appointments."))},
     };
     return options;
 }

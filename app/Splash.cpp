@@ -19,7 +19,7 @@ namespace qm::app
 
 Splash::Splash(QWidget* parent) : Form(parent)
 {
-    setWindowTitle(u"Loading...."_s);
+    setWindowTitle(tr("Loading...."));
     setWindowIcon(dbwindow::programIcon());
     // A fixed single border with a close box, no minimize or maximize button, no taskbar entry.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -30,8 +30,8 @@ Splash::Splash(QWidget* parent) : Form(parent)
     Panel3D1 = new dbwindow::Panel3D(this);
     Panel3D1->setObjectName(u"Panel3D1"_s);
     Panel3D1->setFont(dbwindow::windowFont(u"MS Sans Serif"_s, 13.5, true));
-    Panel3D1->setCaption(u"Please Wait while loading Quillmere 32-Bit Personal Information "
-                         u"Manager v2.0 for Windows 95"_s);
+    Panel3D1->setCaption(tr("Please Wait while loading Quillmere 32-Bit Personal Information "
+                            "Manager v2.0 for Windows 95"));
     twips::place(Panel3D1, 360, 120, 7215, 1965);
 
     Image1 = new QLabel(Panel3D1);
@@ -85,8 +85,8 @@ void Splash::runLoadingSequence()
         // Nothing escapes into the window system: the user is told, and goes back to the
         // database window.
         const dbwindow::FailureReport failure = dbwindow::describeFailure(std::current_exception());
-        platform().MsgBox(u"The error: "_s + failure.text + u" has occurred"_s, kMbOkStop,
-                          u"Error Condition Detected"_s);
+        platform().MsgBox(tr("The error: %1 has occurred").arg(failure.text), kMbOkStop,
+                          tr("Error Condition Detected"));
         Forms::Show(u"frmMain"_s);
     }
     Forms::Unload(this);

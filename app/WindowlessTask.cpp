@@ -6,7 +6,9 @@
 #include "printing/PageRequest.h"
 #include "printing/PdfExport.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
+
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -86,7 +88,7 @@ int runWindowlessTask(const CommandLine& command)
     case CommandLine::Task::None:
         break;
     }
-    return failed(u"there is no task to do."_s);
+    return failed(QCoreApplication::translate("CommandLine", "there is no task to do."));
 }
 
 } // namespace qm::app

@@ -4,6 +4,7 @@
 #include "app/Windows.h"
 #include "common/Forms.h"
 #include "dbwindow/Pictures.h"
+#include "translations/Translations.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -13,25 +14,30 @@ using namespace Qt::StringLiterals;
 int main(int argc, char** argv)
 {
     // Read before the application object exists, which needs a display.
-    const qm::app::CommandLine command =
-        qm::app::parseCommandLine(qm::app::argumentList(argc, argv));
-    if (command.action == qm::app::CommandLine::Action::RunTask) {
-        // A task never needs a display: one that paints (a PDF) draws on the offscreen platform,
-        // the others need Qt's core only.
-        if (qm::app::taskPaints(command)) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            qm::app::keepToolkitQuiet();
-            QGuiApplication app(argc, argv);
-            return qm::app::runWindowlessTask(command);
-        }
-        QCoreApplication app(argc, argv);
+    const QStringList arguments = qm::app::argumentList(argc, argv);
+    qm::app::CommandLine command = qm::app::parseCommandLine(arguments);
+    if (command.action == qm::app::CommandLine::Action::RunTask && qm::app::taskPaints(command)) {
+        // A task that paints (a PDF) draws on the offscreen platform; it never needs a display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qm::app::keepToolkitQuiet();
+        QGuiApplication app(argc, argv);
+        qm::translations::installTranslations(QLocale(), qm::translations::translationFolders());
         return qm::app::runWindowlessTask(command);
     }
-    if (command.action != qm::app::CommandLine::Action::StartWindows)
+    if (command.action != qm::app::CommandLine::Action::StartWindows) {
+        // The other tasks and an answer on the terminal need Qt's core only; read again once the
+        // user's language is loaded, so the answer is given in it.
+        QCoreApplication app(argc, argv);
+        qm::translations::installTranslations(QLocale(), qm::translations::translationFolders());
+        command = qm::app::parseCommandLine(arguments);
+        if (command.action == qm::app::CommandLine::Action::RunTask)
+            return qm::app::runWindowlessTask(command);
         return qm::app::answerOnTerminal(command);
+    }
 
     QApplication app(argc, argv);
+    qm::translations::installTranslations(QLocale(), qm::translations::translationFolders());
     // The names under which the user's settings (the recent databases) are kept.
     QApplication::setOrganizationName(u"Quillmere"_s);
     QApplication::setApplicationName(u"Quillmere"_s);

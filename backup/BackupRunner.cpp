@@ -3,6 +3,7 @@
 #include "backup/DatabaseCopy.h"
 #include "backup/RotatingBackup.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <chrono>
 #include <exception>
@@ -37,7 +38,8 @@ bool BackupRunner::start(std::function<BackupResult()> job)
             result = job();
         } catch (const std::exception& error) {
             // Nothing may escape a thread; the copy's own failures come back as results.
-            result.message = u"No backup was made: %1"_s.arg(QString::fromLocal8Bit(error.what()));
+            result.message = QCoreApplication::translate("Backup", "No backup was made: %1")
+                                 .arg(QString::fromLocal8Bit(error.what()));
         }
         // The job counts as done before finished() arrives, so that a slot may start the next.
         promise.set_value(result);

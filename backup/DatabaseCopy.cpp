@@ -3,6 +3,7 @@
 #include "store/Connection.h"
 #include "store/StoreError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,7 +67,9 @@ public:
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK)
-            throw CopyFailure(u"the copy could not be started: %1"_s.arg(error(rc)));
+            throw CopyFailure(
+                QCoreApplication::translate("Backup", "the copy could not be started: %1")
+                    .arg(error(rc)));
         // The copy is a file of its own under a temporary name until it is complete: it needs no
         // journal, and one sync at the end rather than one for each step.
         sqlite3_exec(m_db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr,
@@ -86,7 +89,9 @@ public:
     {
         const int rc = sqlite3_close(m_db);
         if (rc != SQLITE_OK)
-            throw CopyFailure(u"the copy could not be completed: %1"_s.arg(error(rc)));
+            throw CopyFailure(
+                QCoreApplication::translate("Backup", "the copy could not be completed: %1")
+                    .arg(error(rc)));
         m_db = nullptr;
     }
 
@@ -98,7 +103,8 @@ void copyPages(sqlite3* source, TargetDatabase& target)
 {
     sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source, "main");
     if (!backup)
-        throw CopyFailure(u"the copy could not be started: %1"_s.arg(target.error(SQLITE_ERROR)));
+        throw CopyFailure(QCoreApplication::translate("Backup", "the copy could not be started: %1")
+                              .arg(target.error(SQLITE_ERROR)));
     int rc = SQLITE_OK;
     int busy = 0;
     for (;;) {
@@ -113,10 +119,12 @@ void copyPages(sqlite3* source, TargetDatabase& target)
     }
     const int finish = sqlite3_backup_finish(backup);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        throw CopyFailure(u"the database is in use by another program that did not let go of it "
-                          u"in time"_s);
+        throw CopyFailure(QCoreApplication::translate(
+            "Backup", "the database is in use by another program that did not let go of it "
+                      "in time"));
     if (rc != SQLITE_DONE || finish != SQLITE_OK)
-        throw CopyFailure(u"the copy failed: %1"_s.arg(target.error(finish)));
+        throw CopyFailure(
+            QCoreApplication::translate("Backup", "the copy failed: %1").arg(target.error(finish)));
 }
 
 // The copy's bytes are on the disk before its name says it is a backup.
@@ -143,7 +151,8 @@ void checkCopy(TargetDatabase& target)
         verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
     sqlite3_finalize(check);
     if (verdict != u"ok"_s)
-        throw CopyFailure(u"the copy does not read back whole"_s);
+        throw CopyFailure(
+            QCoreApplication::translate("Backup", "the copy does not read back whole"));
 }
 
 } // namespace
@@ -153,18 +162,21 @@ BackupResult copyDatabase(const QString& sourcePath, const QString& targetPath)
     BackupResult result;
     try {
         if (samePath(sourcePath, targetPath))
-            throw CopyFailure(u"a backup cannot be written over the database itself"_s);
+            throw CopyFailure(QCoreApplication::translate(
+                "Backup", "a backup cannot be written over the database itself"));
         const QFileInfo target(targetPath);
         if (!target.absoluteDir().exists())
-            throw CopyFailure(u"the folder %1 does not exist"_s.arg(native(target.absolutePath())));
+            throw CopyFailure(QCoreApplication::translate("Backup", "the folder %1 does not exist")
+                                  .arg(native(target.absolutePath())));
 
         const std::shared_ptr<store::Connection> source =
             store::Connection::open(sourcePath, {true, false});
 
         QTemporaryFile partial(target.absoluteFilePath() + u".XXXXXX.partial"_s);
         if (!partial.open())
-            throw CopyFailure(u"the folder %1 cannot be written to: %2"_s.arg(
-                native(target.absolutePath()), partial.errorString()));
+            throw CopyFailure(
+                QCoreApplication::translate("Backup", "the folder %1 cannot be written to: %2")
+                    .arg(native(target.absolutePath()), partial.errorString()));
         partial.close();
 
         TargetDatabase copy(partial.fileName());
@@ -172,26 +184,31 @@ BackupResult copyDatabase(const QString& sourcePath, const QString& targetPath)
         checkCopy(copy);
         copy.close();
         if (!syncToDisk(partial.fileName()))
-            throw CopyFailure(u"the copy could not be written to the disk"_s);
+            throw CopyFailure(
+                QCoreApplication::translate("Backup", "the copy could not be written to the disk"));
 
         std::error_code error;
         std::filesystem::rename(QFile::encodeName(partial.fileName()).constData(),
                                 QFile::encodeName(target.absoluteFilePath()).constData(), error);
         if (error)
-            throw CopyFailure(u"the copy could not be saved as %1: %2"_s.arg(
-                native(targetPath), QString::fromLocal8Bit(error.message())));
+            throw CopyFailure(
+                QCoreApplication::translate("Backup", "the copy could not be saved as %1: %2")
+                    .arg(native(targetPath), QString::fromLocal8Bit(error.message())));
         partial.setAutoRemove(false);
 
         result.ok = true;
         result.path = target.absoluteFilePath();
-        result.message =
-            u"A backup of %1 was saved as %2."_s.arg(native(sourcePath), native(result.path));
+        result.message = QCoreApplication::translate("Backup", "A backup of %1 was saved as %2.")
+                             .arg(native(sourcePath), native(result.path));
     } catch (const CopyFailure& failure) {
-        result.message = u"No backup of %1 was made: %2."_s.arg(native(sourcePath), failure.text());
+        result.message = QCoreApplication::translate("Backup", "No backup of %1 was made: %2.")
+                             .arg(native(sourcePath), failure.text());
     } catch (const store::StoreError& error) {
-        result.message = u"No backup of %1 was made: %2 (Error #: %3)"_s.arg(native(sourcePath))
-                             .arg(error.text())
-                             .arg(error.number());
+        result.message =
+            QCoreApplication::translate("Backup", "No backup of %1 was made: %2 (Error #: %3)")
+                .arg(native(sourcePath))
+                .arg(error.text())
+                .arg(error.number());
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "backup/DatabaseCopy.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -78,8 +79,11 @@ BackupResult makeRotatingBackup(const QString& databasePath, const RotationPolic
     const QString folder = backupFolderFor(databasePath, policy);
     if (folder.isEmpty()) {
         BackupResult result;
-        result.message = u"No backup of %1 was made: neither its folder nor the user's data "
-                         u"folder can be written to."_s.arg(QDir::toNativeSeparators(databasePath));
+        result.message =
+            QCoreApplication::translate(
+                "Backup", "No backup of %1 was made: neither its folder nor the user's data "
+                          "folder can be written to.")
+                .arg(QDir::toNativeSeparators(databasePath));
         return result;
     }
     QDateTime when = policy.now.isValid() ? policy.now : QDateTime::currentDateTime();

@@ -4,6 +4,8 @@
 #include "store/Recordset.h"
 #include "store/StoreError.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace qm::calendar
@@ -24,7 +26,9 @@ void bindDataSource(store::DataSource& source, const QString& path, const QStrin
         if (!present.contains(field, Qt::CaseInsensitive))
             throw store::StoreError(
                 store::kErrFieldMissing,
-                u"The table %1 of the file %2 has no field \"%3\"."_s.arg(table, path, field));
+                QCoreApplication::translate("StoreError",
+                                            "The table %1 of the file %2 has no field \"%3\".")
+                    .arg(table, path, field));
     }
 }
 

@@ -130,7 +130,8 @@ void DayCategories::Activate()
         // same failure is told once, not in an endless round of boxes.
         if (!m_paintFailureShown) {
             m_paintFailureShown = true;
-            reportStoreError(u"The categories of the days could not all be shown."_s, error);
+            reportStoreError(frmCalendar::tr("The categories of the days could not all be shown."),
+                             error);
         }
     }
     QHash<qint64, QString> styles;
@@ -260,7 +261,8 @@ void DayCategories::Option3D1_Click(int k)
             w.SSMonth1->Day(day).setStyleset(style);
             w.SSYear1->Day(day).setStyleset(style);
         }
-        reportStoreError(u"The category was not stored for any selected day."_s, error);
+        reportStoreError(frmCalendar::tr("The category was not stored for any selected day."),
+                         error);
         try {
             reselect(fromYearView);
         } catch (const store::StoreError&) {

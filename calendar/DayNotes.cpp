@@ -164,7 +164,7 @@ bool DayNotes::readDay(const QString& dateText, bool setCategory)
         m_editorDay = dateText;
         m_storedNote.clear();
         w.Text1->setPlainText(QString());
-        reportStoreError(u"The note of %1 could not be read."_s.arg(dateText), error);
+        reportStoreError(frmCalendar::tr("The note of %1 could not be read.").arg(dateText), error);
         return false;
     }
 }
@@ -211,7 +211,7 @@ void DayNotes::Text1_GotFocus()
         else
             rows.AddNew();
     } catch (const store::StoreError& error) {
-        reportStoreError(u"The note cannot be edited."_s, error);
+        reportStoreError(frmCalendar::tr("The note cannot be edited."), error);
     }
 }
 
@@ -271,23 +271,29 @@ bool DayNotes::storeNote(const QString& text, Leaving leaving)
         }
         if (leaving == Leaving::Yes) {
             QGuiApplication::clipboard()->setText(w.Text1->toPlainText());
-            reportStoreError(u"The note of %1 was not stored. Its text was put on the clipboard, "
-                             u"so that it can be pasted elsewhere."_s.arg(day),
-                             error);
+            reportStoreError(
+                frmCalendar::tr("The note of %1 was not stored. Its text was put on the "
+                                "clipboard, so that it can be pasted elsewhere.")
+                    .arg(day),
+                error);
         } else {
-            reportStoreError(u"The note of %1 was not stored. It stays in the notes box until "
-                             u"the file can be written."_s.arg(day),
-                             error);
+            reportStoreError(
+                frmCalendar::tr("The note of %1 was not stored. It stays in the notes box "
+                                "until the file can be written.")
+                    .arg(day),
+                error);
         }
         return false;
     }
     if (changedElsewhere) {
         w.Text1->setPlainText(stored);
         w.Text1->moveCursor(QTextCursor::End);
-        platform().MsgBox(u"The note of %1 was changed by another program after it was shown "
-                          u"here. Both texts are kept: the note as the other program stored it, "
-                          u"then what you typed."_s.arg(longDay(day)),
-                          kMbOk, u"Note Changed Elsewhere"_s);
+        platform().MsgBox(
+            frmCalendar::tr("The note of %1 was changed by another program after it was "
+                            "shown here. Both texts are kept: the note as the "
+                            "other program stored it, then what you typed.")
+                .arg(longDay(day)),
+            kMbOk, frmCalendar::tr("Note Changed Elsewhere"));
     }
     w.Text1->showStoredCue();
     return true;

@@ -3,6 +3,8 @@
 #include "common/Platform.h"
 #include "store/StoreError.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace qm::calendar
@@ -10,13 +12,13 @@ namespace qm::calendar
 
 QString errorTitle()
 {
-    return u"Error Condition Detected"_s;
+    return QCoreApplication::translate("ErrorReport", "Error Condition Detected");
 }
 
 void reportStoreError(const QString& what, const store::StoreError& error)
 {
-    platform().MsgBox(what + u"\n\n"_s + error.text() + u" (Error #: "_s +
-                          QString::number(error.number()) + u')',
+    platform().MsgBox(QCoreApplication::translate("ErrorReport", "%1\n\n%2 (Error #: %3)")
+                          .arg(what, error.text(), QString::number(error.number())),
                       kMbOkStop, errorTitle());
 }
 

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace qm::calendar
 {
 
-MarkAsGroup::MarkAsGroup(QWidget* parent) : QGroupBox(u"Mark As"_s, parent)
+MarkAsGroup::MarkAsGroup(QWidget* parent) : QGroupBox(tr("Mark As"), parent)
 {
     setObjectName(u"Frame3D1"_s);
     m_group = new QButtonGroup(this);
@@ -20,7 +20,7 @@ MarkAsGroup::MarkAsGroup(QWidget* parent) : QGroupBox(u"Mark As"_s, parent)
     constexpr std::array<double, kOptionCount> tops{300, 600, 900, 1185, 1470};
     for (int i = 0; i < kOptionCount; ++i) {
         const auto k = std::size_t(i);
-        auto* option = new QRadioButton(kCategories[k].nameText(), this);
+        auto* option = new QRadioButton(kCategories[k].caption(), this);
         option->setObjectName(u"Option3D1_"_s + QString::number(i));
         option->setProperty("index", i);
         twips::place(option, 165, tops[k], i == 4 ? 1050 : 1000, 255);

@@ -24,9 +24,9 @@ NotesEditor::NotesEditor(QWidget* parent) : QPlainTextEdit(parent)
     setObjectName(u"Text1"_s);
     setTabChangesFocus(true);
 
-    m_storedCue = new QLabel(u"\u2713 Stored"_s, viewport());
+    m_storedCue = new QLabel(tr("\u2713 Stored"), viewport());
     m_storedCue->setObjectName(u"lblNoteStored"_s);
-    m_storedCue->setAccessibleName(u"The note is stored"_s);
+    m_storedCue->setAccessibleName(tr("The note is stored"));
     m_storedCue->setStyleSheet(u"color: #2e6b2e; background: rgba(255, 255, 255, 210);"_s);
     m_storedCue->adjustSize();
     m_storedCue->hide();

@@ -33,9 +33,9 @@ QString headingOf(const search::SearchHit& hit)
     const QString date = day ? datetext::longDate(*day) : hit.day;
     QString what;
     if (hit.kind == search::SearchHit::Kind::Note)
-        what = QCoreApplication::translate("SearchPanel", "Note");
+        what = SearchPanel::tr("Note");
     else if (hit.beginTime.isEmpty())
-        what = QCoreApplication::translate("SearchPanel", "Appointment");
+        what = SearchPanel::tr("Appointment");
     else
         what = hit.beginTime;
     return date + u" \u00B7 "_s + what;
@@ -45,11 +45,10 @@ QString countText(const search::SearchResult& result)
 {
     const qsizetype n = result.hits.size();
     if (n == 0)
-        return QCoreApplication::translate("SearchPanel", "No results.");
+        return SearchPanel::tr("No results.");
     if (result.hasMore)
-        return QCoreApplication::translate("SearchPanel", "The newest %1 results.").arg(n);
-    return n == 1 ? QCoreApplication::translate("SearchPanel", "1 result.")
-                  : QCoreApplication::translate("SearchPanel", "%1 results.").arg(n);
+        return SearchPanel::tr("The newest %1 results.").arg(n);
+    return n == 1 ? SearchPanel::tr("1 result.") : SearchPanel::tr("%1 results.").arg(n);
 }
 
 bool isEnter(const QKeyEvent* key)

@@ -2,6 +2,7 @@
 
 #include "common/Twips.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -17,16 +18,16 @@ namespace
 {
 
 struct TabShape {
-    double left;  // twips from the strip's left edge
-    double right; // twips
-    const char16_t* caption;
+    double left;         // twips from the strip's left edge
+    double right;        // twips
+    const char* caption; // English; drawn in the user's language
 };
 
 // Over the click areas Image2(0) 120..1080, Image2(1) 960..2040 and Image2(2) 2040..3045.
 constexpr std::array<TabShape, 3> kTabs{{
-    {120, 1080, u"Daily View"},
-    {960, 2040, u"Monthly View"},
-    {2040, 3045, u"Yearly View"},
+    {120, 1080, QT_TRANSLATE_NOOP("TabStrip", "Daily View")},
+    {960, 2040, QT_TRANSLATE_NOOP("TabStrip", "Monthly View")},
+    {2040, 3045, QT_TRANSLATE_NOOP("TabStrip", "Yearly View")},
 }};
 
 constexpr double kWidth = 3165;
@@ -59,7 +60,7 @@ void drawTab(QPainter& p, const TabShape& tab, bool front, int height)
 
     // As large as half the tab's height, smaller where the caption would not fit between the
     // slanted edges at the height of its capitals (a wide stand-in type): a caption is never cut.
-    const QString caption = QString::fromUtf16(tab.caption);
+    const QString caption = QCoreApplication::translate("TabStrip", tab.caption);
     const QRectF area(left, top + 1, right - left, height - top - 1);
     QFont font;
     font.setFamilies({u"MS Sans Serif"_s, u"Microsoft Sans Serif"_s, u"Arial"_s,

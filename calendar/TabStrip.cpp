@@ -5,6 +5,7 @@
 #include "calendar/TabPicture.h"
 #include "common/Twips.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -44,12 +45,14 @@ TabStrip::TabStrip(QWidget* window) : QObject(window)
 
     // Made in index order, so the Month area lies over the Day area where the two overlap
     // (960..1080 twips): a click there chooses the Month tab.
-    const std::array<const char16_t*, 3> names{u"Daily View", u"Monthly View", u"Yearly View"};
+    const std::array<const char*, 3> names{QT_TRANSLATE_NOOP("TabStrip", "Daily View"),
+                                           QT_TRANSLATE_NOOP("TabStrip", "Monthly View"),
+                                           QT_TRANSLATE_NOOP("TabStrip", "Yearly View")};
     const std::array<double, 3> lefts{120, 960, 2040};
     const std::array<double, 3> widths{960, 1080, 1005};
     for (int i = 0; i < 3; ++i) {
         const auto k = std::size_t(i);
-        Image2[k] = new TabArea(i, QString::fromUtf16(names[k]), window);
+        Image2[k] = new TabArea(i, QCoreApplication::translate("TabStrip", names[k]), window);
         twips::place(Image2[k], lefts[k], 120, widths[k], 315);
         connect(Image2[k], &TabArea::Click, this, &TabStrip::Click);
     }

@@ -8,6 +8,7 @@
 #include "calendar/DayMarks.h"
 #include "calendar/DayNotes.h"
 #include "calendar/EditHistory.h"
+#include "calendar/DesktopPalette.h"
 #include "calendar/ErrorReport.h"
 #include "calendar/FileMenu.h"
 #include "calendar/MarkAsGroup.h"
@@ -143,7 +144,7 @@ frmCalendar::~frmCalendar() = default;
 
 QString frmCalendar::caption()
 {
-    return u"Quillmere - 32-Bit Personal Information Manager"_s;
+    return tr("Quillmere - 32-Bit Personal Information Manager");
 }
 
 void frmCalendar::buildLayout()
@@ -155,6 +156,9 @@ void frmCalendar::buildLayout()
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    // The grey is the window's own in a dark desktop too, so what is written on it stays black;
+    // the views, fields and buttons follow the desktop.
+    pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
     setFont(sansSerif(true));
 
@@ -169,16 +173,18 @@ void frmCalendar::buildLayout()
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(u"menuBar"_s);
     menuBar->setFont(sansSerif(false));
-    mnuFile = menuBar->addMenu(u"&File"_s);
+    mnuFile = menuBar->addMenu(tr("&File"));
     mnuFile->setObjectName(u"mnuFile"_s);
-    mnuEdit = menuBar->addMenu(u"E&dit"_s);
+    mnuEdit = menuBar->addMenu(tr("E&dit"));
     mnuEdit->setObjectName(u"mnuEdit"_s);
     frame->setMenuBar(menuBar);
+    DesktopPalette::follow(menuBar);
     statusLine = new QStatusBar(this);
     statusLine->setObjectName(u"statusLine"_s);
     statusLine->setFont(sansSerif(false));
     statusLine->setSizeGripEnabled(false);
     frame->addWidget(statusLine);
+    DesktopPalette::follow(statusLine);
 
     m_tabs = new TabStrip(content);
 
@@ -196,33 +202,34 @@ void frmCalendar::buildLayout()
     Line1->setFrameShape(QFrame::VLine);
     Line1->setFrameShadow(QFrame::Sunken);
 
-    Label2 = hintLabel(u"Label2"_s, u"Notes:"_s, content);
-    Label1 = hintLabel(u"Label1"_s, u"Press ENTER to update."_s, content);
+    Label2 = hintLabel(u"Label2"_s, tr("Notes:"), content);
+    Label1 = hintLabel(u"Label1"_s, tr("Press ENTER to update."), content);
 
     Text1 = new NotesEditor(content);
     Text1->setFont(sansSerif(false));
     QPalette textPal = Text1->palette();
     textPal.setColor(QPalette::Base, Qt::white);
+    textPal.setColor(QPalette::Text, Qt::black);
     Text1->setPalette(textPal);
 
     Label3 = hintLabel(
         u"Label3"_s,
-        u"Hold down the <Ctrl> Key and check on days to select more than one at a time."_s,
+        tr("Hold down the <Ctrl> Key and check on days to select more than one at a time."),
         content);
     Label3->setTextFormat(Qt::PlainText);
 
     Frame3D1 = new MarkAsGroup(content);
 
-    btnExit = new QPushButton(u"&Exit"_s, content);
+    btnExit = new QPushButton(tr("&Exit"), content);
     btnExit->setObjectName(u"btnExit"_s);
 
     // Beside the tab strip, clear of its click areas. T and Ctrl+G reach the same from the
     // keyboard, so the button keeps out of the window's Tab order.
     btnToday = new QToolButton(content);
     btnToday->setObjectName(u"btnToday"_s);
-    btnToday->setText(u"Today"_s);
-    btnToday->setToolTip(u"Go to today (T); any other date: Ctrl+G"_s);
-    btnToday->setAccessibleName(u"Today"_s);
+    btnToday->setText(tr("Today"));
+    btnToday->setToolTip(tr("Go to today (T); any other date: Ctrl+G"));
+    btnToday->setAccessibleName(tr("Today"));
     btnToday->setFont(sansSerif(false));
     btnToday->setFocusPolicy(Qt::NoFocus);
     twips::place(btnToday, 4560, 135, 1020, 300);
@@ -325,9 +332,10 @@ bool frmCalendar::lockFile(const QString& path)
     // Two copies on one file would each show the other's changes only later. The user decides;
     // a plain Enter does not open it.
     return platform().MsgBox(
-               u"The file %1 is already open in another copy of Quillmere (%2).\n\nOpen it here "
-               u"as well?"_s.arg(QDir::toNativeSeparators(path), m_lock->holder()),
-               kMbYesNoStop, u"File Already Open"_s, kAnswerNo) == kAnswerYes;
+               tr("The file %1 is already open in another copy of Quillmere (%2).\n\nOpen it here "
+                  "as well?")
+                   .arg(QDir::toNativeSeparators(path), m_lock->holder()),
+               kMbYesNoStop, tr("File Already Open"), kAnswerNo) == kAnswerYes;
 }
 
 void frmCalendar::Form_Load()
@@ -355,8 +363,8 @@ void frmCalendar::Form_Load()
         } catch (const store::StoreError&) {
         }
         platform().MsgBox(
-            u"The file %1 cannot be opened as a Quillmere database.\n\n%2 (Error #: %3)"_s.arg(
-                path, error.text(), QString::number(error.number())),
+            tr("The file %1 cannot be opened as a Quillmere database.\n\n%2 (Error #: %3)")
+                .arg(path, error.text(), QString::number(error.number())),
             kMbOkStop, errorTitle());
         Forms::Unload(this);
         Forms::Show(u"frmMain"_s);
@@ -376,9 +384,11 @@ void frmCalendar::Form_Load()
         twips::centre(this);
     SetStyleSetColors();
     setStyleSetLetters();
-    const std::array<const char16_t*, 7> headings{u"S", u"M", u"T", u"W", u"T", u"F", u"S"};
+    const std::array<QString, 7> headings{
+        tr("S", "Sunday"),   tr("M", "Monday"), tr("T", "Tuesday"), tr("W", "Wednesday"),
+        tr("T", "Thursday"), tr("F", "Friday"), tr("S", "Saturday")};
     for (int i = 1; i <= 7; ++i)
-        SSYear1->DayofWeek(i).setCaption(QString::fromUtf16(headings[std::size_t(i - 1)]));
+        SSYear1->DayofWeek(i).setCaption(headings[std::size_t(i - 1)]);
     SSYear1->setYearFontName(u"Small Fonts"_s);
     SSYear1->setYearFontSize(6);
     SSDay1->setCaption(QString());
@@ -494,7 +504,7 @@ void frmCalendar::Form_Unload()
         try {
             source->Unload();
         } catch (const store::StoreError& error) {
-            reportStoreError(u"The last change could not be stored."_s, error);
+            reportStoreError(tr("The last change could not be stored."), error);
         }
     }
     m_lock.reset();

@@ -23,11 +23,11 @@ frmGoToDate::frmGoToDate(QDate start, QWidget* parent) : QDialog(parent)
     txtDate = new QLineEdit(datetext::dayText(start), this);
     txtDate->setObjectName(u"txtDate"_s);
     txtDate->selectAll();
-    auto* label = new QLabel(u"&Date:"_s, this);
+    auto* label = new QLabel(tr("&Date:"), this);
     label->setObjectName(u"lblDate"_s);
     label->setBuddy(txtDate);
     auto* example = new QLabel(
-        u"For example %1 or %2."_s.arg(datetext::dayText(start), start.toString(u"M/d/yyyy")),
+        tr("For example %1 or %2.").arg(datetext::dayText(start), start.toString(u"M/d/yyyy")),
         this);
     example->setObjectName(u"lblExample"_s);
     example->setTextFormat(Qt::PlainText);
@@ -50,7 +50,7 @@ frmGoToDate::frmGoToDate(QDate start, QWidget* parent) : QDialog(parent)
 
 QString frmGoToDate::title()
 {
-    return u"Go to Date"_s;
+    return tr("Go to Date");
 }
 
 void frmGoToDate::accept()
@@ -60,11 +60,11 @@ void frmGoToDate::accept()
     QString problem;
     if (!day) {
         problem =
-            u"\"%1\" is not a date. Type a date such as 2026-12-13 or 12/13/2026."_s.arg(text);
+            tr("\"%1\" is not a date. Type a date such as 2026-12-13 or 12/13/2026.").arg(text);
     } else if (*day < datetext::firstDay() || *day > datetext::lastDay()) {
-        problem = u"%1 lies outside the calendar, which runs from %2 to %3."_s.arg(
-            datetext::longDate(*day), datetext::longDate(datetext::firstDay()),
-            datetext::longDate(datetext::lastDay()));
+        problem = tr("%1 lies outside the calendar, which runs from %2 to %3.")
+                      .arg(datetext::longDate(*day), datetext::longDate(datetext::firstDay()),
+                           datetext::longDate(datetext::lastDay()));
     }
     if (!problem.isEmpty()) {
         platform().MsgBox(problem, kMbOk, title());

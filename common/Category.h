@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
@@ -22,17 +23,24 @@ struct Category {
 
     QString nameText() const { return QString::fromLatin1(name); }
     QString storedText() const { return QString::fromLatin1(stored); }
-    QString letterText() const { return QString::fromLatin1(letter); }
+    // The name and the letter as the user reads them, in the user's language; the name itself
+    // stays the style set's and the file's.
+    QString caption() const { return QCoreApplication::translate("Category", name); }
+    QString letterText() const { return QCoreApplication::translate("Category", letter); }
     // A colour travels to a widget as one number: red + 256 * green + 65536 * blue.
     int colour() const { return red + 256 * green + 65536 * blue; }
 };
 
 inline constexpr std::array<Category, 5> kCategories{{
-    {0, "None", "", 0, 0, 0, false, ""},
-    {1, "Event", "Event", 255, 0, 0, true, "E"},
-    {2, "Meeting", "Meeting", 255, 255, 0, true, "M"},
-    {3, "Vacation", "Vacation", 0, 255, 0, true, "V"},
-    {4, "Other", "Other", 255, 0, 255, true, "O"},
+    {0, QT_TRANSLATE_NOOP("Category", "None"), "", 0, 0, 0, false, ""},
+    {1, QT_TRANSLATE_NOOP("Category", "Event"), "Event", 255, 0, 0, true,
+     QT_TRANSLATE_NOOP("Category", "E")},
+    {2, QT_TRANSLATE_NOOP("Category", "Meeting"), "Meeting", 255, 255, 0, true,
+     QT_TRANSLATE_NOOP("Category", "M")},
+    {3, QT_TRANSLATE_NOOP("Category", "Vacation"), "Vacation", 0, 255, 0, true,
+     QT_TRANSLATE_NOOP("Category", "V")},
+    {4, QT_TRANSLATE_NOOP("Category", "Other"), "Other", 255, 0, 255, true,
+     QT_TRANSLATE_NOOP("Category", "O")},
 }};
 
 // The category stored under a name ("Event", ...); nullptr for none or any other text.

@@ -9,6 +9,7 @@
 #include "store/Recordset.h"
 #include "store/StoreError.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QSignalBlocker>
 #include <QWidget>
@@ -22,7 +23,7 @@ namespace
 {
 
 // The calendar window's failure messages share one title.
-const QString kMessageTitle = u"Error Condition Detected"_s;
+const char* const kMessageTitle = QT_TRANSLATE_NOOP("DayAppointments", "Error Condition Detected");
 
 QString dayQuery(const QString& day)
 {
@@ -159,7 +160,9 @@ void DayAppointments::LoadDayAppointments()
         }
     } catch (const store::StoreError& error) {
         tasks.RemoveAll();
-        report(u"The appointments of this day could not be read."_s, error);
+        report(QCoreApplication::translate("DayAppointments",
+                                           "The appointments of this day could not be read."),
+               error);
     }
 }
 
@@ -255,8 +258,10 @@ void DayAppointments::TaskEditEnd(int taskIndex, int /*second*/, int cancel, int
             } catch (const store::StoreError&) {
                 // No recordset to leave: nothing is open.
             }
-            report(u"The appointment could not be stored. It is shown in the day view but is "
-                   u"not in the database."_s,
+            report(QCoreApplication::translate(
+                       "DayAppointments",
+                       "The appointment could not be stored. It is shown in the day view but is "
+                       "not in the database."),
                    error);
         }
     }
@@ -294,8 +299,10 @@ void DayAppointments::TaskDeleting(int /*first*/, int /*second*/)
                 m_parts.appointmentWritten(shownDay(), *key, true);
         }
     } catch (const store::StoreError& error) {
-        report(u"The appointment could not be deleted. It will show again when the day is "
-               u"opened next time."_s,
+        report(QCoreApplication::translate(
+                   "DayAppointments",
+                   "The appointment could not be deleted. It will show again when the day is "
+                   "opened next time."),
                error);
     }
 }
@@ -346,9 +353,9 @@ QString DayAppointments::freshKey()
 
 void DayAppointments::report(const QString& what, const store::StoreError& why)
 {
-    platform().MsgBox(what + u"\n\n"_s + why.text() + u" (Error #: "_s +
-                          QString::number(why.number()) + u')',
-                      kMbOkStop, kMessageTitle);
+    platform().MsgBox(QCoreApplication::translate("DayAppointments", "%1\n\n%2 (Error #: %3)")
+                          .arg(what, why.text(), QString::number(why.number())),
+                      kMbOkStop, QCoreApplication::translate("DayAppointments", kMessageTitle));
 }
 
 } // namespace qm::dayview

@@ -53,8 +53,8 @@ void showUnexpectedError(std::exception_ptr failure)
     // The number is written as a signed number with room for its sign: " 3001", "-1".
     const QString number =
         report.number < 0 ? QString::number(report.number) : u' ' + QString::number(report.number);
-    platform().MsgBox(u"Unexpected error: "_s + report.text + u"Error #: "_s + number, kMbOkStop,
-                      u"Unexpected Error"_s);
+    platform().MsgBox(frmMain::tr("Unexpected error: %1Error #: %2").arg(report.text, number),
+                      kMbOkStop, frmMain::tr("Unexpected Error"));
 }
 
 } // namespace
@@ -98,10 +98,11 @@ void runCreateCommand(frmMain& window)
             // It may be years of someone's diary: Enter answers No to both questions, and the
             // file goes to the trash, from where it can be brought back.
             platform().setScreenPointer(kPointerArrow);
-            if (platform().MsgBox(u"File exists. Do you wish to delete it."_s, kMbYesNoStop,
-                                  u"Duplicate File Name"_s, kAnswerNo) == kAnswerYes &&
-                platform().MsgBox(u"Are you sure."_s, kMbYesNoStop, u"Delete a File"_s,
-                                  kAnswerNo) == kAnswerYes)
+            if (platform().MsgBox(frmMain::tr("File exists. Do you wish to delete it."),
+                                  kMbYesNoStop, frmMain::tr("Duplicate File Name"),
+                                  kAnswerNo) == kAnswerYes &&
+                platform().MsgBox(frmMain::tr("Are you sure."), kMbYesNoStop,
+                                  frmMain::tr("Delete a File"), kAnswerNo) == kAnswerYes)
                 discardFile(CurrentDatabase());
             return;
         }
@@ -111,8 +112,8 @@ void runCreateCommand(frmMain& window)
             deleteFile(CurrentDatabase());
             return;
         }
-        platform().MsgBox(u"File "_s + CurrentDatabase() + u" created successfully."_s, kMbOk,
-                          u"Success"_s);
+        platform().MsgBox(frmMain::tr("File %1 created successfully.").arg(CurrentDatabase()),
+                          kMbOk, frmMain::tr("Success"));
     } catch (...) {
         showUnexpectedError(std::current_exception());
         // The half-made file goes. When even that fails (a file the user may read but not

@@ -2,6 +2,7 @@
 
 #include "store/StoreError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +33,7 @@ FailureReport describeFailure(std::exception_ptr failure)
     } catch (const std::exception& e) {
         return {kErrUnexpected, QString::fromLocal8Bit(e.what())};
     } catch (...) {
-        return {kErrUnexpected, u"Unknown failure"_s};
+        return {kErrUnexpected, QCoreApplication::translate("FileFailure", "Unknown failure")};
     }
 }
 
@@ -78,7 +79,9 @@ void discardFile(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
-        throw FileFailure(kErrDeleteMissing, u"File not found: "_s + path);
+        throw FileFailure(
+            kErrDeleteMissing,
+            QCoreApplication::translate("FileFailure", "File not found: %1").arg(path));
     QFile file(path);
     if (trashCanTakeFiles(path) && file.moveToTrash())
         return;
@@ -90,11 +93,15 @@ void deleteFile(const QString& path)
     // A folder or a link to nowhere is no file to delete either.
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
-        throw FileFailure(kErrDeleteMissing, u"File not found: "_s + path);
+        throw FileFailure(
+            kErrDeleteMissing,
+            QCoreApplication::translate("FileFailure", "File not found: %1").arg(path));
     QFile file(path);
     if (!file.remove())
-        throw FileFailure(kErrDeleteRefused, u"The file "_s + path + u" could not be deleted ("_s +
-                                                 file.errorString() + u')');
+        throw FileFailure(
+            kErrDeleteRefused,
+            QCoreApplication::translate("FileFailure", "The file %1 could not be deleted (%2)")
+                .arg(path, file.errorString()));
 }
 
 } // namespace qm::dbwindow

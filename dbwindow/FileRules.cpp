@@ -2,6 +2,7 @@
 
 #include "common/Platform.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <array>
 #include <filesystem>
@@ -14,19 +15,25 @@ namespace qm::dbwindow
 namespace
 {
 
+// Kept in English and translated when shown.
 struct FileErrorMessage {
-    QString text;
-    QString title;
+    const char* text;
+    const char* title;
 };
 
 const std::array<FileErrorMessage, 5>& fileErrorMessages()
 {
     static const std::array<FileErrorMessage, 5> messages{{
-        {u"Could not create database."_s, u"File Creation Failure"_s},
-        {u"Maximum of 8 characters in file name."_s, u"File Name Error"_s},
-        {u"Do not enter secondary filename extension."_s, u"File Name Error"_s},
-        {u"Illegal character in file name."_s, u"Bad File Name Error"_s},
-        {u"File already exists."_s, u"Duplicate File Name"_s},
+        {QT_TRANSLATE_NOOP("FileRules", "Could not create database."),
+         QT_TRANSLATE_NOOP("FileRules", "File Creation Failure")},
+        {QT_TRANSLATE_NOOP("FileRules", "Maximum of 8 characters in file name."),
+         QT_TRANSLATE_NOOP("FileRules", "File Name Error")},
+        {QT_TRANSLATE_NOOP("FileRules", "Do not enter secondary filename extension."),
+         QT_TRANSLATE_NOOP("FileRules", "File Name Error")},
+        {QT_TRANSLATE_NOOP("FileRules", "Illegal character in file name."),
+         QT_TRANSLATE_NOOP("FileRules", "Bad File Name Error")},
+        {QT_TRANSLATE_NOOP("FileRules", "File already exists."),
+         QT_TRANSLATE_NOOP("FileRules", "Duplicate File Name")},
     }};
     return messages;
 }
@@ -79,7 +86,8 @@ void ShowFileError(int code)
     platform().Beep();
     if (code >= 0 && code < static_cast<int>(fileErrorMessages().size())) {
         const FileErrorMessage& message = fileErrorMessages()[static_cast<std::size_t>(code)];
-        platform().MsgBox(message.text, kMbOkStop, message.title);
+        platform().MsgBox(QCoreApplication::translate("FileRules", message.text), kMbOkStop,
+                          QCoreApplication::translate("FileRules", message.title));
     }
     platform().setScreenPointer(kPointerArrow);
 }

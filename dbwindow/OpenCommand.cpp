@@ -31,8 +31,8 @@ void showLoadingWindow(frmMain& window)
 void reportOpenFailure()
 {
     const FailureReport failure = describeFailure(std::current_exception());
-    platform().MsgBox(u"The error: "_s + failure.text + u" has occurred"_s, kMbOkStop,
-                      u"Error Condition Detected"_s);
+    platform().MsgBox(frmMain::tr("The error: %1 has occurred").arg(failure.text), kMbOkStop,
+                      frmMain::tr("Error Condition Detected"));
 }
 
 } // namespace
@@ -43,7 +43,7 @@ void runOpenCommand(frmMain& window)
         FileDialogRequest& dialog = window.CMDialog1;
         dialog.fileName.clear();
         dialog.folder = RecentDatabases::lastFolder();
-        dialog.filter = QString::fromUtf16(kOpenFilter.data(), kOpenFilter.size());
+        dialog.filter = frmMain::tr(kOpenFilter);
         // The second pair: database files.
         dialog.filterIndex = 2;
         dialog.flags = kFileMustExist | kPathMustExist;
@@ -63,10 +63,11 @@ void runOpenRecentCommand(frmMain& window, const QString& path)
         // A file that is gone is not handed on: the calendar window could only fail on it. The
         // user is told instead and may take it off the list.
         const int answer =
-            platform().MsgBox(u"The database "_s + QDir::toNativeSeparators(path) +
-                                  u" cannot be found: it was moved, renamed or deleted.\n\n"
-                                  u"Remove it from the list of recent databases?"_s,
-                              kMbYesNoStop, u"Database Not Found"_s);
+            platform().MsgBox(frmMain::tr("The database %1 cannot be found: it was moved, renamed "
+                                          "or deleted.\n\nRemove it from the list of recent "
+                                          "databases?")
+                                  .arg(QDir::toNativeSeparators(path)),
+                              kMbYesNoStop, frmMain::tr("Database Not Found"));
         if (answer == kAnswerYes) {
             RecentDatabases::remove(path);
             window.refreshRecentMenu();

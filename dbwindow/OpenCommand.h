@@ -1,15 +1,16 @@
 #pragma once
 
 #include <QString>
-#include <string_view>
 
 namespace qm::dbwindow
 {
 
 class frmMain;
 
-inline constexpr std::u16string_view kOpenFilter =
-    u"All Files (*.*) | *.* | Database Files *.mdb | *.mdb";
+// The Open dialog's filter, in English ("All Files (*.*) | *.* | Database Files *.mdb | *.mdb");
+// the dialog shows it in the user's language.
+inline constexpr const char* kOpenFilter = QT_TRANSLATE_NOOP(
+    "qm::dbwindow::frmMain", "All Files (*.*) | *.* | Database Files *.mdb | *.mdb");
 
 // The "&Open Database" item: the user picks an existing file, which becomes CurrentDatabase; the
 // loading window is shown and the database window unloaded. A failure is reported as

@@ -58,7 +58,8 @@ QString recentItemText(int number, const QString& path, bool gone)
         shown = shown.left(kLongest - tail - 1) + u'\u2026' + shown.right(tail);
     }
     shown.replace(u"&"_s, u"&&"_s);
-    return u"&"_s + QString::number(number) + u' ' + shown + (gone ? u"  (missing)"_s : QString());
+    return u"&"_s + QString::number(number) + u' ' + shown +
+           (gone ? u"  "_s + frmMain::tr("(missing)") : QString());
 }
 
 QToolButton* commandButton(QWidget* parent, const QString& name, const QString& caption,
@@ -79,7 +80,7 @@ QToolButton* commandButton(QWidget* parent, const QString& name, const QString& 
 
 frmMain::frmMain(QWidget* parent) : Form(parent)
 {
-    setWindowTitle(u"Quillmere Create / Open Database Menu"_s);
+    setWindowTitle(tr("Quillmere Create / Open Database Menu"));
     setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -109,21 +110,21 @@ frmMain::frmMain(QWidget* parent) : Form(parent)
 void frmMain::buildMenus()
 {
     menuBar = named(new QMenuBar(this), u"menuBar"_s);
-    mnuDataBase = named(menuBar->addMenu(u"&Database"_s), u"mnuDataBase"_s);
-    mnuCreate = named(mnuDataBase->addAction(u"C&reate Database"_s), u"mnuCreate"_s);
+    mnuDataBase = named(menuBar->addMenu(tr("&Database")), u"mnuDataBase"_s);
+    mnuCreate = named(mnuDataBase->addAction(tr("C&reate Database")), u"mnuCreate"_s);
     mnuSep = named(mnuDataBase->addSeparator(), u"mnuSep"_s);
-    mnuOpen = named(mnuDataBase->addAction(u"&Open Database"_s), u"mnuOpen"_s);
-    mnuRecent = named(mnuDataBase->addMenu(u"Recen&t"_s), u"mnuRecent"_s);
+    mnuOpen = named(mnuDataBase->addAction(tr("&Open Database")), u"mnuOpen"_s);
+    mnuRecent = named(mnuDataBase->addMenu(tr("Recen&t")), u"mnuRecent"_s);
     mnuRecent->menuAction()->setObjectName(u"mnuRecent"_s);
     // The full path of an item is its tooltip.
     mnuRecent->setToolTipsVisible(true);
-    mnuClose = named(mnuDataBase->addAction(u"&Close Database"_s), u"mnuClose"_s);
-    mnuHelp = named(menuBar->addMenu(u"&Help"_s), u"mnuHelp"_s);
-    mnuHelpfile = named(mnuHelp->addAction(u"&Quillmere Help"_s), u"mnuHelpfile"_s);
+    mnuClose = named(mnuDataBase->addAction(tr("&Close Database")), u"mnuClose"_s);
+    mnuHelp = named(menuBar->addMenu(tr("&Help")), u"mnuHelp"_s);
+    mnuHelpfile = named(mnuHelp->addAction(tr("&Quillmere Help")), u"mnuHelpfile"_s);
     mnuSep2 = named(mnuHelp->addSeparator(), u"mnuSep2"_s);
-    mnuAbout = named(mnuHelp->addAction(u"&About"_s), u"mnuAbout"_s);
-    mnuExit = named(menuBar->addMenu(u"&Exit"_s), u"mnuExit"_s);
-    mnuDone = named(mnuExit->addAction(u"&Exit Quillmere"_s), u"mnuDone"_s);
+    mnuAbout = named(mnuHelp->addAction(tr("&About")), u"mnuAbout"_s);
+    mnuExit = named(menuBar->addMenu(tr("&Exit")), u"mnuExit"_s);
+    mnuDone = named(mnuExit->addAction(tr("&Exit Quillmere")), u"mnuDone"_s);
 
     connect(mnuCreate, &QAction::triggered, this, &frmMain::mnuCreate_Click);
     connect(mnuOpen, &QAction::triggered, this, &frmMain::mnuOpen_Click);
@@ -168,7 +169,7 @@ void frmMain::refreshRecentMenu()
     mnuRecentClear = nullptr;
     if (!paths.isEmpty()) {
         mnuRecent->addSeparator();
-        mnuRecentClear = named(mnuRecent->addAction(u"C&lear List"_s), u"mnuRecentClear"_s);
+        mnuRecentClear = named(mnuRecent->addAction(tr("C&lear List")), u"mnuRecentClear"_s);
         connect(mnuRecentClear, &QAction::triggered, this, &frmMain::mnuRecentClear_Click);
     }
     mnuRecent->setEnabled(!paths.isEmpty());
@@ -181,40 +182,41 @@ void frmMain::buildControls(QWidget* client)
 
     Panel3D1 = named(new Panel3D(client), u"Panel3D1"_s);
     twips::place(Panel3D1, 90, 90, 7125, 1005);
-    Label2 = label(Panel3D1, u"Label2"_s, u"Name of database:"_s, right);
+    Label2 = label(Panel3D1, u"Label2"_s, tr("Name of database:"), right);
     twips::place(Label2, 450, 270, 2355, 285);
     DBName = named(new QLineEdit(Panel3D1), u"DBName"_s);
     twips::place(DBName, 2790, 180, 1545, 285);
-    Label1 = label(Panel3D1, u"Label1"_s, u"Where to create the database:"_s, right);
+    Label1 = label(Panel3D1, u"Label1"_s, tr("Where to create the database:"), right);
     twips::place(Label1, 180, 630, 2625, 285);
     Path = named(new QLineEdit(Panel3D1), u"Path"_s);
     twips::place(Path, 2790, 540, 4065, 285);
 
     Panel3D2 = named(new Panel3D(client), u"Panel3D2"_s);
     twips::place(Panel3D2, 90, 1170, 7125, 825);
-    Label3 = label(Panel3D2, u"Label3"_s, u"Full path name:"_s, right);
+    Label3 = label(Panel3D2, u"Label3"_s, tr("Full path name:"), right);
     twips::place(Label3, 360, 270, 1365, 285);
     CompleteName = label(Panel3D2, u"CompleteName"_s, QString(), left);
     twips::place(CompleteName, 1800, 270, 5055, 285);
 
     SSPanel1 = named(new Panel3D(client), u"SSPanel1"_s);
     twips::place(SSPanel1, 120, 2040, 7095, 855);
-    Label4 = label(SSPanel1, u"Label4"_s, u"Example :"_s, left);
+    Label4 = label(SSPanel1, u"Label4"_s, tr("Example :"), left);
     Label4->move(twips::toPixels(240, 120));
     Label4->adjustSize();
-    Label5 = label(SSPanel1, u"Label5"_s, u"Name of Database : P1996"_s, left);
+    Label5 = label(SSPanel1, u"Label5"_s, tr("Name of Database : P1996"), left);
     Label5->move(twips::toPixels(1920, 120));
     Label5->adjustSize();
-    Label6 = label(SSPanel1, u"Label6"_s, u"Where to create database:  "_s + exampleFolder(), left);
+    Label6 = label(SSPanel1, u"Label6"_s, tr("Where to create database:  %1").arg(exampleFolder()),
+                   left);
     Label6->move(twips::toPixels(1920, 480));
     Label6->adjustSize();
 
     SSPanel2 = named(new Panel3D(client), u"SSPanel2"_s);
-    SSPanel2->setCaption(u"Database Commands"_s);
+    SSPanel2->setCaption(tr("Database Commands"));
     twips::place(SSPanel2, 7320, 120, 2175, 2775);
-    btnCreate = commandButton(SSPanel2, u"btnCreate"_s, u"C&reate Database"_s, createIcon());
+    btnCreate = commandButton(SSPanel2, u"btnCreate"_s, tr("C&reate Database"), createIcon());
     twips::place(btnCreate, 240, 120, 1695, 855);
-    btnCancel = commandButton(SSPanel2, u"btnCancel"_s, u"&Cancel"_s, cancelIcon());
+    btnCancel = commandButton(SSPanel2, u"btnCancel"_s, tr("&Cancel"), cancelIcon());
     twips::place(btnCancel, 240, 1680, 1695, 855);
 
     setTabOrder(DBName, Path);

@@ -9,6 +9,7 @@
 #include "store/StatementUse.h"
 #include "store/StoreError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -31,7 +32,7 @@ struct DayEntry {
 
 QString counted(int n, const char* one, const char* many)
 {
-    return QString::number(n) + u' ' + QString::fromLatin1(n == 1 ? one : many);
+    return QString::number(n) + u' ' + QCoreApplication::translate("Exchange", n == 1 ? one : many);
 }
 
 bool samePath(const QString& a, const QString& b)
@@ -88,7 +89,8 @@ public:
                                                 icaltimezone_get_utc_timezone());
         if (!m_file.open(QIODevice::WriteOnly))
             throw ExchangeFailure(
-                u"The file %1 could not be written: %2"_s.arg(m_path, m_file.errorString()));
+                QCoreApplication::translate("Exchange", "The file %1 could not be written: %2")
+                    .arg(m_path, m_file.errorString()));
         IcalComponentPtr calendar(icalcomponent_new_vcalendar());
         icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
         icalcomponent_add_property(calendar.get(),
@@ -136,7 +138,8 @@ public:
         write(m_tail);
         if (!m_file.commit())
             throw ExchangeFailure(
-                u"The file %1 could not be written: %2"_s.arg(m_path, m_file.errorString()));
+                QCoreApplication::translate("Exchange", "The file %1 could not be written: %2")
+                    .arg(m_path, m_file.errorString()));
     }
 
 private:
@@ -149,7 +152,8 @@ private:
     {
         if (m_file.write(bytes) != bytes.size())
             throw ExchangeFailure(
-                u"The file %1 could not be written: %2"_s.arg(m_path, m_file.errorString()));
+                QCoreApplication::translate("Exchange", "The file %1 could not be written: %2")
+                    .arg(m_path, m_file.errorString()));
     }
 
     QSaveFile m_file;
@@ -194,12 +198,16 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
     ExportResult result;
     try {
         if (range && !range->isValid())
-            throw ExchangeFailure(u"There is no day from %1 to %2. Nothing was exported."_s.arg(
-                datetext::dayText(range->from), datetext::dayText(range->to)));
+            throw ExchangeFailure(
+                QCoreApplication::translate("Exchange",
+                                            "There is no day from %1 to %2. Nothing was exported.")
+                    .arg(datetext::dayText(range->from), datetext::dayText(range->to)));
         if (samePath(diaryPath, calendarPath))
             throw ExchangeFailure(
-                u"The calendar cannot be written over the diary file %1 itself. "
-                u"Nothing was exported."_s.arg(QDir::toNativeSeparators(diaryPath)));
+                QCoreApplication::translate(
+                    "Exchange", "The calendar cannot be written over the diary file %1 itself. "
+                                "Nothing was exported.")
+                    .arg(QDir::toNativeSeparators(diaryPath)));
         const DiaryFile diary(diaryPath, true);
         CalendarFileWriter writer(calendarPath, options.stamp);
 
@@ -242,25 +250,34 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
         writer.commit();
 
         result.ok = true;
-        result.message = u"Exported %1 and %2 to %3."_s.arg(
-            counted(result.appointments, "appointment", "appointments"),
-            counted(result.days, "day with a note or a category", "days with a note or a category"),
-            QDir::toNativeSeparators(calendarPath));
+        result.message =
+            QCoreApplication::translate("Exchange", "Exported %1 and %2 to %3.")
+                .arg(counted(result.appointments, QT_TRANSLATE_NOOP("Exchange", "appointment"),
+                             QT_TRANSLATE_NOOP("Exchange", "appointments")),
+                     counted(result.days,
+                             QT_TRANSLATE_NOOP("Exchange", "day with a note or a category"),
+                             QT_TRANSLATE_NOOP("Exchange", "days with a note or a category")),
+                     QDir::toNativeSeparators(calendarPath));
         if (result.unreadableRows > 0)
             result.message +=
-                u' ' + counted(result.unreadableRows, "row whose day is no date was left out.",
-                               "rows whose day is no date were left out.");
+                u' ' +
+                counted(result.unreadableRows,
+                        QT_TRANSLATE_NOOP("Exchange", "row whose day is no date was left out."),
+                        QT_TRANSLATE_NOOP("Exchange", "rows whose day is no date were left out."));
     } catch (const ExchangeFailure& failure) {
         result = {};
         result.message = failure.text();
     } catch (const store::StoreError& error) {
         result = {};
         result.message =
-            u"Nothing was exported: %1 (Error #: %2)"_s.arg(error.text()).arg(error.number());
+            QCoreApplication::translate("Exchange", "Nothing was exported: %1 (Error #: %2)")
+                .arg(error.text())
+                .arg(error.number());
     } catch (const std::bad_alloc&) {
         result = {};
-        result.message = u"There was not enough memory to export the diary. Nothing was "
-                         u"exported."_s;
+        result.message = QCoreApplication::translate(
+            "Exchange", "There was not enough memory to export the diary. Nothing was "
+                        "exported.");
     }
     return result;
 }

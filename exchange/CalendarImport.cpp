@@ -7,6 +7,7 @@
 #include "store/Connection.h"
 #include "store/StoreError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <new>
 
@@ -44,10 +45,15 @@ ImportSummary importCalendar(const QString& diaryPath, const QString& calendarPa
         return failed(failure.text());
     } catch (const store::StoreError& error) {
         return failed(
-            u"Nothing was imported: %1 (Error #: %2)"_s.arg(error.text()).arg(error.number()));
+            QCoreApplication::translate("Exchange", "Nothing was imported: %1 (Error #: %2)")
+                .arg(error.text())
+                .arg(error.number()));
     } catch (const std::bad_alloc&) {
-        return failed(u"There was not enough memory to import the file %1. Nothing was "
-                      u"imported."_s.arg(QDir::toNativeSeparators(calendarPath)));
+        return failed(QCoreApplication::translate(
+                          "Exchange",
+                          "There was not enough memory to import the file %1. Nothing was "
+                          "imported.")
+                          .arg(QDir::toNativeSeparators(calendarPath)));
     }
 }
 

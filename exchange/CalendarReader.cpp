@@ -7,6 +7,7 @@
 #include "exchange/IcalPtr.h"
 #include "exchange/Recurrence.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,7 +100,8 @@ QString plainLines(QString text)
 
 QString itemText(const QString& title, const QString& when)
 {
-    const QString name = title.isEmpty() ? u"(no title)"_s : title;
+    const QString name =
+        title.isEmpty() ? QCoreApplication::translate("Exchange", "(no title)") : title;
     return when.isEmpty() ? name : name + u", "_s + when;
 }
 
@@ -125,13 +127,18 @@ IncomingCalendar CalendarReader::read(const QString& path)
 
     const QFileInfo info(path);
     if (!info.exists())
-        throw ExchangeFailure(u"The file %1 was not found."_s.arg(m_fileText));
+        throw ExchangeFailure(
+            QCoreApplication::translate("Exchange", "The file %1 was not found.").arg(m_fileText));
     if (info.isDir())
-        throw ExchangeFailure(u"%1 is a folder, not an iCalendar file."_s.arg(m_fileText));
+        throw ExchangeFailure(
+            QCoreApplication::translate("Exchange", "%1 is a folder, not an iCalendar file.")
+                .arg(m_fileText));
     const auto tooBig = [&](qint64 size) {
         return ExchangeFailure(
-            u"The file %1 is %2 MB; files of up to %3 MB can be imported. "
-            u"Nothing was imported."_s.arg(m_fileText)
+            QCoreApplication::translate(
+                "Exchange", "The file %1 is %2 MB; files of up to %3 MB can be imported. "
+                            "Nothing was imported.")
+                .arg(m_fileText)
                 .arg(double(size) / kBytesPerMegabyte, 0, 'f', 1)
                 .arg(double(m_options.maxFileBytes) / kBytesPerMegabyte, 0, 'f', 0));
     };
@@ -140,7 +147,8 @@ IncomingCalendar CalendarReader::read(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ExchangeFailure(
-            u"The file %1 could not be read: %2"_s.arg(m_fileText, file.errorString()));
+            QCoreApplication::translate("Exchange", "The file %1 could not be read: %2")
+                .arg(m_fileText, file.errorString()));
     QByteArray bytes = file.read(m_options.maxFileBytes + 1);
     if (bytes.size() > m_options.maxFileBytes)
         throw tooBig(bytes.size());
@@ -150,8 +158,11 @@ IncomingCalendar CalendarReader::read(const QString& path)
     // libical reads C strings: a zero byte would silently end a line early.
     bytes.replace('\0', ' ');
     if (!beginsWithCalendar(bytes))
-        throw ExchangeFailure(u"The file %1 is not an iCalendar file: it does not begin with "
-                              u"BEGIN:VCALENDAR. Nothing was imported."_s.arg(m_fileText));
+        throw ExchangeFailure(QCoreApplication::translate(
+                                  "Exchange",
+                                  "The file %1 is not an iCalendar file: it does not begin with "
+                                  "BEGIN:VCALENDAR. Nothing was imported.")
+                                  .arg(m_fileText));
 
     icalerror_set_errors_are_fatal(0);
     IcalParserPtr parser(icalparser_new());
@@ -170,8 +181,11 @@ IncomingCalendar CalendarReader::read(const QString& path)
     // imported, not even the calendars that were complete. (The parser keeps what clean gives
     // back and frees it itself.)
     if (icalparser_clean(parser.get()))
-        throw ExchangeFailure(u"The file %1 ends before its calendar does: it may have been cut "
-                              u"short. Nothing was imported."_s.arg(m_fileText));
+        throw ExchangeFailure(QCoreApplication::translate(
+                                  "Exchange",
+                                  "The file %1 ends before its calendar does: it may have been cut "
+                                  "short. Nothing was imported.")
+                                  .arg(m_fileText));
 
     bool anyCalendar = false;
     for (const IcalComponentPtr& root : roots) {
@@ -181,8 +195,11 @@ IncomingCalendar CalendarReader::read(const QString& path)
         }
     }
     if (!anyCalendar)
-        throw ExchangeFailure(u"The file %1 is not an iCalendar file: it holds no calendar. "
-                              u"Nothing was imported."_s.arg(m_fileText));
+        throw ExchangeFailure(QCoreApplication::translate(
+                                  "Exchange",
+                                  "The file %1 is not an iCalendar file: it holds no calendar. "
+                                  "Nothing was imported.")
+                                  .arg(m_fileText));
     return std::move(m_incoming);
 }
 
@@ -322,7 +339,9 @@ void CalendarReader::readEvent(icalcomponent* event, CalendarTimes& times,
         remark(Kind::OutsideYears, itemText(title, when->localStart.date()));
     if (occurrences.limited)
         remark(Kind::RepeatLimited,
-               u"%1: the first %2, up to %3"_s.arg(title.isEmpty() ? u"(no title)"_s : title)
+               QCoreApplication::translate("Exchange", "%1: the first %2, up to %3")
+                   .arg(title.isEmpty() ? QCoreApplication::translate("Exchange", "(no title)")
+                                        : title)
                    .arg(occurrences.starts.size())
                    .arg(datetext::dayText(lastDay)));
 }
@@ -440,8 +459,11 @@ void CalendarReader::remark(ImportRemark::Kind kind, const QString& item)
 void CalendarReader::countAddition()
 {
     if (++m_additions > m_options.maxNewItems)
-        throw ExchangeFailure(u"The file %1 would add more than %2 appointments and note texts. "
-                              u"Nothing was imported."_s.arg(m_fileText)
+        throw ExchangeFailure(QCoreApplication::translate(
+                                  "Exchange",
+                                  "The file %1 would add more than %2 appointments and note texts. "
+                                  "Nothing was imported.")
+                                  .arg(m_fileText)
                                   .arg(m_options.maxNewItems));
 }
 

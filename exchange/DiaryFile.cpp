@@ -4,6 +4,7 @@
 #include "store/StoreError.h"
 #include "store/TableInfo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 using namespace Qt::StringLiterals;
@@ -18,9 +19,11 @@ store::TableInfo tableOf(store::Connection& connection, const QString& name)
 {
     std::optional<store::TableInfo> table = connection.table(name);
     if (!table)
-        throw store::StoreError(store::kErrTableMissing,
-                                u"The file %1 has no table %2: it is not a diary file."_s.arg(
-                                    QDir::toNativeSeparators(connection.path()), name));
+        throw store::StoreError(
+            store::kErrTableMissing,
+            QCoreApplication::translate("Exchange",
+                                        "The file %1 has no table %2: it is not a diary file.")
+                .arg(QDir::toNativeSeparators(connection.path()), name));
     return *table;
 }
 
@@ -31,8 +34,9 @@ const store::TableInfo::Field& fieldOf(const store::Connection& connection,
     if (!index)
         throw store::StoreError(
             store::kErrFieldMissing,
-            u"The table %1 of the file %2 has no field \"%3\"."_s.arg(
-                table.name(), QDir::toNativeSeparators(connection.path()), name));
+            QCoreApplication::translate("Exchange",
+                                        "The table %1 of the file %2 has no field \"%3\".")
+                .arg(table.name(), QDir::toNativeSeparators(connection.path()), name));
     return table.fields()[*index];
 }
 

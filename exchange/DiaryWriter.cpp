@@ -5,6 +5,8 @@
 #include "store/Connection.h"
 #include "store/StatementUse.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace qm::exchange
@@ -183,8 +185,9 @@ void DiaryWriter::setCategory(const IncomingCategory& category, ImportSummary& s
         return;
     if (row && !row->styleSet.isEmpty()) {
         summary.remarks.append({ImportRemark::Kind::CategoryKept,
-                                dayItem(category.day, u"kept %1, the file gave %2"_s.arg(
-                                                          row->styleSet, category.stored))});
+                                dayItem(category.day, QCoreApplication::translate(
+                                                          "Exchange", "kept %1, the file gave %2")
+                                                          .arg(row->styleSet, category.stored))});
         return;
     }
     if (row) {

@@ -1,5 +1,6 @@
 #include "exchange/ImportSummary.h"
 
+#include <QCoreApplication>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -20,44 +21,67 @@ struct Phrase {
 
 // In the order the summary lists them: what was left out, then what was changed.
 constexpr std::array<Phrase, 14> kPhrases{{
-    {Kind::AlreadyInDiary, "appointment was in the diary already and was not added again",
-     "appointments were in the diary already and were not added again"},
-    {Kind::AlreadyInNote, "note text was in its day's note already and was not added again",
-     "note texts were in their day's note already and were not added again"},
-    {Kind::OutsideYears, "item lies outside the years 1990 to 2100 and was left out",
-     "items lie outside the years 1990 to 2100 and were left out"},
-    {Kind::InvalidDate, "item has a date or time that does not exist and was left out",
-     "items have a date or time that does not exist and were left out"},
-    {Kind::NoStart, "item has no start date that can be read and was left out",
-     "items have no start date that can be read and were left out"},
-    {Kind::Cancelled, "cancelled event was left out", "cancelled events were left out"},
-    {Kind::NothingToImport, "item holds no text or category and was left out",
-     "items hold no text or category and were left out"},
+    {Kind::AlreadyInDiary,
+     QT_TRANSLATE_NOOP("Exchange", "appointment was in the diary already and was not added again"),
+     QT_TRANSLATE_NOOP("Exchange",
+                       "appointments were in the diary already and were not added again")},
+    {Kind::AlreadyInNote,
+     QT_TRANSLATE_NOOP("Exchange",
+                       "note text was in its day's note already and was not added again"),
+     QT_TRANSLATE_NOOP("Exchange",
+                       "note texts were in their day's note already and were not added again")},
+    {Kind::OutsideYears,
+     QT_TRANSLATE_NOOP("Exchange", "item lies outside the years 1990 to 2100 and was left out"),
+     QT_TRANSLATE_NOOP("Exchange", "items lie outside the years 1990 to 2100 and were left out")},
+    {Kind::InvalidDate,
+     QT_TRANSLATE_NOOP("Exchange", "item has a date or time that does not exist and was left out"),
+     QT_TRANSLATE_NOOP("Exchange",
+                       "items have a date or time that does not exist and were left out")},
+    {Kind::NoStart,
+     QT_TRANSLATE_NOOP("Exchange", "item has no start date that can be read and was left out"),
+     QT_TRANSLATE_NOOP("Exchange", "items have no start date that can be read and were left out")},
+    {Kind::Cancelled, QT_TRANSLATE_NOOP("Exchange", "cancelled event was left out"),
+     QT_TRANSLATE_NOOP("Exchange", "cancelled events were left out")},
+    {Kind::NothingToImport,
+     QT_TRANSLATE_NOOP("Exchange", "item holds no text or category and was left out"),
+     QT_TRANSLATE_NOOP("Exchange", "items hold no text or category and were left out")},
     {Kind::NotKept,
-     "item is of a kind the diary does not keep (a to-do, free/busy time) and was "
-     "left out",
-     "items are of a kind the diary does not keep (to-dos, free/busy times) and were left out"},
-    {Kind::CutAtMidnight, "event ends on a later day: it ends at 23:59 on its first day",
-     "events end on a later day: they end at 23:59 on their first day"},
-    {Kind::TitleShortened, "title was too long for an appointment and was shortened",
-     "titles were too long for an appointment and were shortened"},
-    {Kind::CategoryKept, "day has a category of its own already and kept it",
-     "days have a category of their own already and kept it"},
-    {Kind::RepeatLimited, "repeating event has more occurrences than are imported for one event",
-     "repeating events have more occurrences than are imported for one event"},
+     QT_TRANSLATE_NOOP(
+         "Exchange",
+         "item is of a kind the diary does not keep (a to-do, free/busy time) and was left out"),
+     QT_TRANSLATE_NOOP("Exchange", "items are of a kind the diary does not keep (to-dos, free/busy "
+                                   "times) and were left out")},
+    {Kind::CutAtMidnight,
+     QT_TRANSLATE_NOOP("Exchange", "event ends on a later day: it ends at 23:59 on its first day"),
+     QT_TRANSLATE_NOOP("Exchange",
+                       "events end on a later day: they end at 23:59 on their first day")},
+    {Kind::TitleShortened,
+     QT_TRANSLATE_NOOP("Exchange", "title was too long for an appointment and was shortened"),
+     QT_TRANSLATE_NOOP("Exchange", "titles were too long for an appointment and were shortened")},
+    {Kind::CategoryKept,
+     QT_TRANSLATE_NOOP("Exchange", "day has a category of its own already and kept it"),
+     QT_TRANSLATE_NOOP("Exchange", "days have a category of their own already and kept it")},
+    {Kind::RepeatLimited,
+     QT_TRANSLATE_NOOP("Exchange",
+                       "repeating event has more occurrences than are imported for one event"),
+     QT_TRANSLATE_NOOP("Exchange",
+                       "repeating events have more occurrences than are imported for one event")},
     {Kind::RepeatUnreadable,
-     "repeating event has a repeat rule that cannot be read: its first occurrence was imported",
-     "repeating events have a repeat rule that cannot be read: their first occurrences were "
-     "imported"},
-    {Kind::UnknownTimeZone, "time zone is unknown: its times were taken as local times",
-     "time zones are unknown: their times were taken as local times"},
+     QT_TRANSLATE_NOOP("Exchange", "repeating event has a repeat rule that cannot be read: its "
+                                   "first occurrence was imported"),
+     QT_TRANSLATE_NOOP("Exchange", "repeating events have a repeat rule that cannot be read: their "
+                                   "first occurrences were imported")},
+    {Kind::UnknownTimeZone,
+     QT_TRANSLATE_NOOP("Exchange", "time zone is unknown: its times were taken as local times"),
+     QT_TRANSLATE_NOOP("Exchange",
+                       "time zones are unknown: their times were taken as local times")},
 }};
 
 constexpr int kExamples = 3;
 
 QString counted(int n, const char* one, const char* many)
 {
-    return QString::number(n) + u' ' + QString::fromLatin1(n == 1 ? one : many);
+    return QString::number(n) + u' ' + QCoreApplication::translate("Exchange", n == 1 ? one : many);
 }
 
 } // namespace
@@ -74,10 +98,14 @@ QString ImportSummary::text() const
 {
     if (!ok)
         return message;
-    QString text = u"Imported from %1: %2, %3 and %4."_s.arg(
-        fileName, counted(appointmentsAdded, "appointment", "appointments"),
-        counted(noteTextsAdded, "note text", "note texts"),
-        counted(categoriesSet, "day category", "day categories"));
+    QString text = QCoreApplication::translate("Exchange", "Imported from %1: %2, %3 and %4.")
+                       .arg(fileName,
+                            counted(appointmentsAdded, QT_TRANSLATE_NOOP("Exchange", "appointment"),
+                                    QT_TRANSLATE_NOOP("Exchange", "appointments")),
+                            counted(noteTextsAdded, QT_TRANSLATE_NOOP("Exchange", "note text"),
+                                    QT_TRANSLATE_NOOP("Exchange", "note texts")),
+                            counted(categoriesSet, QT_TRANSLATE_NOOP("Exchange", "day category"),
+                                    QT_TRANSLATE_NOOP("Exchange", "day categories")));
     for (const Phrase& phrase : kPhrases) {
         QStringList items;
         int n = 0;

@@ -1,5 +1,6 @@
 #include "help/UserGuide.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -12,7 +13,8 @@ QString userGuideMarkdown()
     QFile guide(u":/quillmere/user-guide.md"_s);
     // A resource of the program itself: it is there, or the build is broken.
     if (!guide.open(QIODevice::ReadOnly))
-        return u"# Quillmere Help\n\nThe user guide is missing from this build.\n"_s;
+        return QCoreApplication::translate(
+            "UserGuide", "# Quillmere Help\n\nThe user guide is missing from this build.\n");
     return QString::fromUtf8(guide.readAll());
 }
 

@@ -44,13 +44,13 @@ void tidyTables(QTextDocument* document)
 
 frmHelp::frmHelp(QWidget* parent) : Form(parent)
 {
-    setWindowTitle(u"Quillmere Help"_s);
+    setWindowTitle(tr("Quillmere Help"));
     setWindowFlags(Qt::Window);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     txtGuide = new QTextBrowser(this);
     txtGuide->setObjectName(u"txtGuide"_s);
-    txtGuide->setAccessibleName(u"User guide"_s);
+    txtGuide->setAccessibleName(tr("User guide"));
     txtGuide->setOpenExternalLinks(true);
     txtGuide->setMarkdown(userGuideMarkdown());
     txtGuide->document()->setDocumentMargin(10);

@@ -4,6 +4,8 @@
 #include "history/StoredValue.h"
 #include "history/TableRows.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace qm::history
@@ -44,13 +46,13 @@ QString AppointmentStep::name() const
 {
     switch (m_kind) {
     case Kind::Added:
-        return u"New Appointment"_s;
+        return QCoreApplication::translate("History", "New Appointment");
     case Kind::Changed:
-        return u"Appointment Change"_s;
+        return QCoreApplication::translate("History", "Appointment Change");
     case Kind::Deleted:
         break;
     }
-    return u"Appointment Deletion"_s;
+    return QCoreApplication::translate("History", "Appointment Deletion");
 }
 
 bool AppointmentStep::changesNothing() const
@@ -70,13 +72,14 @@ QStringList AppointmentStep::comparedFields(const AppointmentRecord& from) const
 
 QString AppointmentStep::describe(const AppointmentRecord& record)
 {
-    QString text = u"The appointment"_s;
+    QString text = QCoreApplication::translate("History", "The appointment");
     if (!record.desc().isEmpty())
-        text += u" \"%1\""_s.arg(record.desc());
+        text += QCoreApplication::translate("History", " \"%1\"").arg(record.desc());
     if (!record.beginTime().isEmpty())
-        text += u" at %1"_s.arg(record.beginTime());
+        text += QCoreApplication::translate("History", " at %1").arg(record.beginTime());
     if (record.day().isValid())
-        text += u" on %1"_s.arg(datetext::longDate(record.day()));
+        text +=
+            QCoreApplication::translate("History", " on %1").arg(datetext::longDate(record.day()));
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include "history/StoredValue.h"
 #include "history/TableRows.h"
 
+#include <QCoreApplication>
 #include <ranges>
 
 using namespace Qt::StringLiterals;
@@ -25,7 +26,9 @@ bool DayFieldStep::changesNothing() const
 
 QString DayFieldStep::fieldOfDay(QDate day) const
 {
-    const QString what = m_field == Field::Notes ? u"The note of %1"_s : u"The category of %1"_s;
+    const QString what = m_field == Field::Notes
+                             ? QCoreApplication::translate("History", "The note of %1")
+                             : QCoreApplication::translate("History", "The category of %1");
     return what.arg(datetext::longDate(day));
 }
 

@@ -31,12 +31,12 @@ void History::record(std::unique_ptr<Step> step)
 
 QString History::undoText() const
 {
-    return m_undo.empty() ? u"Undo"_s : u"Undo "_s + m_undo.back()->name();
+    return m_undo.empty() ? tr("Undo") : tr("Undo %1").arg(m_undo.back()->name());
 }
 
 QString History::redoText() const
 {
-    return m_redo.empty() ? u"Redo"_s : u"Redo "_s + m_redo.back()->name();
+    return m_redo.empty() ? tr("Redo") : tr("Redo %1").arg(m_redo.back()->name());
 }
 
 QString History::undoName() const

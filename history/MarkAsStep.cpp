@@ -3,6 +3,7 @@
 #include "common/Category.h"
 #include "common/DateText.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -11,7 +12,7 @@ namespace qm::history
 {
 
 MarkAsStep::MarkAsStep(const Category& category, const QList<Mark>& marks)
-    : DayFieldStep(Field::StyleSet, dayValues(category, marks)), m_categoryName(category.nameText())
+    : DayFieldStep(Field::StyleSet, dayValues(category, marks)), m_categoryName(category.caption())
 {
 }
 
@@ -29,9 +30,11 @@ QString MarkAsStep::name() const
     QSet<QDate> distinct;
     for (const DayValue& change : days())
         distinct.insert(change.day);
-    const QString where = distinct.size() == 1 ? datetext::longDate(*distinct.begin())
-                                               : u"%1 days"_s.arg(distinct.size());
-    return u"Mark As %1 on %2"_s.arg(m_categoryName, where);
+    const QString where =
+        distinct.size() == 1
+            ? datetext::longDate(*distinct.begin())
+            : QCoreApplication::translate("History", "%n days", nullptr, int(distinct.size()));
+    return QCoreApplication::translate("History", "Mark As %1 on %2").arg(m_categoryName, where);
 }
 
 } // namespace qm::history

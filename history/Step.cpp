@@ -3,6 +3,8 @@
 #include "store/Connection.h"
 #include "store/StoreError.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace qm::history
@@ -32,8 +34,17 @@ void Step::refuse(const QString& what, Direction direction)
     // Writing the step's values now would silently throw away what was written since.
     throw store::StoreError(
         store::kErrChangedSince,
-        u"%1 has changed since, perhaps in another program. Nothing was %2, so that change is "
-        u"kept."_s.arg(what, direction == Direction::Undo ? u"undone"_s : u"redone"_s));
+        direction == Direction::Undo
+            ? QCoreApplication::translate(
+                  "History",
+                  "%1 has changed since, perhaps in another program. Nothing was undone, so "
+                  "that change is kept.")
+                  .arg(what)
+            : QCoreApplication::translate(
+                  "History",
+                  "%1 has changed since, perhaps in another program. Nothing was redone, so "
+                  "that change is kept.")
+                  .arg(what));
 }
 
 } // namespace qm::history

@@ -4,6 +4,7 @@
 #include "store/StatementUse.h"
 #include "store/StoreError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 
@@ -24,9 +25,10 @@ TableRows::TableRows(store::Connection& connection, const QString& table)
     : m_connection(connection), m_info([&] {
           std::optional<store::TableInfo> info = connection.table(table);
           if (!info)
-              throw store::StoreError(store::kErrTableMissing,
-                                      QStringLiteral("The file %1 has no table \"%2\".")
-                                          .arg(fileText(connection), table));
+              throw store::StoreError(
+                  store::kErrTableMissing,
+                  QCoreApplication::translate("StoreError", "The file %1 has no table \"%2\".")
+                      .arg(fileText(connection), table));
           return std::move(*info);
       }()),
       m_quotedName(store::TableInfo::quoted(m_info.name()))
@@ -37,9 +39,11 @@ int TableRows::fieldIndex(QStringView name) const
 {
     const std::optional<int> index = m_info.indexOf(name);
     if (!index)
-        throw store::StoreError(store::kErrFieldMissing,
-                                QStringLiteral("The table %1 of the file %2 has no field \"%3\".")
-                                    .arg(m_info.name(), fileText(m_connection), name.toString()));
+        throw store::StoreError(
+            store::kErrFieldMissing,
+            QCoreApplication::translate("StoreError",
+                                        "The table %1 of the file %2 has no field \"%3\".")
+                .arg(m_info.name(), fileText(m_connection), name.toString()));
     return *index;
 }
 

@@ -6,6 +6,7 @@
 #include "printing/PageCanvas.h"
 #include "printing/WrappedText.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -71,32 +72,34 @@ void DayPages::addCategory()
     if (day.category <= 0) {
         m_blocks.push_back({height, false, false, [=](QPainter& painter, QPointF at) {
                                 painter.setFont(font);
-                                painter.drawText(QRectF(at, QSizeF(fm.height() * 30, height)),
-                                                 Qt::AlignLeft | Qt::AlignVCenter,
-                                                 u"No category"_s);
+                                painter.drawText(
+                                    QRectF(at, QSizeF(fm.height() * 30, height)),
+                                    Qt::AlignLeft | Qt::AlignVCenter,
+                                    QCoreApplication::translate("Printing", "No category"));
                             }});
         return;
     }
     const Category& category = kCategories[std::size_t(day.category)];
-    m_blocks.push_back({height, false, false, [=, &category](QPainter& painter, QPointF at) {
-                            const QRectF swatch(at, QSizeF(height * 1.6, height));
-                            CategoryLook::paintSwatch(painter, swatch, category,
-                                                      PageCanvas::font(kTextPoints * 0.7, true));
-                            painter.setFont(font);
-                            painter.setPen(Qt::black);
-                            painter.drawText(QRectF(swatch.right() + fm.height() * 0.5, at.y(),
-                                                    fm.height() * 30, height),
-                                             Qt::AlignLeft | Qt::AlignVCenter,
-                                             u"Category: "_s + category.nameText());
-                        }});
+    m_blocks.push_back(
+        {height, false, false, [=, &category](QPainter& painter, QPointF at) {
+             const QRectF swatch(at, QSizeF(height * 1.6, height));
+             CategoryLook::paintSwatch(painter, swatch, category,
+                                       PageCanvas::font(kTextPoints * 0.7, true));
+             painter.setFont(font);
+             painter.setPen(Qt::black);
+             painter.drawText(
+                 QRectF(swatch.right() + fm.height() * 0.5, at.y(), fm.height() * 30, height),
+                 Qt::AlignLeft | Qt::AlignVCenter,
+                 QCoreApplication::translate("Printing", "Category: %1").arg(category.caption()));
+         }});
 }
 
 void DayPages::addNote()
 {
-    addHeading(u"Note"_s);
+    addHeading(QCoreApplication::translate("Printing", "Note"));
     const PrintedDay day = m_excerpt.dayAt(m_excerpt.request.first);
     if (!day.hasNote) {
-        addRemark(u"No note."_s);
+        addRemark(QCoreApplication::translate("Printing", "No note."));
         return;
     }
     auto text = std::make_shared<WrappedText>(day.note, PageCanvas::font(kTextPoints),
@@ -108,7 +111,7 @@ void DayPages::addAppointments()
 {
     addHeading(u"Appointments"_s);
     if (m_excerpt.appointments.isEmpty()) {
-        addRemark(u"No appointments."_s);
+        addRemark(QCoreApplication::translate("Printing", "No appointments."));
         return;
     }
     const QFont font = PageCanvas::font(kTextPoints);
@@ -119,8 +122,9 @@ void DayPages::addAppointments()
     for (const PrintedAppointment& appointment : m_excerpt.appointments) {
         const QString times = timesText(appointment);
         auto text = std::make_shared<WrappedText>(
-            appointment.text.isEmpty() ? u"(no text)"_s : appointment.text, font,
-            qMax(m_area.width() - column, 1.0), m_device);
+            appointment.text.isEmpty() ? QCoreApplication::translate("Printing", "(no text)")
+                                       : appointment.text,
+            font, qMax(m_area.width() - column, 1.0), m_device);
         addLines(text, column, [=](QPainter& painter, QPointF at) {
             painter.setFont(timeFont);
             painter.drawText(QPointF(at.x(), at.y() + timeMetrics.ascent()), times);

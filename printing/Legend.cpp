@@ -4,6 +4,7 @@
 #include "printing/CategoryLook.h"
 #include "printing/PageCanvas.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -28,12 +29,14 @@ qreal Legend::height()
 
 QString Legend::countText(int categoryIndex, int count)
 {
-    return kCategories[std::size_t(categoryIndex)].nameText() + u' ' + QString::number(count);
+    return kCategories[std::size_t(categoryIndex)].caption() + u' ' + QString::number(count);
 }
 
 QString Legend::notesText(int daysWithNotes)
 {
-    return daysWithNotes == 1 ? u"1 day with a note"_s : u"%1 days with notes"_s.arg(daysWithNotes);
+    return daysWithNotes == 1
+               ? QCoreApplication::translate("Printing", "1 day with a note")
+               : QCoreApplication::translate("Printing", "%1 days with notes").arg(daysWithNotes);
 }
 
 void Legend::paintNoteMark(const PageCanvas& canvas, const QRectF& cell, qreal size)

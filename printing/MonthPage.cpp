@@ -7,6 +7,7 @@
 #include "printing/SundayFirstWeeks.h"
 #include "printing/WrappedText.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QPainter>
 
@@ -64,7 +65,8 @@ QString MonthPage::appointmentsText(int count)
 {
     if (count <= 0)
         return {};
-    return count == 1 ? u"1 appointment"_s : u"%1 appointments"_s.arg(count);
+    return count == 1 ? QCoreApplication::translate("Printing", "1 appointment")
+                      : QCoreApplication::translate("Printing", "%1 appointments").arg(count);
 }
 
 void MonthPage::paint(const PageCanvas& canvas) const

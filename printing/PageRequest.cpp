@@ -2,6 +2,7 @@
 
 #include "common/DateText.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
@@ -31,8 +32,8 @@ int number(QStringView digits)
 
 QString rangeText()
 {
-    return u"the calendar holds the days from %1 to %2"_s.arg(
-        datetext::dayText(datetext::firstDay()), datetext::dayText(datetext::lastDay()));
+    return QCoreApplication::translate("Printing", "the calendar holds the days from %1 to %2")
+        .arg(datetext::dayText(datetext::firstDay()), datetext::dayText(datetext::lastDay()));
 }
 
 } // namespace
@@ -92,17 +93,17 @@ std::optional<PageRequest> parsePageRequest(QStringView option, QStringView valu
     std::optional<PageRequest> request;
     QString example;
     if (name == u"month") {
-        example = u"YYYY-MM, for example 1996-03"_s;
+        example = QCoreApplication::translate("Printing", "YYYY-MM, for example 1996-03");
         if (hasForm(value, u"9999-99") &&
             QDate::isValid(number(value.first(4)), number(value.sliced(5, 2)), 1))
             request =
                 PageRequest::month(QDate(number(value.first(4)), number(value.sliced(5, 2)), 1));
     } else if (name == u"year") {
-        example = u"YYYY, for example 1996"_s;
+        example = QCoreApplication::translate("Printing", "YYYY, for example 1996");
         if (hasForm(value, u"9999"))
             request = PageRequest::year(number(value));
     } else if (name == u"day") {
-        example = u"YYYY-MM-DD, for example 1996-03-05"_s;
+        example = QCoreApplication::translate("Printing", "YYYY-MM-DD, for example 1996-03-05");
         if (hasForm(value, u"9999-99-99")) {
             const QDate day(number(value.first(4)), number(value.sliced(5, 2)),
                             number(value.sliced(8, 2)));
@@ -110,16 +111,22 @@ std::optional<PageRequest> parsePageRequest(QStringView option, QStringView valu
                 request = PageRequest::day(day);
         }
     } else {
-        why = u"\"%1\" is not something to print: use --month YYYY-MM, --year YYYY or "
-              u"--day YYYY-MM-DD."_s.arg(option);
+        why =
+            QCoreApplication::translate(
+                "Printing", "\"%1\" is not something to print: use --month YYYY-MM, --year YYYY or "
+                            "--day YYYY-MM-DD.")
+                .arg(option);
         return std::nullopt;
     }
     if (!request) {
-        why = u"\"%1\" after --%2 is not a %2: write it as %3."_s.arg(value, name, example);
+        why = QCoreApplication::translate("Printing",
+                                          "\"%1\" after --%2 is not a %2: write it as %3.")
+                  .arg(value, name, example);
         return std::nullopt;
     }
     if (!request->isValid()) {
-        why = u"%1 lies outside the calendar: %2."_s.arg(value, rangeText());
+        why = QCoreApplication::translate("Printing", "%1 lies outside the calendar: %2.")
+                  .arg(value, rangeText());
         return std::nullopt;
     }
     return request;

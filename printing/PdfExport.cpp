@@ -3,6 +3,7 @@
 #include "printing/PrintDocument.h"
 #include "store/StoreError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -47,13 +48,18 @@ PdfExportResult exportPdf(const QString& databasePath, const QString& pdfPath,
 {
     const QString pdfName = QDir::toNativeSeparators(pdfPath);
     if (!request.isValid())
-        return failure(u"Nothing to print: the day lies outside the calendar (1990-01-01 to "
-                       u"2100-12-31)."_s);
+        return failure(QCoreApplication::translate(
+            "Printing", "Nothing to print: the day lies outside the calendar (1990-01-01 to "
+                        "2100-12-31)."));
     if (pdfPath.isEmpty())
-        return failure(u"No name was given for the PDF file."_s);
+        return failure(
+            QCoreApplication::translate("Printing", "No name was given for the PDF file."));
     if (sameFile(databasePath, pdfPath))
-        return failure(u"The PDF file %1 would replace the database itself; choose another "
-                       u"name."_s.arg(pdfName));
+        return failure(QCoreApplication::translate(
+                           "Printing",
+                           "The PDF file %1 would replace the database itself; choose another "
+                           "name.")
+                           .arg(pdfName));
 
     std::optional<PrintDocument> document;
     try {
@@ -65,7 +71,8 @@ PdfExportResult exportPdf(const QString& databasePath, const QString& pdfPath,
     QSaveFile file(pdfPath);
     if (!file.open(QIODevice::WriteOnly))
         return failure(
-            u"The PDF file %1 could not be written: %2"_s.arg(pdfName, file.errorString()));
+            QCoreApplication::translate("Printing", "The PDF file %1 could not be written: %2")
+                .arg(pdfName, file.errorString()));
     int pages = 0;
     {
         QPdfWriter writer(&file);
@@ -80,15 +87,20 @@ PdfExportResult exportPdf(const QString& databasePath, const QString& pdfPath,
         pages = document->pageCount(writer, page);
         if (!document->print(writer)) {
             file.cancelWriting();
-            return failure(u"The PDF file %1 could not be written."_s.arg(pdfName));
+            return failure(
+                QCoreApplication::translate("Printing", "The PDF file %1 could not be written.")
+                    .arg(pdfName));
         }
     }
     if (!file.commit())
         return failure(
-            u"The PDF file %1 could not be written: %2"_s.arg(pdfName, file.errorString()));
-    return {true, u"%1 of %2 written to %3 (%4)."_s.arg(
-                      request.title(), QDir::toNativeSeparators(databasePath), pdfName,
-                      pages == 1 ? u"1 page"_s : u"%1 pages"_s.arg(pages))};
+            QCoreApplication::translate("Printing", "The PDF file %1 could not be written: %2")
+                .arg(pdfName, file.errorString()));
+    return {true,
+            QCoreApplication::translate("Printing", "%1 of %2 written to %3 (%4).")
+                .arg(request.title(), QDir::toNativeSeparators(databasePath), pdfName,
+                     pages == 1 ? QCoreApplication::translate("Printing", "1 page")
+                                : QCoreApplication::translate("Printing", "%1 pages").arg(pages))};
 }
 
 } // namespace qm::printing

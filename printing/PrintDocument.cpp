@@ -6,6 +6,7 @@
 #include "printing/PageCanvas.h"
 #include "printing/YearPage.h"
 
+#include <QCoreApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -89,8 +90,11 @@ void PrintDocument::paintPage(QPainter& painter, const QRect& page, int pageInde
         pages = day->pageCount();
         break;
     }
-    canvas.paintFooter(m_excerpt.fileName,
-                       pages > 1 ? u"Page %1 of %2"_s.arg(pageIndex + 1).arg(pages) : QString());
+    canvas.paintFooter(
+        m_excerpt.fileName,
+        pages > 1
+            ? QCoreApplication::translate("Printing", "Page %1 of %2").arg(pageIndex + 1).arg(pages)
+            : QString());
 }
 
 void PrintDocument::preparePrinter(QPrinter& printer) const

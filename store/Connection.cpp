@@ -2,6 +2,7 @@
 
 #include "store/StoreError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,16 +37,19 @@ QString nativePath(const QString& path)
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         throw StoreError(kErrNotADatabase,
-                         QStringLiteral("The file %1 is not a database file, or it is damaged.")
+                         QCoreApplication::translate(
+                             "StoreError", "The file %1 is not a database file, or it is damaged.")
                              .arg(nativePath(path)));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         throw StoreError(kErrLocked,
-                         QStringLiteral("The file %1 is in use by another program. Try again "
-                                        "when that program has let go of it.")
+                         QCoreApplication::translate(
+                             "StoreError", "The file %1 is in use by another program. Try again "
+                                           "when that program has let go of it.")
                              .arg(nativePath(path)));
     default:
-        throw StoreError(kErrEngine, QStringLiteral("The file %1 could not be opened: %2")
+        throw StoreError(kErrEngine, QCoreApplication::translate(
+                                         "StoreError", "The file %1 could not be opened: %2")
                                          .arg(nativePath(path), engineText));
     }
 }
@@ -57,11 +61,12 @@ std::shared_ptr<Connection> Connection::open(const QString& path, OpenOptions op
     const QFileInfo info(path);
     if (!info.exists())
         throw StoreError(kErrFileNotFound,
-                         QStringLiteral("The file %1 was not found.").arg(nativePath(path)));
+                         QCoreApplication::translate("StoreError", "The file %1 was not found.")
+                             .arg(nativePath(path)));
     if (info.isDir())
-        throw StoreError(
-            kErrNotADatabase,
-            QStringLiteral("%1 is a folder, not a database file.").arg(nativePath(path)));
+        throw StoreError(kErrNotADatabase, QCoreApplication::translate(
+                                               "StoreError", "%1 is a folder, not a database file.")
+                                               .arg(nativePath(path)));
 
     sqlite3* db = nullptr;
     const int flags =
@@ -106,16 +111,18 @@ std::shared_ptr<Connection> Connection::create(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
-        throw StoreError(
-            kErrFolderMissing,
-            QStringLiteral("The folder %1 does not exist.").arg(nativePath(info.absolutePath())));
+        throw StoreError(kErrFolderMissing,
+                         QCoreApplication::translate("StoreError", "The folder %1 does not exist.")
+                             .arg(nativePath(info.absolutePath())));
     if (info.exists())
         throw StoreError(kErrFileExists,
-                         QStringLiteral("The file %1 already exists.").arg(nativePath(path)));
+                         QCoreApplication::translate("StoreError", "The file %1 already exists.")
+                             .arg(nativePath(path)));
     // Claim the name first: the engine would open a file that appeared in the meantime.
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw StoreError(kErrCannotCreate, QStringLiteral("The file %1 could not be created: %2")
+        throw StoreError(kErrCannotCreate, QCoreApplication::translate(
+                                               "StoreError", "The file %1 could not be created: %2")
                                                .arg(nativePath(path), file.errorString()));
     file.close();
 
@@ -125,9 +132,10 @@ std::shared_ptr<Connection> Connection::create(const QString& path)
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
         QFile::remove(path);
-        throw StoreError(kErrCannotCreate,
-                         QStringLiteral("The file %1 could not be created: %2")
-                             .arg(nativePath(path), QString::fromUtf8(sqlite3_errstr(rc))));
+        throw StoreError(
+            kErrCannotCreate,
+            QCoreApplication::translate("StoreError", "The file %1 could not be created: %2")
+                .arg(nativePath(path), QString::fromUtf8(sqlite3_errstr(rc))));
     }
     std::shared_ptr<Connection> connection(new Connection(path, db));
     connection->configure({});
@@ -298,46 +306,57 @@ void Connection::fail(int rc)
     const bool gone = rc == SQLITE_READONLY_DBMOVED || !QFileInfo::exists(m_path);
     switch (rc & 0xff) {
     case SQLITE_INTERRUPT:
-        throw StoreError(kErrTooSlow,
-                         QStringLiteral("The database engine was stopped after %1 seconds of work "
+        throw StoreError(
+            kErrTooSlow,
+            QCoreApplication::translate("StoreError",
+                                        "The database engine was stopped after %1 seconds of work "
                                         "on the file %2: its content keeps the engine busy for too "
                                         "long. Nothing was changed.")
-                             .arg(m_stepLimit.count() / 1000.0)
-                             .arg(file));
+                .arg(m_stepLimit.count() / 1000.0)
+                .arg(file));
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        throw StoreError(
-            kErrNotADatabase,
-            QStringLiteral("The file %1 is not a database file, or it is damaged.").arg(file));
+        throw StoreError(kErrNotADatabase,
+                         QCoreApplication::translate(
+                             "StoreError", "The file %1 is not a database file, or it is damaged.")
+                             .arg(file));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        throw StoreError(kErrLocked, QStringLiteral("The file %1 is in use by another program. "
+        throw StoreError(
+            kErrLocked, QCoreApplication::translate("StoreError",
+                                                    "The file %1 is in use by another program. "
                                                     "Try again when that program has let go of it.")
-                                         .arg(file));
+                            .arg(file));
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
         if (gone)
-            throw StoreError(kErrFileGone,
-                             QStringLiteral("The file %1 was deleted or moved while it was open; "
+            throw StoreError(
+                kErrFileGone,
+                QCoreApplication::translate("StoreError",
+                                            "The file %1 was deleted or moved while it was open; "
                                             "nothing more can be stored in it.")
-                                 .arg(file));
+                    .arg(file));
         if ((rc & 0xff) == SQLITE_IOERR)
             break;
         // A write needs the file and, for its journal, the folder to be writable.
-        throw StoreError(kErrReadOnly,
-                         QStringLiteral("The file %1 cannot be changed: the file or its folder is "
-                                        "read-only.")
-                             .arg(file));
-    case SQLITE_FULL:
         throw StoreError(
-            kErrEngine,
-            QStringLiteral("The file %1 cannot be changed: the disk is full.").arg(file));
+            kErrReadOnly,
+            QCoreApplication::translate("StoreError",
+                                        "The file %1 cannot be changed: the file or its folder is "
+                                        "read-only.")
+                .arg(file));
+    case SQLITE_FULL:
+        throw StoreError(kErrEngine,
+                         QCoreApplication::translate(
+                             "StoreError", "The file %1 cannot be changed: the disk is full.")
+                             .arg(file));
     default:
         break;
     }
-    throw StoreError(kErrEngine, QStringLiteral("The database engine failed on the file %1: %2")
+    throw StoreError(kErrEngine, QCoreApplication::translate(
+                                     "StoreError", "The database engine failed on the file %1: %2")
                                      .arg(file, QString::fromUtf8(sqlite3_errmsg(m_db))));
 }
 

@@ -8,6 +8,7 @@
 #include "store/StoreError.h"
 #include "store/TableInfo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <sqlite3.h>
 
@@ -31,9 +32,10 @@ DataSource::~DataSource()
 void DataSource::Refresh()
 {
     if (DatabaseName.isEmpty())
-        throw StoreError(
-            kErrNoDatabaseName,
-            QStringLiteral("No database file is given for the data source %1.").arg(m_name));
+        throw StoreError(kErrNoDatabaseName,
+                         QCoreApplication::translate(
+                             "StoreError", "No database file is given for the data source %1.")
+                             .arg(m_name));
     // An add or change still open in the old rows is dropped, as a new run of the record source
     // begins; the rows stay closed when the refresh fails.
     if (!m_recordset)
@@ -50,22 +52,25 @@ void DataSource::Refresh()
     const RecordSourceText source = RecordSourceText::parse(RecordSource);
     std::optional<TableInfo> table = m_connection->table(source.table);
     if (!table)
-        throw StoreError(kErrTableMissing,
-                         QStringLiteral("The file %1 has no table \"%2\".")
-                             .arg(QDir::toNativeSeparators(DatabaseName), source.table));
+        throw StoreError(
+            kErrTableMissing,
+            QCoreApplication::translate("StoreError", "The file %1 has no table \"%2\".")
+                .arg(QDir::toNativeSeparators(DatabaseName), source.table));
     std::optional<RecordFilter> filter;
     if (source.criterion) {
         const std::optional<int> index = table->indexOf(source.criterion->field);
         if (!index)
             throw StoreError(kErrFieldMissing,
-                             QStringLiteral("The table %1 of the file %2 has no field \"%3\".")
+                             QCoreApplication::translate(
+                                 "StoreError", "The table %1 of the file %2 has no field \"%3\".")
                                  .arg(table->name(), QDir::toNativeSeparators(DatabaseName),
                                       source.criterion->field));
         if (table->fields()[*index].kind != FieldKind::Date)
             throw StoreError(kErrNotADateField,
-                             QStringLiteral("The record source \"%1\" compares the field %2 of "
-                                            "the table %3 with a date, but the field holds no "
-                                            "dates.")
+                             QCoreApplication::translate(
+                                 "StoreError", "The record source \"%1\" compares the field %2 of "
+                                               "the table %3 with a date, but the field holds no "
+                                               "dates.")
                                  .arg(RecordSource, table->fields()[*index].name, table->name()));
         filter = RecordFilter{*index, source.criterion->value};
     }
@@ -75,9 +80,10 @@ void DataSource::Refresh()
 Connection& DataSource::connection()
 {
     if (DatabaseName.isEmpty())
-        throw StoreError(
-            kErrNoDatabaseName,
-            QStringLiteral("No database file is given for the data source %1.").arg(m_name));
+        throw StoreError(kErrNoDatabaseName,
+                         QCoreApplication::translate(
+                             "StoreError", "No database file is given for the data source %1.")
+                             .arg(m_name));
     if (!m_connection || m_openPath != DatabaseName) {
         m_connection = Connection::openShared(DatabaseName, {ReadOnly != 0, Exclusive != 0});
         m_openPath = DatabaseName;
@@ -91,7 +97,8 @@ TableInfo DataSource::tableOf(const QString& name)
 {
     std::optional<TableInfo> table = connection().table(name);
     if (!table)
-        throw StoreError(kErrTableMissing, QStringLiteral("The file %1 has no table \"%2\".")
+        throw StoreError(kErrTableMissing, QCoreApplication::translate(
+                                               "StoreError", "The file %1 has no table \"%2\".")
                                                .arg(QDir::toNativeSeparators(DatabaseName), name));
     return *table;
 }
@@ -101,7 +108,8 @@ QString DataSource::fieldOf(const TableInfo& table, const QString& field) const
     const std::optional<int> index = table.indexOf(field);
     if (!index)
         throw StoreError(kErrFieldMissing,
-                         QStringLiteral("The table %1 of the file %2 has no field \"%3\".")
+                         QCoreApplication::translate(
+                             "StoreError", "The table %1 of the file %2 has no field \"%3\".")
                              .arg(table.name(), QDir::toNativeSeparators(DatabaseName), field));
     return table.fields()[*index].name;
 }
@@ -167,9 +175,8 @@ public:
                 m_connection.check(rc);
             }
         } else {
-            m_connection.check(sqlite3_blob_open(m_connection.handle(), "main",
-                                                 m_table.constData(), m_field.constData(), rowid,
-                                                 0, &m_blob));
+            m_connection.check(sqlite3_blob_open(m_connection.handle(), "main", m_table.constData(),
+                                                 m_field.constData(), rowid, 0, &m_blob));
         }
         return sqlite3_blob_bytes(m_blob);
     }
@@ -254,9 +261,10 @@ void DataSource::addMissingIndexes()
 Recordset& DataSource::recordset()
 {
     if (!hasRecordset())
-        throw StoreError(
-            kErrNoRecordset,
-            QStringLiteral("The data source %1 has no rows: it was not refreshed.").arg(m_name));
+        throw StoreError(kErrNoRecordset,
+                         QCoreApplication::translate(
+                             "StoreError", "The data source %1 has no rows: it was not refreshed.")
+                             .arg(m_name));
     return *m_recordset;
 }
 

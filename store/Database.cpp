@@ -6,6 +6,7 @@
 #include "store/StoreError.h"
 #include "store/TableInfo.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSet>
 
@@ -43,8 +44,9 @@ FieldKind kindOf(const TableDef& table, const FieldDef& field)
         return FieldKind::Date;
     case dbText:
         if (field.Size < 1 || field.Size > kMaxTextSize)
-            badDefinition(QStringLiteral("The text field %1 of the table %2 has the size %3; a "
-                                         "text field holds 1 to %4 characters.")
+            badDefinition(QCoreApplication::translate(
+                              "StoreError", "The text field %1 of the table %2 has the size %3; a "
+                                            "text field holds 1 to %4 characters.")
                               .arg(field.Name, table.Name)
                               .arg(field.Size)
                               .arg(kMaxTextSize));
@@ -52,8 +54,10 @@ FieldKind kindOf(const TableDef& table, const FieldDef& field)
     case dbMemo:
         return FieldKind::Memo;
     default:
-        badDefinition(QStringLiteral("The field %1 of the table %2 has the type %3, which cannot "
-                                     "be stored.")
+        badDefinition(QCoreApplication::translate(
+                          "StoreError",
+                          "The field %1 of the table %2 has the type %3, which cannot "
+                          "be stored.")
                           .arg(field.Name, table.Name)
                           .arg(field.Type));
     }
@@ -143,24 +147,31 @@ void Database::appendTableDef(const TableDef& table)
 {
     if (!m_connection)
         throw StoreError(kErrDatabaseClosed,
-                         QStringLiteral("The table %1 cannot be added: the database is closed.")
+                         QCoreApplication::translate(
+                             "StoreError", "The table %1 cannot be added: the database is closed.")
                              .arg(table.Name));
     if (!isUsableName(table.Name))
-        badDefinition(QStringLiteral("\"%1\" cannot be the name of a table.").arg(table.Name));
+        badDefinition(
+            QCoreApplication::translate("StoreError", "\"%1\" cannot be the name of a table.")
+                .arg(table.Name));
     if (table.Fields.isEmpty())
-        badDefinition(QStringLiteral("The table %1 has no fields.").arg(table.Name));
+        badDefinition(QCoreApplication::translate("StoreError", "The table %1 has no fields.")
+                          .arg(table.Name));
     if (TableInfo::read(*m_connection, table.Name))
-        badDefinition(QStringLiteral("The table %1 already exists.").arg(table.Name));
+        badDefinition(QCoreApplication::translate("StoreError", "The table %1 already exists.")
+                          .arg(table.Name));
 
     QStringList columns;
     QSet<QString> seen;
     for (const FieldDef& field : table.Fields) {
         if (!isUsableName(field.Name))
-            badDefinition(QStringLiteral("\"%1\" cannot be the name of a field of the table %2.")
+            badDefinition(QCoreApplication::translate(
+                              "StoreError", "\"%1\" cannot be the name of a field of the table %2.")
                               .arg(field.Name, table.Name));
         if (seen.contains(field.Name.toLower()))
             badDefinition(
-                QStringLiteral("The table %1 has the field %2 twice.").arg(table.Name, field.Name));
+                QCoreApplication::translate("StoreError", "The table %1 has the field %2 twice.")
+                    .arg(table.Name, field.Name));
         seen.insert(field.Name.toLower());
         columns.append(TableInfo::quoted(field.Name) + u' ' +
                        declaredType(kindOf(table, field), field.Size));

@@ -1,5 +1,6 @@
 #include "store/DatabaseLock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -36,8 +37,8 @@ QString DatabaseLock::holder() const
     qint64 pid = 0;
     QString host, application;
     if (!m_file.getLockInfo(&pid, &host, &application))
-        return QStringLiteral("another program");
-    return QStringLiteral("process %1 on host %2").arg(pid).arg(host);
+        return QCoreApplication::translate("StoreError", "another program");
+    return QCoreApplication::translate("StoreError", "process %1 on host %2").arg(pid).arg(host);
 }
 
 } // namespace qm::store

@@ -3,6 +3,8 @@
 #include "common/DateText.h"
 #include "store/StoreError.h"
 
+#include <QCoreApplication>
+
 namespace qm::store
 {
 
@@ -96,11 +98,13 @@ private:
 
 [[noreturn]] void refuse(QStringView text, const QString& what)
 {
-    throw StoreError(kErrBadCriterion, QStringLiteral("The text \"%1\" cannot be used as %2. "
-                                                      "Only a table name, a comparison "
-                                                      "\"field = #date#\" or \"select * from table "
-                                                      "where field = #date#\" is understood.")
-                                           .arg(text.toString(), what));
+    throw StoreError(kErrBadCriterion,
+                     QCoreApplication::translate("StoreError",
+                                                 "The text \"%1\" cannot be used as %2. "
+                                                 "Only a table name, a comparison "
+                                                 "\"field = #date#\" or \"select * from table "
+                                                 "where field = #date#\" is understood.")
+                         .arg(text.toString(), what));
 }
 
 std::optional<DateCriterion> readCriterion(Reader& reader, QStringView text, const QString& what)
@@ -113,9 +117,11 @@ std::optional<DateCriterion> readCriterion(Reader& reader, QStringView text, con
         return std::nullopt;
     const std::optional<QString> value = datetext::canonical(*literal);
     if (!value)
-        throw StoreError(kErrNotADate,
-                         QStringLiteral("The text \"%1\" cannot be used as %2: \"%3\" is no date.")
-                             .arg(text.toString(), what, *literal));
+        throw StoreError(
+            kErrNotADate,
+            QCoreApplication::translate("StoreError",
+                                        "The text \"%1\" cannot be used as %2: \"%3\" is no date.")
+                .arg(text.toString(), what, *literal));
     return DateCriterion{*field, *literal, *value};
 }
 
@@ -123,7 +129,7 @@ std::optional<DateCriterion> readCriterion(Reader& reader, QStringView text, con
 
 RecordSourceText RecordSourceText::parse(QStringView text)
 {
-    const QString what = QStringLiteral("a record source");
+    const QString what = QCoreApplication::translate("StoreError", "a record source");
     Reader reader(text);
     RecordSourceText source;
     if (reader.word(u"select")) {
@@ -147,7 +153,7 @@ RecordSourceText RecordSourceText::parse(QStringView text)
 
 DateCriterion RecordSourceText::parseCriterion(QStringView text)
 {
-    const QString what = QStringLiteral("a criterion");
+    const QString what = QCoreApplication::translate("StoreError", "a criterion");
     Reader reader(text);
     std::optional<DateCriterion> criterion = readCriterion(reader, text, what);
     if (!criterion)

@@ -8,6 +8,7 @@
 #include "store/StoreError.h"
 #include "store/TableInfo.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QHash>
@@ -223,10 +224,12 @@ struct Recordset::Impl {
     {
         readIfUnread();
         if (position != Position::OnRow)
-            throw StoreError(kErrNoCurrentRow,
-                             QStringLiteral("There is no current row in the table %1 of the file "
+            throw StoreError(
+                kErrNoCurrentRow,
+                QCoreApplication::translate("StoreError",
+                                            "There is no current row in the table %1 of the file "
                                             "%2.")
-                                 .arg(table.name(), fileText(*connection)));
+                    .arg(table.name(), fileText(*connection)));
         return pos;
     }
 
@@ -248,7 +251,8 @@ struct Recordset::Impl {
                 recent.append({name, *index});
         } else
             throw StoreError(kErrFieldMissing,
-                             QStringLiteral("The table %1 of the file %2 has no field \"%3\".")
+                             QCoreApplication::translate(
+                                 "StoreError", "The table %1 of the file %2 has no field \"%3\".")
                                  .arg(table.name(), fileText(*connection), name));
         return *index;
     }
@@ -265,10 +269,12 @@ struct Recordset::Impl {
                 .arg(TableInfo::quoted(table.fields()[index].name), quotedTable)));
         select->bind(1, rowid);
         if (!select->step())
-            throw StoreError(kErrNoCurrentRow,
-                             QStringLiteral("The current row of the table %1 of the file %2 is no "
+            throw StoreError(
+                kErrNoCurrentRow,
+                QCoreApplication::translate("StoreError",
+                                            "The current row of the table %1 of the file %2 is no "
                                             "longer there.")
-                                 .arg(table.name(), fileText(*connection)));
+                    .arg(table.name(), fileText(*connection)));
         return select->value(0);
     }
 
@@ -306,8 +312,9 @@ struct Recordset::Impl {
             const std::optional<QString> canonical = datetext::canonical(text);
             if (!canonical)
                 throw StoreError(kErrNotADate,
-                                 QStringLiteral("The value \"%1\" for the field %2 of the table "
-                                                "%3 is no date.")
+                                 QCoreApplication::translate(
+                                     "StoreError", "The value \"%1\" for the field %2 of the table "
+                                                   "%3 is no date.")
                                      .arg(text, field.name, table.name()));
             return *canonical;
         }
@@ -315,12 +322,14 @@ struct Recordset::Impl {
             const QString text = value.toString();
             const qsizetype length = characterCount(text);
             if (length > field.size)
-                throw StoreError(kErrTextTooLong,
-                                 QStringLiteral("The text for the field %1 of the table %2 is %3 "
+                throw StoreError(
+                    kErrTextTooLong,
+                    QCoreApplication::translate("StoreError",
+                                                "The text for the field %1 of the table %2 is %3 "
                                                 "characters long; the field holds at most %4.")
-                                     .arg(field.name, table.name())
-                                     .arg(length)
-                                     .arg(field.size));
+                        .arg(field.name, table.name())
+                        .arg(length)
+                        .arg(field.size));
             return text;
         }
         case FieldKind::Memo:
@@ -390,8 +399,9 @@ struct Recordset::Impl {
             update->step();
             if (sqlite3_changes(connection->handle()) == 0)
                 throw StoreError(kErrNoCurrentRow,
-                                 QStringLiteral("The row being changed in the table %1 of the "
-                                                "file %2 is no longer there.")
+                                 QCoreApplication::translate(
+                                     "StoreError", "The row being changed in the table %1 of the "
+                                                   "file %2 is no longer there.")
                                      .arg(table.name(), fileText(*connection)));
         });
     }
@@ -416,8 +426,10 @@ void Recordset::close()
 Recordset::Impl* Recordset::d() const
 {
     if (!m_impl)
-        throw StoreError(kErrNoRecordset,
-                         QStringLiteral("The rows are closed: the data source was unloaded or its "
+        throw StoreError(
+            kErrNoRecordset,
+            QCoreApplication::translate("StoreError",
+                                        "The rows are closed: the data source was unloaded or its "
                                         "last refresh failed."));
     return m_impl.get();
 }
@@ -474,10 +486,12 @@ void Recordset::FindFirst(const QString& criterion)
     const DateCriterion parsed = RecordSourceText::parseCriterion(criterion);
     const int index = d()->fieldIndex(parsed.field);
     if (d()->table.fields()[index].kind != FieldKind::Date)
-        throw StoreError(kErrNotADateField,
-                         QStringLiteral("The criterion \"%1\" compares the field %2 of the table "
+        throw StoreError(
+            kErrNotADateField,
+            QCoreApplication::translate("StoreError",
+                                        "The criterion \"%1\" compares the field %2 of the table "
                                         "%3 with a date, but the field holds no dates.")
-                             .arg(criterion, d()->table.fields()[index].name, d()->table.name()));
+                .arg(criterion, d()->table.fields()[index].name, d()->table.name()));
     d()->dropEdit();
     StatementUse select(d()->connection->prepared(
         QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3%4 = ?1 ORDER BY rowid LIMIT 1")
@@ -511,8 +525,9 @@ void Recordset::Update()
 {
     if (d()->mode == Impl::Mode::None)
         throw StoreError(kErrNoEditOpen,
-                         QStringLiteral("Nothing to store in the table %1: no new row or change "
-                                        "was begun.")
+                         QCoreApplication::translate(
+                             "StoreError", "Nothing to store in the table %1: no new row or change "
+                                           "was begun.")
                              .arg(d()->table.name()));
     qint64 rowid = d()->editRowid;
     if (d()->mode == Impl::Mode::Add) {
@@ -530,10 +545,12 @@ void Recordset::Update()
 void Recordset::CancelUpdate()
 {
     if (d()->mode == Impl::Mode::None)
-        throw StoreError(kErrNoEditOpen,
-                         QStringLiteral("Nothing to cancel in the table %1: no new row or change "
+        throw StoreError(
+            kErrNoEditOpen,
+            QCoreApplication::translate("StoreError",
+                                        "Nothing to cancel in the table %1: no new row or change "
                                         "was begun.")
-                             .arg(d()->table.name()));
+                .arg(d()->table.name()));
     d()->dropEdit();
 }
 
@@ -585,10 +602,12 @@ void Recordset::setField(const QString& name, const QVariant& v)
 {
     const int index = d()->fieldIndex(name);
     if (d()->mode == Impl::Mode::None)
-        throw StoreError(kErrNoEditOpen,
-                         QStringLiteral("The field %1 of the table %2 cannot be set: no new row or "
+        throw StoreError(
+            kErrNoEditOpen,
+            QCoreApplication::translate("StoreError",
+                                        "The field %1 of the table %2 cannot be set: no new row or "
                                         "change was begun.")
-                             .arg(d()->table.fields()[index].name, d()->table.name()));
+                .arg(d()->table.fields()[index].name, d()->table.name()));
     d()->editValues[index] = d()->input(index, v);
     d()->changed[index] = true;
 }

@@ -4,6 +4,7 @@
 #include "store/StatementUse.h"
 #include "store/StoreError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <QRegularExpression>
@@ -100,14 +101,16 @@ void TableInfo::checkUsable(Connection& connection, const TableInfo& info)
     // trigger would run commands of the file's own with every change the program makes.
     auto refuse = [&](const QString& why) {
         throw StoreError(kErrUnusableTable,
-                         QStringLiteral("The table %1 of the file %2 cannot be used: %3.")
+                         QCoreApplication::translate(
+                             "StoreError", "The table %1 of the file %2 cannot be used: %3.")
                              .arg(info.name(), QDir::toNativeSeparators(connection.path()), why));
     };
     for (const Field& field : info.fields()) {
         for (const QStringView reserved : {u"rowid", u"_rowid_", u"oid"}) {
             if (reserved.compare(field.name, Qt::CaseInsensitive) == 0)
-                refuse(QStringLiteral("it has a field named \"%1\", a name the database engine "
-                                      "keeps for the number of each row")
+                refuse(QCoreApplication::translate(
+                           "StoreError", "it has a field named \"%1\", a name the database engine "
+                                         "keeps for the number of each row")
                            .arg(field.name));
         }
     }
@@ -116,15 +119,16 @@ void TableInfo::checkUsable(Connection& connection, const TableInfo& info)
             QStringLiteral("SELECT wr FROM pragma_table_list(?1) WHERE schema = 'main'")));
         list->bind(1, info.name());
         if (list->step() && list->integer(0) != 0)
-            refuse(QStringLiteral("its rows have no row numbers"));
+            refuse(QCoreApplication::translate("StoreError", "its rows have no row numbers"));
     }
     StatementUse triggers(connection.prepared(
         QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND "
                        "tbl_name = ?1 COLLATE NOCASE")));
     triggers->bind(1, info.name());
     if (triggers->step() && triggers->integer(0) != 0)
-        refuse(QStringLiteral("it has triggers, commands stored in the file that would run with "
-                              "every change"));
+        refuse(QCoreApplication::translate(
+            "StoreError", "it has triggers, commands stored in the file that would run with "
+                          "every change"));
 }
 
 std::optional<int> TableInfo::indexOf(QStringView name) const

@@ -3,8 +3,11 @@
 #include "calendar/widgets/DayMarkMap.h"
 #include "calendar/widgets/DayStyleMap.h"
 #include "calendar/widgets/StyleSetList.h"
+#include "calendar/widgets/ViewPalette.h"
+#include "common/Category.h"
 #include "common/DateText.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,13 +22,6 @@ namespace
 // Row 0 holds the headings, rows 1..6 the weeks.
 constexpr int kRows = MonthGrid::kWeeks + 1;
 
-QColor blend(const QColor& a, const QColor& b, double t)
-{
-    return QColor::fromRgbF(float(a.redF() * (1 - t) + b.redF() * t),
-                            float(a.greenF() * (1 - t) + b.greenF() * t),
-                            float(a.blueF() * (1 - t) + b.blueF() * t));
-}
-
 bool isDark(const QColor& c)
 {
     return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF() < 0.5;
@@ -37,9 +33,7 @@ QColor markColourOn(const QColor& background, const QColor& wanted)
 {
     if (MonthGrid::contrast(wanted, background) >= 3.0)
         return wanted;
-    return MonthGrid::contrast(Qt::black, background) >= MonthGrid::contrast(Qt::white, background)
-               ? QColor(Qt::black)
-               : QColor(Qt::white);
+    return ViewPalette::inkOn(background);
 }
 
 // Where the ink of a day's number lies, centred in its cell.
@@ -122,31 +116,25 @@ QDate MonthGrid::dayAt(QPoint pos) const
 
 double MonthGrid::contrast(const QColor& a, const QColor& b)
 {
-    auto luminance = [](const QColor& c) {
-        auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+    return ViewPalette::contrast(a, b);
 }
 
 QString MonthGrid::describe(QDate day, const QString& styleName, bool selected, DayMark mark)
 {
     QString text = datetext::longDate(day);
-    if (!styleName.isEmpty())
-        text += QStringLiteral(", ") + styleName;
+    if (!styleName.isEmpty()) {
+        const Category* category = categoryNamed(styleName);
+        text += QStringLiteral(", ") + (category ? category->caption() : styleName);
+    }
     if (mark.note)
-        text += QStringLiteral(", note");
+        text += QCoreApplication::translate("MonthGrid", ", note");
     if (mark.appointments == 1)
-        text += QStringLiteral(", 1 appointment");
+        text += QCoreApplication::translate("MonthGrid", ", 1 appointment");
     else if (mark.appointments > 1)
-        text += QStringLiteral(", %1 appointments").arg(mark.appointments);
+        text +=
+            QCoreApplication::translate("MonthGrid", ", %1 appointments").arg(mark.appointments);
     if (selected)
-        text += QStringLiteral(", selected");
+        text += QCoreApplication::translate("MonthGrid", ", selected");
     return text;
 }
 
@@ -165,11 +153,13 @@ const QStaticText& MonthGrid::DayNumbers::of(const QFont& wanted, int number)
 
 void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) const
 {
-    const QColor base(Qt::white);
-    const QColor ink(Qt::black);
-    const QColor dimInk(150, 150, 150);
-    const QColor gridLine(210, 210, 210);
-    const QColor selectionInk(0, 0, 128);
+    // The desktop's paper and ink (light or dark); the categories keep their own colours.
+    const ViewPalette colours(look.paper, look.ink);
+    const QColor base = colours.paper();
+    const QColor ink = colours.ink();
+    const QColor dimInk = colours.shade(0.41);
+    const QColor gridLine = colours.shade(0.82);
+    const QColor selectionInk = markColourOn(base, QColor(0, 0, 128));
     const QColor todayInk(200, 0, 0);
 
     painter.save();
@@ -179,7 +169,7 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
     painter.setPen(ink);
     for (int column = 0; column < kDays; ++column) {
         const QRect r = headingRect(column);
-        painter.fillRect(r, QColor(236, 236, 236));
+        painter.fillRect(r, colours.shade(0.925));
         painter.drawText(r, Qt::AlignCenter, look.headings.value(column));
     }
 
@@ -204,13 +194,16 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
         QColor back = base;
         if (state.styles && state.styleSets) {
             if (const auto colour = state.styleSets->colourOf(state.styles->styleOf(day)))
-                back = own ? *colour : blend(*colour, base, 0.55);
+                back = own ? *colour : ViewPalette::blend(*colour, base, 0.55);
         }
         if (back != base)
             painter.fillRect(cell.rect, back);
         cell.background = back;
         cell.selected = own && state.isSelected && state.isSelected(day);
-        cell.text = own ? (isDark(back) ? QColor(Qt::white) : ink) : dimInk;
+        cell.text = !own           ? dimInk
+                    : back == base ? ink
+                    : isDark(back) ? QColor(Qt::white)
+                                   : QColor(Qt::black);
         cell.bold = cell.selected;
         outlines.append(cell.rect);
     }
@@ -299,7 +292,7 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
             const QRect inner = r.adjusted(inset, inset, -inset, -inset);
             const QRect number = numberRect(cell);
             const bool fits = inner.adjusted(1, 1, -1, -1).contains(number);
-            painter.setPen(QPen(ink, 1, Qt::DotLine));
+            painter.setPen(QPen(cell.text, 1, Qt::DotLine));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(fits ? inner : r.adjusted(-1, -1, 0, 0));
         }
@@ -332,8 +325,9 @@ void MonthGrid::paintMarks(QPainter& painter, const State& state, const Cell& ce
                                : QString();
     if (mark.isEmpty() && letter.isEmpty())
         return;
-    const QColor ink(Qt::black);
-    const QColor edge(Qt::white);
+    // Black marks with white edges, or white ones with black edges on a dark day.
+    const QColor ink = ViewPalette::inkOn(cell.background);
+    const QColor edge = ink == QColor(Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
     const QRectF r = QRectF(cell.rect).adjusted(0, 0, 1, 1);
     const double side = qMin(r.width(), r.height());
     // Where it leaves the number free, whatever the cell's size.

@@ -51,6 +51,8 @@ public:
         int selectionFrame = 3;            // pixels of the frame around a selected day
         DayNumbers* numbers = nullptr;     // kept by the view: the day font laid out once
         DayNumbers* boldNumbers = nullptr; // ... and its bold form
+        QColor paper = Qt::white;          // the view's palette: its background ...
+        QColor ink = Qt::black;            // ... and its text
     };
     struct State {
         const DayStyleMap* styles = nullptr;

@@ -1,6 +1,8 @@
 #include "calendar/widgets/SSDay.h"
 
+#include "calendar/widgets/BandInk.h"
 #include "calendar/widgets/TaskTextLimit.h"
+#include "calendar/widgets/ViewPalette.h"
 #include "common/DateText.h"
 #include "common/Twips.h"
 
@@ -81,7 +83,7 @@ SSDay::SSDay(QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleName(QStringLiteral("Day view"));
+    setAccessibleName(tr("Day view"));
 
     m_scrollBar = new QScrollBar(Qt::Vertical, this);
     m_scrollBar->setObjectName(QStringLiteral("scrTime"));
@@ -95,16 +97,17 @@ SSDay::SSDay(QWidget* parent)
         update();
     });
 
-    m_prevDay = stepButton(this, "btnPrevDay", QStringLiteral("\u2039"),
-                           QStringLiteral("Previous day (Alt+Left)"));
-    m_nextDay = stepButton(this, "btnNextDay", QStringLiteral("\u203A"),
-                           QStringLiteral("Next day (Alt+Right)"));
+    m_prevDay =
+        stepButton(this, "btnPrevDay", QStringLiteral("\u2039"), tr("Previous day (Alt+Left)"));
+    m_nextDay =
+        stepButton(this, "btnNextDay", QStringLiteral("\u203A"), tr("Next day (Alt+Right)"));
+    BandInk::keep(this, {m_prevDay, m_nextDay});
     connect(m_prevDay, &QToolButton::clicked, this, [this] { Q_EMIT dayStepRequested(-1); });
     connect(m_nextDay, &QToolButton::clicked, this, [this] { Q_EMIT dayStepRequested(1); });
 
     m_editor = new QLineEdit(this);
     m_editor->setObjectName(QStringLiteral("txtTask"));
-    m_editor->setAccessibleName(QStringLiteral("Appointment text"));
+    m_editor->setAccessibleName(tr("Appointment text"));
     m_textLimit = new TaskTextLimit(m_editor, kMaxTextLength);
     m_editor->setFrame(true);
     m_editor->hide();
@@ -397,16 +400,18 @@ void SSDay::paintEvent(QPaintEvent*)
     painter.setPen(palette().windowText().color());
     // The caption follows the buttons to the previous and the next day.
     const int captionLeft = m_nextDay->geometry().right() + 8;
-    painter.drawText(header.adjusted(captionLeft, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(m_caption, Qt::ElideRight,
-                                                      width() - captionLeft - 8));
+    painter.drawText(
+        header.adjusted(captionLeft, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
+        painter.fontMetrics().elidedText(m_caption, Qt::ElideRight, width() - captionLeft - 8));
 
     const QRect area = scheduleRect();
-    painter.fillRect(area, Qt::white);
+    // The desktop's paper and ink, light or dark.
+    const ViewPalette colours(palette());
+    painter.fillRect(area, colours.paper());
     painter.setClipRect(area);
     const int timeWidth = fontMetrics().horizontalAdvance(u"00:00"_s) + 14;
-    const QColor hourLine(190, 190, 190);
-    const QColor halfLine(225, 225, 225);
+    const QColor hourLine = colours.shade(0.745);
+    const QColor halfLine = colours.shade(0.88);
     const int top = qMin(m_topSlot, kSlotCount - visibleSlots());
     const int last = qMin(kSlotCount, top + visibleSlots() + 1);
     painter.setFont(font());
@@ -415,16 +420,18 @@ void SSDay::paintEvent(QPaintEvent*)
                         slotHeight());
         const bool hour = slot % 2 == 0;
         painter.fillRect(QRect(row.left(), row.top(), timeWidth, row.height()),
-                         QColor(240, 240, 240));
+                         colours.shade(0.94));
         if (slot == m_cursorSlot)
-            painter.fillRect(row.adjusted(timeWidth, 0, 0, 0), QColor(225, 235, 250));
+            painter.fillRect(
+                row.adjusted(timeWidth, 0, 0, 0),
+                ViewPalette::blend(palette().color(QPalette::Highlight), colours.paper(), 0.8));
         painter.setPen(hour ? hourLine : halfLine);
         painter.drawLine(row.topLeft(), row.topRight());
-        painter.setPen(hour ? palette().windowText().color() : QColor(120, 120, 120));
+        painter.setPen(hour ? colours.ink() : colours.shade(0.53));
         painter.drawText(QRect(row.left(), row.top(), timeWidth - 6, row.height()),
                          Qt::AlignRight | Qt::AlignVCenter, timeFromMinutes(slot * kSlotMinutes));
         if (slot == m_cursorSlot && hasFocus() && m_currentTask < 0) {
-            painter.setPen(QPen(palette().windowText().color(), 1, Qt::DotLine));
+            painter.setPen(QPen(colours.ink(), 1, Qt::DotLine));
             painter.drawRect(row.adjusted(timeWidth + 1, 1, -2, -2));
         }
     }

@@ -1,7 +1,9 @@
 #include "calendar/widgets/SSMonth.h"
 
+#include "calendar/widgets/BandInk.h"
 #include "calendar/widgets/DayKeys.h"
 #include "calendar/widgets/MonthGrid.h"
+#include "calendar/widgets/ViewPalette.h"
 #include "common/DateText.h"
 #include "common/Platform.h"
 #include "common/Twips.h"
@@ -86,15 +88,16 @@ SSMonth::SSMonth(QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleName(QStringLiteral("Month view"));
+    setAccessibleName(tr("Month view"));
     m_prevYear = navigationButton(this, "btnPrevYear", QStringLiteral("\u00AB"),
-                                  QStringLiteral("Previous year (Ctrl+Page Up)"));
+                                  tr("Previous year (Ctrl+Page Up)"));
     m_prevMonth = navigationButton(this, "btnPrevMonth", QStringLiteral("\u2039"),
-                                   QStringLiteral("Previous month (Page Up)"));
+                                   tr("Previous month (Page Up)"));
     m_nextMonth = navigationButton(this, "btnNextMonth", QStringLiteral("\u203A"),
-                                   QStringLiteral("Next month (Page Down)"));
+                                   tr("Next month (Page Down)"));
     m_nextYear = navigationButton(this, "btnNextYear", QStringLiteral("\u00BB"),
-                                  QStringLiteral("Next year (Ctrl+Page Down)"));
+                                  tr("Next year (Ctrl+Page Down)"));
+    BandInk::keep(this, {m_prevYear, m_prevMonth, m_nextMonth, m_nextYear});
     connect(m_prevYear, &QToolButton::clicked, this, [this] { moveTo(m_current.addYears(-1)); });
     connect(m_prevMonth, &QToolButton::clicked, this, [this] { moveTo(m_current.addMonths(-1)); });
     connect(m_nextMonth, &QToolButton::clicked, this, [this] { moveTo(m_current.addMonths(1)); });
@@ -194,10 +197,8 @@ void SSMonth::paintEvent(QPaintEvent*)
 
     // Larger than designed, the numbers grow with the cells.
     const QSize designed = sizeHint();
-    const double growth = qBound(1.0,
-                                 qMin(double(width()) / designed.width(),
-                                      double(height()) / designed.height()),
-                                 2.5);
+    const double growth = qBound(
+        1.0, qMin(double(width()) / designed.width(), double(height()) / designed.height()), 2.5);
     MonthGrid::Look look;
     look.dayFont = font();
     look.dayFont.setPointSizeF(font().pointSizeF() * 1.15 * growth);
@@ -210,6 +211,9 @@ void SSMonth::paintEvent(QPaintEvent*)
 
     look.numbers = &m_numbers;
     look.boldNumbers = &m_boldNumbers;
+    const ViewPalette colours(palette());
+    look.paper = colours.paper();
+    look.ink = colours.ink();
 
     MonthGrid::State state;
     state.styles = &m_styles;
@@ -372,11 +376,10 @@ bool SSMonth::event(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const QDate day = dayAt(help->pos());
         if (day.isValid())
-            QToolTip::showText(
-                help->globalPos(),
-                MonthGrid::describe(day, m_styles.styleOf(day), m_selected.contains(day),
-                                    m_marks.markOf(day)),
-                this);
+            QToolTip::showText(help->globalPos(),
+                               MonthGrid::describe(day, m_styles.styleOf(day),
+                                                   m_selected.contains(day), m_marks.markOf(day)),
+                               this);
         else
             QToolTip::hideText();
         return true;

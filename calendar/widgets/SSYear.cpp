@@ -1,7 +1,9 @@
 #include "calendar/widgets/SSYear.h"
 
+#include "calendar/widgets/BandInk.h"
 #include "calendar/widgets/DayKeys.h"
 #include "calendar/widgets/MonthGrid.h"
+#include "calendar/widgets/ViewPalette.h"
 #include "common/DateText.h"
 #include "common/Platform.h"
 #include "common/Twips.h"
@@ -64,7 +66,7 @@ SSYear::SSYear(QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleName(QStringLiteral("Year view"));
+    setAccessibleName(tr("Year view"));
     const char* captions[] = {"", "S", "M", "T", "W", "T", "F", "S"};
     for (std::size_t i = 0; i < m_headings.size(); ++i)
         m_headings[i] = std::make_unique<WeekdayHeading>(QString::fromLatin1(captions[i]),
@@ -72,9 +74,10 @@ SSYear::SSYear(QWidget* parent)
     m_dayFont = font();
     m_dayFont.setPointSizeF(qMax(6.0, font().pointSizeF() - 2));
     m_prevYear = navigationButton(this, "btnPrevYear", QStringLiteral("\u00AB"),
-                                  QStringLiteral("Previous year (Ctrl+Page Up)"));
+                                  tr("Previous year (Ctrl+Page Up)"));
     m_nextYear = navigationButton(this, "btnNextYear", QStringLiteral("\u00BB"),
-                                  QStringLiteral("Next year (Ctrl+Page Down)"));
+                                  tr("Next year (Ctrl+Page Down)"));
+    BandInk::keep(this, {m_prevYear, m_nextYear});
     connect(m_prevYear, &QToolButton::clicked, this, [this] { moveTo(m_current.addYears(-1)); });
     connect(m_nextYear, &QToolButton::clicked, this, [this] { moveTo(m_current.addYears(1)); });
     m_current = clampToRange(platform().today());
@@ -138,9 +141,8 @@ QSize SSYear::minimumSizeHint() const
 double SSYear::growth() const
 {
     const QSize designed = sizeHint();
-    return qBound(1.0,
-                  qMin(double(width()) / designed.width(), double(height()) / designed.height()),
-                  4.0);
+    return qBound(
+        1.0, qMin(double(width()) / designed.width(), double(height()) / designed.height()), 4.0);
 }
 
 QFont SSYear::grown(QFont font) const
@@ -244,6 +246,9 @@ void SSYear::paintEvent(QPaintEvent* event)
 
     look.numbers = &m_numbers;
     look.boldNumbers = &m_boldNumbers;
+    const ViewPalette colours(palette());
+    look.paper = colours.paper();
+    look.ink = colours.ink();
 
     MonthGrid::State state;
     state.styles = &m_styles;
@@ -354,8 +359,8 @@ void SSYear::focusOutEvent(QFocusEvent* event)
 
 void SSYear::updateAccessibleText()
 {
-    setAccessibleDescription(
-        MonthGrid::describe(m_current, m_styles.styleOf(m_current), true, m_marks.markOf(m_current)));
+    setAccessibleDescription(MonthGrid::describe(m_current, m_styles.styleOf(m_current), true,
+                                                 m_marks.markOf(m_current)));
 }
 
 bool SSYear::event(QEvent* event)

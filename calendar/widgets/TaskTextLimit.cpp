@@ -1,5 +1,6 @@
 #include "calendar/widgets/TaskTextLimit.h"
 
+#include "calendar/widgets/ViewPalette.h"
 #include "common/Platform.h"
 
 #include <QEvent>
@@ -73,10 +74,11 @@ void TaskTextLimit::refused()
     platform().Beep();
     // One character more is a key at the limit; more at once is a paste, told in words.
     m_refusal = m_attempted - m_count > 1
-                    ? u"An appointment holds at most %1 characters; this text would make it %2. "
-                      u"Nothing was pasted."_s.arg(m_limit)
+                    ? tr("An appointment holds at most %1 characters; this text would make it %2. "
+                         "Nothing was pasted.")
+                          .arg(m_limit)
                           .arg(m_attempted)
-                    : u"An appointment holds at most %1 characters."_s.arg(m_limit);
+                    : tr("An appointment holds at most %1 characters.").arg(m_limit);
     m_attempted = 0;
     updateCounter();
     if (m_field->isVisible())
@@ -87,8 +89,12 @@ void TaskTextLimit::updateCounter()
 {
     m_counter->setText(u"%1/%2"_s.arg(m_count).arg(m_limit));
     const bool full = m_count >= m_limit || !m_refusal.isEmpty();
-    m_counter->setStyleSheet(full ? u"color: #b00000; font-weight: bold;"_s
-                                  : u"color: #707070; font-weight: normal;"_s);
+    // On the field's own paper, light or dark: a dimmed count, and a red one that still reads.
+    const ViewPalette colours(m_field->palette());
+    const QColor red = colours.darkPaper() ? QColor(255, 120, 120) : QColor(176, 0, 0);
+    m_counter->setStyleSheet(
+        (full ? u"color: %1; font-weight: bold;"_s : u"color: %1; font-weight: normal;"_s)
+            .arg((full ? red : colours.shade(0.45)).name()));
     m_counter->setToolTip(m_refusal);
     QFont small = m_field->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -52,6 +53,9 @@ inline void PrintTo(const MasterRow& row, std::ostream* out)
     };
     *out << "{" << text(row.date) << ", " << text(row.notes) << ", " << text(row.styleSet) << "}";
 }
+
+// The colours of a dark desktop theme, for the windows as a dark desktop shows them.
+QPalette darkDesktopPalette();
 
 } // namespace qm::test
 

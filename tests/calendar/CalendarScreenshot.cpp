@@ -12,6 +12,8 @@
 //   docs/calendar-window.png docs
 //   QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x1600x24"
 //   build/tests/calendar/calendar_screenshot /tmp/window@2x.png docs
+// With QM_SCREENSHOT_DARK=1 the window is shown as on a desktop with a dark palette
+// (docs/calendar-window-dark.png).
 #include "calendar/CalendarSearch.h"
 #include "calendar/MarkAsGroup.h"
 #include "calendar/frmCalendar.h"
@@ -39,6 +41,9 @@ using namespace Qt::StringLiterals;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // QM_SCREENSHOT_DARK=1: as on a desktop with a dark palette.
+    if (qEnvironmentVariableIntValue("QM_SCREENSHOT_DARK") == 1)
+        QApplication::setPalette(qm::test::darkDesktopPalette());
     if (argc < 2) {
         std::fprintf(stderr, "usage: calendar_screenshot <picture.png> [<close-up folder>]\n");
         return 2;
