@@ -103,8 +103,9 @@ void BM_MasterPass(benchmark::State& state)
                    },
                .floor =
                    [&] {
-                       sqlite3_stmt* select =
-                           plain.get("SELECT Date, StyleSet FROM Master ORDER BY rowid");
+                       // The same rows in no order, so SQLite may read them from whichever
+                       // index holds both fields, as the program's pass does.
+                       sqlite3_stmt* select = plain.get("SELECT Date, StyleSet, rowid FROM Master");
                        qsizetype bytes = 0;
                        while (sqlite3_step(select) == SQLITE_ROW)
                            bytes +=

@@ -288,3 +288,55 @@ TEST_F(ForeignFiles, DiaryThatCannotBeUsedIsNamedInTheMessage)
 }
 
 } // namespace
+
+// The calendars of a public iCalendar library's own tests, as Debian installs them with it
+// (python3-icalendar, BSD-2-clause, see /usr/share/doc/python3-icalendar/copyright): files other
+// people wrote, read as they stand. Each imports once or is refused whole.
+constexpr auto kLibraryCalendars = "/usr/lib/python3/dist-packages/icalendar/tests";
+
+TEST_F(ForeignFiles, CalendarsOfAPublicLibrarysTestsImportOnceOrAreRefusedWhole)
+{
+    const QStringList files =
+        QDir(QString::fromUtf8(kLibraryCalendars)).entryList({u"*.ics"_s}, QDir::Files);
+    ASSERT_GE(files.size(), 5) << "python3-icalendar is installed by scripts/install-deps.sh";
+    int n = 0;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString path = QDir(QString::fromUtf8(kLibraryCalendars)).filePath(file);
+        qm::test::Diary diary(dir.file(u"L%1.mdb"_s.arg(++n)));
+        const QByteArray before = bytesOf(diary.path());
+        const ex::ImportSummary summary = ex::importCalendar(diary.path(), path, berlin());
+        if (!summary.ok) {
+            EXPECT_FALSE(summary.text().isEmpty());
+            EXPECT_EQ(bytesOf(diary.path()), before);
+            continue;
+        }
+        const QList<AppointmentRow> appointments = diary.appointments();
+        QStringList rows;
+        for (const AppointmentRow& row : appointments)
+            rows.append(row.day + u' ' + row.begin + u'-' + row.end + u' ' + row.desc);
+        // What two of them hold, on the diary's clock (Berlin).
+        if (file == u"encoding.ics"_s) {
+            EXPECT_EQ(rows, QStringList{u"2010-10-10 12:00-14:00 Non-ASCII Test: ÄÖÜ äöü €"_s});
+        }
+        if (file == u"recurrence.ics"_s) {
+            // A weekly series with five dates taken out; its title cut to the 50 characters an
+            // appointment holds.
+            const QString weekly = u" 10:00-18:00 A Recurring event with multiple exdates, one per "
+                                   u"\u2026"_s;
+            const auto has = [&](const QString& day) {
+                return rows.contains(day + weekly);
+            };
+            EXPECT_TRUE(has(u"2012-03-27"_s)) << rows.join(u'\n').toStdString();
+            EXPECT_TRUE(has(u"2012-06-26"_s));
+            EXPECT_FALSE(has(u"2012-04-03"_s)) << "an excluded date";
+            EXPECT_FALSE(has(u"2012-05-29"_s)) << "an excluded date";
+        }
+        const QList<DayRow> days = diary.days();
+        const ex::ImportSummary again = ex::importCalendar(diary.path(), path, berlin());
+        EXPECT_EQ(again.appointmentsAdded + again.noteTextsAdded + again.categoriesSet, 0)
+            << again.text().toStdString();
+        EXPECT_EQ(diary.appointments(), appointments);
+        EXPECT_EQ(diary.days(), days);
+    }
+}
