@@ -1,6 +1,7 @@
 #include "calendar/widgets/SSDay.h"
 
 #include "calendar/widgets/BandInk.h"
+#include "calendar/widgets/StepButton.h"
 #include "calendar/widgets/TaskTextLimit.h"
 #include "calendar/widgets/ViewPalette.h"
 #include "common/DateText.h"
@@ -51,20 +52,6 @@ QString timeFromMinutes(int minutes)
     if (minutes >= kDayMinutes)
         minutes = kLastMinute;
     return datetext::timeText(QTime(minutes / 60, minutes % 60));
-}
-
-QToolButton* stepButton(QWidget* parent, const char* name, const QString& text,
-                        const QString& accessibleName)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(text);
-    button->setAccessibleName(accessibleName);
-    button->setToolTip(accessibleName);
-    button->setAutoRaise(true);
-    // Alt+Left and Alt+Right do what the buttons do, so the buttons take no focus of their own.
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
 }
 
 // Alt+Left or Alt+Right: the day before or after; 0 for any other key.

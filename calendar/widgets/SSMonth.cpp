@@ -3,6 +3,7 @@
 #include "calendar/widgets/BandInk.h"
 #include "calendar/widgets/DayKeys.h"
 #include "calendar/widgets/MonthGrid.h"
+#include "calendar/widgets/StepButton.h"
 #include "calendar/widgets/ViewPalette.h"
 #include "common/DateText.h"
 #include "common/Platform.h"
@@ -54,20 +55,6 @@ int buttonCode(Qt::MouseButton button)
     }
 }
 
-QToolButton* navigationButton(QWidget* parent, const char* name, const QString& text,
-                              const QString& accessibleName)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(text);
-    button->setAccessibleName(accessibleName);
-    button->setToolTip(accessibleName);
-    button->setAutoRaise(true);
-    // The keys of the view do what the buttons do, so the buttons take no focus of their own.
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 } // namespace
 
 SSMonth::SSMonth(QWidget* parent)
@@ -89,14 +76,14 @@ SSMonth::SSMonth(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(tr("Month view"));
-    m_prevYear = navigationButton(this, "btnPrevYear", QStringLiteral("\u00AB"),
-                                  tr("Previous year (Ctrl+Page Up)"));
-    m_prevMonth = navigationButton(this, "btnPrevMonth", QStringLiteral("\u2039"),
-                                   tr("Previous month (Page Up)"));
-    m_nextMonth = navigationButton(this, "btnNextMonth", QStringLiteral("\u203A"),
-                                   tr("Next month (Page Down)"));
-    m_nextYear = navigationButton(this, "btnNextYear", QStringLiteral("\u00BB"),
-                                  tr("Next year (Ctrl+Page Down)"));
+    m_prevYear = stepButton(this, "btnPrevYear", QStringLiteral("\u00AB"),
+                            tr("Previous year (Ctrl+Page Up)"));
+    m_prevMonth =
+        stepButton(this, "btnPrevMonth", QStringLiteral("\u2039"), tr("Previous month (Page Up)"));
+    m_nextMonth =
+        stepButton(this, "btnNextMonth", QStringLiteral("\u203A"), tr("Next month (Page Down)"));
+    m_nextYear =
+        stepButton(this, "btnNextYear", QStringLiteral("\u00BB"), tr("Next year (Ctrl+Page Down)"));
     BandInk::keep(this, {m_prevYear, m_prevMonth, m_nextMonth, m_nextYear});
     connect(m_prevYear, &QToolButton::clicked, this, [this] { moveTo(m_current.addYears(-1)); });
     connect(m_prevMonth, &QToolButton::clicked, this, [this] { moveTo(m_current.addMonths(-1)); });

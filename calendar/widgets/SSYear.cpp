@@ -3,6 +3,7 @@
 #include "calendar/widgets/BandInk.h"
 #include "calendar/widgets/DayKeys.h"
 #include "calendar/widgets/MonthGrid.h"
+#include "calendar/widgets/StepButton.h"
 #include "calendar/widgets/ViewPalette.h"
 #include "common/DateText.h"
 #include "common/Platform.h"
@@ -36,19 +37,6 @@ bool inRange(QDate day)
     return day.isValid() && day >= datetext::firstDay() && day <= datetext::lastDay();
 }
 
-QToolButton* navigationButton(QWidget* parent, const char* name, const QString& text,
-                              const QString& accessibleName)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(text);
-    button->setAccessibleName(accessibleName);
-    button->setToolTip(accessibleName);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 } // namespace
 
 SSYear::SSYear(QWidget* parent)
@@ -73,10 +61,10 @@ SSYear::SSYear(QWidget* parent)
                                                          [this] { update(); });
     m_dayFont = font();
     m_dayFont.setPointSizeF(qMax(6.0, font().pointSizeF() - 2));
-    m_prevYear = navigationButton(this, "btnPrevYear", QStringLiteral("\u00AB"),
-                                  tr("Previous year (Ctrl+Page Up)"));
-    m_nextYear = navigationButton(this, "btnNextYear", QStringLiteral("\u00BB"),
-                                  tr("Next year (Ctrl+Page Down)"));
+    m_prevYear = stepButton(this, "btnPrevYear", QStringLiteral("\u00AB"),
+                            tr("Previous year (Ctrl+Page Up)"));
+    m_nextYear =
+        stepButton(this, "btnNextYear", QStringLiteral("\u00BB"), tr("Next year (Ctrl+Page Down)"));
     BandInk::keep(this, {m_prevYear, m_nextYear});
     connect(m_prevYear, &QToolButton::clicked, this, [this] { moveTo(m_current.addYears(-1)); });
     connect(m_nextYear, &QToolButton::clicked, this, [this] { moveTo(m_current.addYears(1)); });
