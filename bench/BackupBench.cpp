@@ -1,13 +1,12 @@
-// Backups of the big file (a Master row for every day from 1990 to 2100, 500,000 Appoint rows):
-// the copy through the online backup API against a plain copy of the file's bytes, measured in
-// turn in the same run; and what starting a backup costs the thread that starts it (the calendar
+// Backups of the benchmarks' diary (a Master row with a note for every day from 1990 to 2100,
+// 500,040 Appoint rows): the copy through the online backup API against a plain copy of the
+// file's bytes, measured in turn in the same run; and what starting a backup costs the thread that starts it (the calendar
 // window's, right after its first paint), the copy itself running on a thread of its own.
 //
 // Run: build-bench/bench/backup_bench --benchmark_repetitions=3
 #include "backup/BackupRunner.h"
 #include "backup/DatabaseCopy.h"
 #include "bench/BenchFiles.h"
-#include "common/DateText.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -26,54 +25,8 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-using qm::bench::bindText;
-using qm::bench::check;
-using qm::bench::exec;
-
-constexpr int kAppointRows = 500000;
 QString g_path;
 QString g_folder;
-
-void buildFile()
-{
-    qm::bench::createProgramFile(g_path);
-    sqlite3* db = nullptr;
-    check(sqlite3_open(QFile::encodeName(g_path).constData(), &db), db);
-    exec(db, "BEGIN");
-    sqlite3_stmt* insert = nullptr;
-    check(sqlite3_prepare_v2(db, "INSERT INTO Master (Date, Notes, StyleSet) VALUES (?, ?, ?)", -1,
-                             &insert, nullptr),
-          db);
-    const int days = int(qm::datetext::firstDay().daysTo(qm::datetext::lastDay())) + 1;
-    for (int i = 0; i < days; ++i) {
-        bindText(insert, 1, qm::datetext::dayText(qm::datetext::firstDay().addDays(i)));
-        bindText(insert, 2, u"A note for day %1"_s.arg(i));
-        bindText(insert, 3, u"Event"_s);
-        check(sqlite3_step(insert), db);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO Appoint (Date, BeginTime, EndTime, Desc, TagVariant) "
-                             "VALUES (?, ?, ?, ?, ?)",
-                             -1, &insert, nullptr),
-          db);
-    const QDateTime firstKey(QDate(2001, 1, 1), QTime(8, 0), Qt::UTC);
-    for (int i = 0; i < kAppointRows; ++i) {
-        bindText(
-            insert, 1,
-            qm::datetext::dayText(qm::datetext::firstDay().addDays((qint64(i) * 7919) % days)));
-        bindText(insert, 2, u"09:00"_s);
-        bindText(insert, 3, u"09:30"_s);
-        bindText(insert, 4, u"Appointment %1"_s.arg(i));
-        bindText(insert, 5, qm::datetext::dateTimeText(firstKey.addSecs(i)));
-        check(sqlite3_step(insert), db);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    exec(db, "COMMIT");
-    sqlite3_close(db);
-}
 
 double msOf(const std::function<void()>& work)
 {
@@ -140,10 +93,12 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     g_folder = dir.path();
     g_path = dir.filePath(u"BENCH.mdb"_s);
-    std::printf("Building a Master row per day and %d Appoint rows in %s ...\n", kAppointRows,
-                qPrintable(g_path));
+    // The diary every benchmark measures.
+    std::printf("Building %d Master and %d Appoint rows in %s ...\n", qm::bench::dayCount(),
+                qm::bench::kAppointRows, qPrintable(g_path));
     std::fflush(stdout);
-    buildFile();
+    qm::bench::createProgramFile(g_path);
+    qm::bench::fillDiary(g_path);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
