@@ -8,6 +8,9 @@
 #include "dbwindow/frmMain.h"
 #include "help/frmHelp.h"
 
+#include <QGuiApplication>
+#include <QSessionManager>
+
 using namespace Qt::StringLiterals;
 
 namespace qm::app
@@ -32,6 +35,12 @@ void showFirstWindow(const QString& databaseFile)
     // window brings up the calendar window, or the database window if the file cannot be used.
     CurrentDatabase() = databaseFile;
     Forms::Show(u"Splash"_s);
+}
+
+QMetaObject::Connection storeTypedTextWhenTheSessionEnds(QGuiApplication& app)
+{
+    return QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                            [](QSessionManager&) { Forms::storePending(); });
 }
 
 } // namespace qm::app

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QString>
+
+class QGuiApplication;
 
 namespace qm::app
 {
@@ -12,5 +15,9 @@ void registerWindows();
 // The program's first window: the About window, or, given a database file, the loading window
 // that opens it straight in the calendar window.
 void showFirstWindow(const QString& databaseFile);
+
+// When the desktop session ends, whatever the user typed and has not stored yet (a note, an
+// appointment being typed) is stored before the program is told to go.
+QMetaObject::Connection storeTypedTextWhenTheSessionEnds(QGuiApplication& app);
 
 } // namespace qm::app

@@ -2,12 +2,10 @@
 #include "app/ProgramInfo.h"
 #include "app/WindowlessTask.h"
 #include "app/Windows.h"
-#include "common/Forms.h"
 #include "dbwindow/Pictures.h"
 #include "translations/Translations.h"
 
 #include <QApplication>
-#include <QSessionManager>
 
 using namespace Qt::StringLiterals;
 
@@ -48,8 +46,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     qm::app::registerWindows();
     // The desktop session ending must not take what the user typed with it.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                     [](QSessionManager&) { qm::Forms::storePending(); });
+    qm::app::storeTypedTextWhenTheSessionEnds(app);
     qm::app::showFirstWindow(command.file);
     return QApplication::exec();
 }

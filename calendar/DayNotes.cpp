@@ -61,6 +61,19 @@ QStringView withoutTrailingBreaks(const QString& note)
     return text;
 }
 
+qsizetype trailingBreaks(const QString& note)
+{
+    return note.size() - withoutTrailingBreaks(note).size();
+}
+
+// The editor's text as it is stored when the user leaves it: the line breaks at its end that an
+// Enter put there go, those the note already had when it was shown stay.
+QString typedNote(const QString& typed, const QString& shown)
+{
+    const qsizetype extra = trailingBreaks(typed) - trailingBreaks(shown);
+    return extra > 0 ? typed.chopped(extra) : typed;
+}
+
 bool sameNote(const QString& a, const QString& b)
 {
     return withoutTrailingBreaks(a) == withoutTrailingBreaks(b);
@@ -74,13 +87,17 @@ bool sameDay(const QString& a, const QString& b)
     return dayA && dayA == datetext::parseDay(b);
 }
 
-// Both texts, the stored one first. What the editor added to the note it had read is appended
-// to the stored note; any other text of the editor follows it whole.
-QString bothNotes(const QString& stored, const QString& read, const QString& typed)
+// Both texts, the stored one first. What the editor added to the note it had read (as the file
+// held it, or as the editor showed it) is appended to the stored note; any other text of the
+// editor follows it whole.
+QString bothNotes(const QString& stored, const QString& read, const QString& shown,
+                  const QString& typed)
 {
     QString mine = typed;
     if (!read.isEmpty() && typed.startsWith(read))
         mine = typed.mid(read.size());
+    else if (!shown.isEmpty() && typed.startsWith(shown))
+        mine = typed.mid(shown.size());
     QString both = stored;
     if (!mine.isEmpty()) {
         if (!both.isEmpty() && !both.endsWith(u'\n') && !mine.startsWith(u'\n'))
@@ -150,11 +167,16 @@ bool DayNotes::readDay(const QString& dateText, bool setCategory)
             note = noteText(rows.field(u"Notes"_s));
             option = optionOf(rows.field(u"StyleSet"_s));
         }
+        // The same day shown again (a tab switch, say) keeps the editor as the user left it,
+        // unless its note changed meanwhile (an undo).
+        const bool keepEditor =
+            stayOnDay && note == m_storedNote && sameNote(w.Text1->noteText(), m_shownNote);
         m_editorDay = dateText;
         m_storedNote = note;
-        // The same day shown again (a tab switch, say) keeps the editor as the user left it.
-        if (!(stayOnDay && sameNote(w.Text1->toPlainText(), note)))
+        if (!keepEditor) {
             w.Text1->setPlainText(note);
+            m_shownNote = w.Text1->noteText();
+        }
         if (setCategory)
             w.Frame3D1->setOptionValue(option);
         return true;
@@ -163,6 +185,7 @@ bool DayNotes::readDay(const QString& dateText, bool setCategory)
         w.NotesRecordExists = 0;
         m_editorDay = dateText;
         m_storedNote.clear();
+        m_shownNote.clear();
         w.Text1->setPlainText(QString());
         reportStoreError(frmCalendar::tr("The note of %1 could not be read.").arg(dateText), error);
         return false;
@@ -171,18 +194,21 @@ bool DayNotes::readDay(const QString& dateText, bool setCategory)
 
 bool DayNotes::hasUnstoredText() const
 {
-    return !m_editorDay.isEmpty() && !sameNote(w.Text1->toPlainText(), m_storedNote);
+    return !m_editorDay.isEmpty() && !sameNote(w.Text1->noteText(), m_shownNote);
 }
 
 bool DayNotes::storePendingNote(Leaving leaving)
 {
     if (m_editorDay.isEmpty())
         return true;
-    // The editor's text is taken once: a long note costs a while to copy out.
-    const QString text = w.Text1->toPlainText();
-    if (sameNote(text, m_storedNote))
+    // The editor's text is taken once: a long note costs a while to copy out. It is compared with
+    // the note as the editor showed it, not as the file holds it: showing a note may change its
+    // line ends, and only the user's own change makes it differ.
+    const QString text = w.Text1->noteText();
+    if (sameNote(text, m_shownNote))
         return true;
-    return storeNote(withoutTrailingBreaks(text).toString(), leaving);
+    const QString typed = typedNote(text, m_shownNote);
+    return storeNote(typed, typed, leaving);
 }
 
 void DayNotes::dropOpenEdit()
@@ -219,11 +245,16 @@ void DayNotes::Text1_KeyPress(int& keyAscii)
 {
     if (keyAscii != kEnter || m_editorDay.isEmpty())
         return;
-    // Taken before the Enter's own line break reaches the editor.
-    storeNote(w.Text1->toPlainText(), Leaving::No);
+    // Taken before the Enter's own line break reaches the editor. A note the user left as it was
+    // shown is stored as the file held it.
+    const QString text = w.Text1->noteText();
+    if (text == m_shownNote)
+        storeNote(m_storedNote, m_shownNote, Leaving::No);
+    else
+        storeNote(text, text, Leaving::No);
 }
 
-bool DayNotes::storeNote(const QString& text, Leaving leaving)
+bool DayNotes::storeNote(const QString& text, const QString& shownAs, Leaving leaving)
 {
     const QString day = m_editorDay;
     bool changedElsewhere = false;
@@ -242,7 +273,7 @@ bool DayNotes::storeNote(const QString& text, Leaving leaving)
                 const QString current = noteText(*before);
                 if (current != m_storedNote && current != text) {
                     changedElsewhere = true;
-                    stored = bothNotes(current, m_storedNote, text);
+                    stored = bothNotes(current, m_storedNote, m_shownNote, text);
                 }
                 rows.Edit();
             } else {
@@ -257,6 +288,7 @@ bool DayNotes::storeNote(const QString& text, Leaving leaving)
             throw;
         }
         m_storedNote = stored;
+        m_shownNote = shownAs;
         w.editHistory().noteStored(day, before, stored);
         w.marks().noteStored(day, !stored.isEmpty());
         Q_EMIT w.noteStored(day, stored);
@@ -270,7 +302,7 @@ bool DayNotes::storeNote(const QString& text, Leaving leaving)
             // Nothing is left open that could be written later.
         }
         if (leaving == Leaving::Yes) {
-            QGuiApplication::clipboard()->setText(w.Text1->toPlainText());
+            QGuiApplication::clipboard()->setText(w.Text1->noteText());
             reportStoreError(
                 frmCalendar::tr("The note of %1 was not stored. Its text was put on the "
                                 "clipboard, so that it can be pasted elsewhere.")
@@ -287,6 +319,7 @@ bool DayNotes::storeNote(const QString& text, Leaving leaving)
     }
     if (changedElsewhere) {
         w.Text1->setPlainText(stored);
+        m_shownNote = w.Text1->noteText();
         w.Text1->moveCursor(QTextCursor::End);
         platform().MsgBox(
             frmCalendar::tr("The note of %1 was changed by another program after it was "

@@ -23,10 +23,11 @@ class frmCalendar;
 // was not shown.
 //
 // Nothing typed is lost: before the editor's text is replaced (another day selected, the
-// reselection after "Mark As", a tab switch) and before the window goes, text that differs from
-// the stored note is stored as Enter would store it. A stored note that another program changed
-// since the editor read it is never written over: both texts are kept, the other program's
-// first, and the user is told.
+// reselection after "Mark As", a tab switch) and before the window goes, text the user changed is
+// stored as Enter would store it. A note the user only looked at is never written: its bytes stay
+// as they were, whatever line ends or characters the editor shows differently. A stored note that
+// another program changed since the editor read it is never written over: both texts are kept, the
+// other program's first, and the user is told.
 class DayNotes
 {
 public:
@@ -65,16 +66,20 @@ private:
     void loadDay(const QString& dateText);
     // Reads the day's row into the editor and the options; false when it could not be read.
     bool readDay(const QString& dateText, bool setCategory);
-    // Stores text as the editor day's note; false (and told) when it could not be stored.
-    bool storeNote(const QString& text, Leaving leaving);
+    // Stores text as the editor day's note, which the editor shows as shownAs; false (and told)
+    // when it could not be stored.
+    bool storeNote(const QString& text, const QString& shownAs, Leaving leaving);
     void dropOpenEdit();
     // Makes the day's row current; false when the day has none yet.
     bool findDayRow(const QString& day);
 
     frmCalendar& w;
     QString m_editorDay;
-    // The editor day's note as the file held it when the editor last read or stored it.
+    // The editor day's note as the file held it when the editor last read or stored it, and as
+    // the editor showed it then: showing a note may change its line ends, so the editor's text is
+    // compared with the second and the file's with the first.
     QString m_storedNote;
+    QString m_shownNote;
 };
 
 } // namespace qm::calendar

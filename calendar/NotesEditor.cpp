@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +32,14 @@ NotesEditor::NotesEditor(QWidget* parent) : QPlainTextEdit(parent)
     m_storedCue->adjustSize();
     m_storedCue->hide();
     connect(this, &QPlainTextEdit::textChanged, m_storedCue, &QWidget::hide);
+}
+
+QString NotesEditor::noteText() const
+{
+    // The document keeps a line break as a paragraph separator and a line separator as itself.
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
 }
 
 void NotesEditor::showStoredCue()

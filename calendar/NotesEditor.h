@@ -28,6 +28,12 @@ public:
     std::function<void(int& keyAscii)> KeyPress;
     std::function<void()> LostFocus;
 
+    // The text as the user sees and types it: each line break a plain "\n", every other
+    // character as it is (unlike toPlainText(), which also turns a no-break space into a space).
+    // A text put in with setPlainText() may come back changed: its "\r\n", "\r" and paragraph
+    // separators come back as "\n".
+    QString noteText() const;
+
     // A small "Stored" mark in the corner, shown once the text is stored and gone again with the
     // next change of the text.
     void showStoredCue();

@@ -75,7 +75,7 @@ bool trashCanTakeFiles(const QString& path)
 
 } // namespace
 
-void discardFile(const QString& path)
+bool moveFileToTrash(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
@@ -83,9 +83,7 @@ void discardFile(const QString& path)
             kErrDeleteMissing,
             QCoreApplication::translate("FileFailure", "File not found: %1").arg(path));
     QFile file(path);
-    if (trashCanTakeFiles(path) && file.moveToTrash())
-        return;
-    deleteFile(path);
+    return trashCanTakeFiles(path) && file.moveToTrash();
 }
 
 void deleteFile(const QString& path)

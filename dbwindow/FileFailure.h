@@ -38,8 +38,9 @@ FailureReport describeFailure(std::exception_ptr failure);
 
 // Deletes the file at the path; throws FileFailure when it is not there or cannot be deleted.
 void deleteFile(const QString& path);
-// Moves the file at the path to the desktop's trash, from where the user can bring it back;
-// deletes it only where the system has no trash for it. Throws as deleteFile does.
-void discardFile(const QString& path);
+// Moves the file at the path to the desktop's trash, from where the user can bring it back. False
+// when there is no usable trash for it or the move failed: the file is then where it was. Throws
+// as deleteFile does when there is no file at the path.
+bool moveFileToTrash(const QString& path);
 
 } // namespace qm::dbwindow

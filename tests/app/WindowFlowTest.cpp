@@ -3,6 +3,7 @@
 #include "app/AuthorFrm.h"
 #include "app/Splash.h"
 #include "app/Windows.h"
+#include "calendar/NotesEditor.h"
 #include "calendar/frmCalendar.h"
 #include "common/CurrentDatabase.h"
 #include "common/Forms.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,10 +24,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sqlite3.h>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -325,6 +329,43 @@ TEST_F(WindowFlow, TheCalendarWindowsExitGivesAFreshDatabaseWindow)
     EXPECT_TRUE(db()->CompleteName->text().isEmpty());
     EXPECT_EQ(CurrentDatabase(), path);
     QCoreApplication::processEvents();
+    EXPECT_FALSE(ended);
+}
+
+TEST_F(WindowFlow, TheDesktopSessionEndingStoresWhatWasTyped)
+{
+    const QMetaObject::Connection storing =
+        qm::app::storeTypedTextWhenTheSessionEnds(*qobject_cast<QGuiApplication*>(qApp));
+    toDatabaseWindow();
+    const QString path = databaseFile();
+    openFile(path);
+    qm::test::waitUntil([&] { return loaded() == QStringList{u"frmCalendar"_s}; });
+    ASSERT_EQ(loaded(), QStringList{u"frmCalendar"_s});
+    calendar()->Text1->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(calendar()->Text1, u"typed, never Enter"_s);
+
+    // The desktop asks the program to save its data, as it does before the session ends.
+    auto* session = qApp->findChild<QSessionManager*>();
+    ASSERT_NE(session, nullptr);
+    Q_EMIT qApp->commitDataRequest(*session);
+    QObject::disconnect(storing);
+
+    sqlite3* file = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &file, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    sqlite3_stmt* notes = nullptr;
+    sqlite3_prepare_v2(file, "SELECT Notes FROM Master", -1, &notes, nullptr);
+    QStringList stored;
+    while (sqlite3_step(notes) == SQLITE_ROW)
+        stored << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(notes, 0)));
+    sqlite3_finalize(notes);
+    sqlite3_close(file);
+    EXPECT_EQ(stored, QStringList{u"typed, never Enter"_s});
+    // The program goes on until the desktop ends it.
+    EXPECT_EQ(loaded(), QStringList{u"frmCalendar"_s});
+    EXPECT_EQ(calendar()->Text1->toPlainText(), u"typed, never Enter"_s);
+    EXPECT_TRUE(platform.messages().isEmpty());
     EXPECT_FALSE(ended);
 }
 

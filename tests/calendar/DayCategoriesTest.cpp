@@ -10,9 +10,12 @@
 
 #include "calendar/widgets/SSDay.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
+#include <sqlite3.h>
+#include <string>
 
 using namespace Qt::StringLiterals;
 using qm::calendar::DayCategories;
@@ -283,6 +286,59 @@ TEST_F(DayCategoriesTest, CtrlClickedDaysAreMarkedInTheirOrder)
     // The selection is emptied; the current day is selected again on its own.
     EXPECT_EQ(w->SSMonth1->SelectedDays().Count(), 1);
     EXPECT_EQ(w->SSMonth1->CurrentDate(), u"2026-12-01"_s);
+}
+
+TEST_F(DayCategoriesTest, AClickThatCannotStoreEveryDayStoresNoneAndShowsThemAsBefore)
+{
+    {
+        // The file refuses a row for the 1st, the last of the selected days: its table Master
+        // has a check of its own.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        sqlite3_stmt* read = nullptr;
+        sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_schema WHERE name = 'Master'", -1, &read,
+                           nullptr);
+        ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+        std::string table = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
+        sqlite3_finalize(read);
+        table.insert(table.rfind(')'), ", CHECK (Date IS NOT '2026-12-01')");
+        EXPECT_EQ(sqlite3_exec(db, ("BEGIN; DROP TABLE Master; " + table + "; COMMIT").c_str(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    addMasterRows(path, {row(u"2026-12-15"_s, u"has a note"_s, u"Event"_s),
+                         row(u"2026-12-08"_s, {}, u"Meeting"_s)});
+    const QList<MasterRow> before = masterRows(path);
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    const QStringList shownBefore = styledDays(w, 2026);
+    ASSERT_EQ(shownBefore,
+              (QStringList{u"2026-12-08=Meeting/Meeting"_s, u"2026-12-15=Event/Event"_s}));
+    for (int k : {3, 0}) {
+        SCOPED_TRACE(k);
+        clickMonthDay(w, QDate(2026, 12, 15));
+        clickMonthDay(w, QDate(2026, 12, 22), Qt::ControlModifier);
+        clickMonthDay(w, QDate(2026, 12, 8), Qt::ControlModifier);
+        clickMonthDay(w, QDate(2026, 12, 1), Qt::ControlModifier);
+        ASSERT_EQ(w->SSMonth1->SelectedDays().Count(), 4);
+        platform.clearLog();
+        clickOption(w, k);
+        EXPECT_EQ(masterRows(path), before);
+        EXPECT_EQ(styledDays(w, 2026), shownBefore);
+        EXPECT_EQ(monthColour(w, u"2026-12-15"_s), kRed);
+        EXPECT_EQ(yearColour(w, u"2026-12-08"_s), kYellow);
+        ASSERT_EQ(platform.messages().size(), 1);
+        EXPECT_TRUE(
+            platform.messages()[0].contains(u"The category was not stored for any selected day."_s))
+            << platform.messages()[0].toStdString();
+        // The next click acts again.
+        EXPECT_TRUE(frmCalendar::isTrue(w->MarkEnabled));
+    }
+    clickMonthDay(w, QDate(2026, 12, 22));
+    clickOption(w, 4);
+    EXPECT_EQ(monthColour(w, u"2026-12-22"_s), kMagenta);
+    EXPECT_EQ(masterRows(path).size(), before.size() + 1);
 }
 
 TEST_F(DayCategoriesTest, ADayTakenOutOfTheSelectionIsNotTheEditorsDay)

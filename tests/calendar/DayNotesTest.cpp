@@ -3,16 +3,23 @@
 #include "tests/calendar/CalendarWindowFixture.h"
 
 #include "calendar/DayNotes.h"
+#include "calendar/EditHistory.h"
 #include "calendar/MarkAsGroup.h"
 #include "calendar/NotesEditor.h"
 #include "calendar/widgets/SSDay.h"
 #include "calendar/widgets/SSMonth.h"
 #include "calendar/widgets/SSYear.h"
+#include "common/DateText.h"
+#include "common/Forms.h"
 #include "store/DataSource.h"
 #include "store/Recordset.h"
 
+#include <QAction>
+#include <QFile>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using qm::calendar::frmCalendar;
@@ -276,6 +283,177 @@ TEST_F(DayNotesTest, ALongNoteWithLinesAndAnyScriptComesBackWhole)
     ASSERT_NE(w, nullptr);
     clickMonthDay(w, kDec10);
     EXPECT_EQ(w->Text1->toPlainText(), note);
+}
+
+// Notes as other programs and older files store them: line ends of every kind, characters the
+// notes box shows differently, a final line break or none.
+const QVariant kStoredNotes[] = {
+    u"line 1\r\nline 2"_s,
+    u"line 1\rline 2"_s,
+    u"line 1\u2028line 2"_s,
+    u"line 1\u2029line 2"_s,
+    u"a\u00A0b"_s,
+    QString(u"nul\0inside"_s),
+    u"final break\n"_s,
+    u"final CR LF\r\n"_s,
+    u"\n\nbreaks before"_s,
+    u"\n\n"_s,
+    u"tab\there"_s,
+    u"\U0001F600 \u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627 abc"_s,
+    QByteArray("stored as bytes\r\n"),
+    u""_s,
+};
+
+TEST_F(DayNotesTest, ANoteShownAndLeftKeepsItsBytesAndAddsNoUndoStep)
+{
+    QList<MasterRow> stored;
+    for (int i = 0; i < int(std::size(kStoredNotes)); ++i)
+        stored << row(text(QDate(2026, 12, 1 + i)), kStoredNotes[i], u"Event"_s);
+    addMasterRows(path, stored);
+
+    const struct {
+        const char* way;
+        std::function<void(frmCalendar*)> leave;
+    } ways[] = {
+        {"another day",
+         [this](frmCalendar* w) {
+             clickMonthDay(w, kDec20);
+         }},
+        {"the Year tab",
+         [this](frmCalendar* w) {
+             clickTab(w, TabStrip::Year);
+         }},
+        {"the Day tab",
+         [this](frmCalendar* w) {
+             clickTab(w, TabStrip::Day);
+         }},
+        {"the focus moving on",
+         [this](frmCalendar* w) {
+             leaveEditor(w);
+         }},
+        {"the window closing",
+         [this](frmCalendar* w) {
+             close(w);
+         }},
+    };
+    for (const auto& way : ways) {
+        for (const MasterRow& note : stored) {
+            SCOPED_TRACE(way.way + (" " + note.date.toString().toStdString()));
+            frmCalendar* w = open();
+            ASSERT_NE(w, nullptr);
+            clickMonthDay(w, *datetext::parseDay(note.date.toString()));
+            // A click into the note, the caret moved through it, and away.
+            typeNote(w, QString());
+            QTest::keyClick(w->Text1, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClick(w->Text1, Qt::Key_Right);
+            EXPECT_FALSE(w->notes().hasUnstoredText());
+            way.leave(w);
+            if (Forms::isLoaded(u"frmCalendar"_s)) {
+                EXPECT_FALSE(w->editHistory().actUndo->isEnabled());
+                close(w);
+            }
+            EXPECT_EQ(masterRows(path), stored);
+        }
+    }
+}
+
+TEST_F(DayNotesTest, AChangedNoteIsStoredAsTyped)
+{
+    const QString note = u"one\r\ntwo\u00A0\u2028three\r\n"_s;
+    const struct {
+        const char* how;
+        QDate day;
+        std::function<void(frmCalendar*)> store;
+    } cases[] = {
+        {"leaving the day", kDec10,
+         [this](frmCalendar* w) {
+             clickMonthDay(w, kDec20);
+         }},
+        {"Enter", QDate(2026, 12, 11),
+         [this](frmCalendar* w) {
+             pressEnter(w);
+         }},
+    };
+    for (const auto& c : cases)
+        addMasterRows(path, {row(text(c.day), note, {})});
+    // What the box shows of the note, with the user's word; the final line break the note had
+    // stays.
+    const QString stored = u"one\ntwo\u00A0\u2028three!\n"_s;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        frmCalendar* w = open();
+        ASSERT_NE(w, nullptr);
+        clickMonthDay(w, c.day);
+        typeNote(w, QString());
+        QTest::keyClick(w->Text1, Qt::Key_Up);
+        QTest::keyClick(w->Text1, Qt::Key_End);
+        QTest::keyClicks(w->Text1, u"!"_s);
+        c.store(w);
+        EXPECT_EQ(masterRowsOf(path, text(c.day)),
+                  (QList<MasterRow>{row(text(c.day), stored, {})}));
+        // Shown and left again, the stored text stays as it is.
+        clickMonthDay(w, c.day);
+        typeNote(w, QString());
+        leaveEditor(w);
+        clickMonthDay(w, kDec3);
+        EXPECT_EQ(masterRowsOf(path, text(c.day)),
+                  (QList<MasterRow>{row(text(c.day), stored, {})}));
+        close(w);
+    }
+}
+
+// A note that another program changed while the user rewrote it, rather than added to it: both
+// texts are kept, the other program's first, then the user's whole text.
+TEST_F(DayNotesTest, ARewrittenNoteThatChangedElsewhereKeepsBothTexts)
+{
+    const struct {
+        const char* why;
+        QString before, elsewhere;
+        std::function<void(frmCalendar*)> edit;
+        QString stored;
+    } cases[] = {
+        {"a word taken out", u"buy milk and eggs"_s, u"buy milk and eggs\nfrom the phone"_s,
+         [](frmCalendar* w) {
+             for (int i = 0; i < 5; ++i)
+                 QTest::keyClick(w->Text1, Qt::Key_Backspace);
+         },
+         u"buy milk and eggs\nfrom the phone\nbuy milk and"_s},
+        {"a word put in front", u"meeting"_s, u"meeting moved"_s,
+         [](frmCalendar* w) {
+             QTest::keyClick(w->Text1, Qt::Key_Home);
+             QTest::keyClicks(w->Text1, u"no "_s);
+         },
+         u"meeting moved\nno meeting"_s},
+        {"a note with other line ends, added to", u"a\r\nb"_s, u"a\r\nb\r\nc"_s,
+         [](frmCalendar* w) { QTest::keyClicks(w->Text1, u"!"_s); }, u"a\r\nb\r\nc\n!"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Forms::reset();
+        path = dir.file(QString::fromLatin1(c.why).remove(u' ').remove(u',') + u".mdb"_s);
+        createCalendarFile(path);
+        addMasterRows(path, {row(text(kDec10), c.before, {})});
+        frmCalendar* w = open();
+        ASSERT_NE(w, nullptr);
+        clickMonthDay(w, kDec10);
+        typeNote(w, QString());
+        c.edit(w);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        sqlite3_stmt* update = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE Master SET Notes = ?", -1, &update, nullptr);
+        const QByteArray bytes = c.elsewhere.toUtf8();
+        sqlite3_bind_text(update, 1, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+        EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+        sqlite3_finalize(update);
+        sqlite3_close(db);
+        platform.clearLog();
+        clickMonthDay(w, kDec20);
+        EXPECT_EQ(masterRows(path), (QList<MasterRow>{row(text(kDec10), c.stored, {})}));
+        ASSERT_EQ(platform.messages().size(), 1);
+        EXPECT_TRUE(platform.messages()[0].startsWith(u"MsgBox 0 [Note Changed Elsewhere] "_s));
+        close(w);
+    }
 }
 
 } // namespace

@@ -28,6 +28,13 @@ namespace
 const QString kAskDelete =
     u"MsgBox 20 default 7 [Duplicate File Name] File exists. Do you wish to delete it."_s;
 const QString kAskSure = u"MsgBox 20 default 7 [Delete a File] Are you sure."_s;
+// Asked when the trash cannot take the file; Enter answers No here too.
+QString askForGood(const QString& path)
+{
+    return u"MsgBox 20 default 7 [Delete a File] The file "_s + path +
+           u" cannot be moved to the trash. Do you wish to delete it for good? It cannot be "
+           u"brought back then."_s;
+}
 
 // Where the desktop keeps a file that was moved to its trash (the tests' own data folder).
 QString trashedFile(const QString& name)
@@ -290,6 +297,85 @@ TEST_F(CreateCommand, LeavesNoHalfMadeFileAfterAFailure)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// The desktop's data folder for one test: set through XDG_DATA_HOME, as the desktop sets it.
+class DesktopDataFolder
+{
+public:
+    explicit DesktopDataFolder(const QString& folder) : m_old(qgetenv("XDG_DATA_HOME"))
+    {
+        QStandardPaths::setTestModeEnabled(false);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folder));
+    }
+    ~DesktopDataFolder()
+    {
+        if (m_old.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", m_old);
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+private:
+    QByteArray m_old;
+};
+
+TEST_F(CreateCommand, DeletesAFileTheTrashCannotTakeOnlyWhenTheUserSaysSo)
+{
+    fill(u"P1996"_s, dir.path());
+    const QString path = composeFullPath(dir.path(), u"P1996"_s);
+    // No trash can be made: the data folder lies under a plain file.
+    writeFile(dir.file(u"plain"_s), "not a folder");
+    const DesktopDataFolder data(dir.file(u"plain/share"_s));
+    const QString nothingDeleted =
+        u"MsgBox 0 [Delete a File] Nothing was deleted: the file "_s + path + u" is as it was."_s;
+    const struct {
+        const char* intent;
+        std::deque<int> answers;
+        QStringList told;
+        bool deleted;
+    } cases[] = {
+        {"Enter", {qm::kAnswerYes, qm::kAnswerYes}, {askForGood(path), nothingDeleted}, false},
+        {"No",
+         {qm::kAnswerYes, qm::kAnswerYes, qm::kAnswerNo},
+         {askForGood(path), nothingDeleted},
+         false},
+        {"Yes", {qm::kAnswerYes, qm::kAnswerYes, qm::kAnswerYes}, {askForGood(path)}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        writeFile(path, "the user's own data");
+        platform.clearLog();
+        platform.answers = c.answers;
+        create();
+        EXPECT_EQ(platform.log(),
+                  (QStringList{u"Pointer 11"_s, u"Pointer 1"_s, kAskDelete, kAskSure} + c.told));
+        EXPECT_EQ(readFile(path), c.deleted ? QByteArray() : "the user's own data");
+        EXPECT_EQ(files(),
+                  c.deleted ? QStringList{u"plain"_s} : (QStringList{u"P1996.mdb"_s, u"plain"_s}));
+    }
+}
+
+TEST_F(CreateCommand, AFailureTakesNoFileTheCommandDidNotMake)
+{
+    // The folder is missing; while the failure is shown, another program makes the folder and
+    // puts its own file at the path.
+    const QString folder = dir.file(u"later"_s);
+    fill(u"P1996"_s, folder);
+    const QString path = composeFullPath(folder, u"P1996"_s);
+    platform.onMsgBox = [&](const QString&) {
+        if (!QFileInfo::exists(folder)) {
+            QDir().mkdir(folder);
+            writeFile(path, "another program's file");
+        }
+    };
+    create();
+    platform.onMsgBox = nullptr;
+    ASSERT_EQ(platform.messages().size(), 1);
+    EXPECT_TRUE(
+        platform.messages()[0].startsWith(u"MsgBox 16 [Unexpected Error] Unexpected error: "_s));
+    EXPECT_EQ(readFile(path), "another program's file");
+}
+
 #ifdef Q_OS_UNIX
 TEST_F(CreateCommand, TellsTheUserWhenAConfirmedDeletionFails)
 {
@@ -300,7 +386,7 @@ TEST_F(CreateCommand, TellsTheUserWhenAConfirmedDeletionFails)
     const QByteArray folder = QFile::encodeName(dir.path());
     ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
-    platform.answers = {qm::kAnswerYes, qm::kAnswerYes};
+    platform.answers = {qm::kAnswerYes, qm::kAnswerYes, qm::kAnswerYes};
     bool ranAsUser = false;
     {
         qm::test::OrdinaryUser user;
@@ -313,9 +399,10 @@ TEST_F(CreateCommand, TellsTheUserWhenAConfirmedDeletionFails)
     ASSERT_TRUE(ranAsUser) << "cannot run as an ordinary user";
     const QString refused = u"MsgBox 16 [Unexpected Error] Unexpected error: The file "_s + path +
                             u" could not be deleted (Permission denied)Error #:  2002"_s;
-    // The deletion is tried again by the failure handling; its failure is told the same way.
+    // The file cannot leave its folder for the trash either. Deleting it for good, once the user
+    // said so, is tried again by the failure handling; its failure is told the same way.
     EXPECT_EQ(platform.log(), (QStringList{u"Pointer 11"_s, u"Pointer 1"_s, kAskDelete, kAskSure,
-                                           refused, refused, u"Pointer 1"_s}));
+                                           askForGood(path), refused, refused, u"Pointer 1"_s}));
     EXPECT_EQ(readFile(path), "kept");
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(qm::Forms::loadedNames(), QStringList{u"frmMain"_s});
