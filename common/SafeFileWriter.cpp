@@ -91,6 +91,10 @@ bool SafeFileWriter::open()
         return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
 
+    // A file the user may not change is not replaced behind its back either.
+    if (exists && ::faccessat(AT_FDCWD, encoded(m_final).constData(), W_OK, AT_EACCESS) != 0)
+        return fail(errno);
+
     const QFileInfo final(m_final);
     removeLeftovers(final.absolutePath(), final.fileName());
     // A new file is made with the permissions it keeps (the umask applies); the temporary file of
