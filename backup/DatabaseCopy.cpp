@@ -1,5 +1,6 @@
 #include "backup/DatabaseCopy.h"
 
+#include "common/SafeFileWriter.h"
 #include "store/Connection.h"
 #include "store/StoreError.h"
 
@@ -7,17 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <filesystem>
 #include <sqlite3.h>
 #include <stdexcept>
-#include <system_error>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -80,8 +72,12 @@ public:
     TargetDatabase& operator=(const TargetDatabase&) = delete;
 
     sqlite3* handle() const { return m_db; }
+    // What went wrong, in the words of the system when the disk refused (a full disk) and in the
+    // engine's otherwise.
     QString error(int rc) const
     {
+        if (m_db && sqlite3_system_errno(m_db) != 0)
+            return SafeFileWriter::reasonOf(sqlite3_system_errno(m_db));
         return QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
     }
 
@@ -127,19 +123,6 @@ void copyPages(sqlite3* source, TargetDatabase& target)
             QCoreApplication::translate("Backup", "the copy failed: %1").arg(target.error(finish)));
 }
 
-// The copy's bytes are on the disk before its name says it is a backup.
-bool syncToDisk(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-#ifdef Q_OS_WIN
-    return _commit(file.handle()) == 0;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
-}
-
 // A copy that does not read back whole is no backup: the last good backups are kept instead.
 void checkCopy(TargetDatabase& target)
 {
@@ -168,33 +151,31 @@ BackupResult copyDatabase(const QString& sourcePath, const QString& targetPath)
         if (!target.absoluteDir().exists())
             throw CopyFailure(QCoreApplication::translate("Backup", "the folder %1 does not exist")
                                   .arg(native(target.absolutePath())));
+        // A device or a pipe holds no database: it is never written to, nor replaced.
+        if (target.exists() && !target.isFile())
+            throw CopyFailure(QCoreApplication::translate("Backup", "%1 is no ordinary file")
+                                  .arg(native(targetPath)));
 
         const std::shared_ptr<store::Connection> source =
             store::Connection::open(sourcePath, {true, false});
 
-        QTemporaryFile partial(target.absoluteFilePath() + u".XXXXXX.partial"_s);
+        // The copy is written under a temporary name beside the target and takes its name only
+        // once it is complete and on the disk.
+        SafeFileWriter partial(target.absoluteFilePath(), sourcePath);
         if (!partial.open())
             throw CopyFailure(
                 QCoreApplication::translate("Backup", "the folder %1 cannot be written to: %2")
-                    .arg(native(target.absolutePath()), partial.errorString()));
-        partial.close();
-
-        TargetDatabase copy(partial.fileName());
-        copyPages(source->handle(), copy);
-        checkCopy(copy);
-        copy.close();
-        if (!syncToDisk(partial.fileName()))
-            throw CopyFailure(
-                QCoreApplication::translate("Backup", "the copy could not be written to the disk"));
-
-        std::error_code error;
-        std::filesystem::rename(QFile::encodeName(partial.fileName()).constData(),
-                                QFile::encodeName(target.absoluteFilePath()).constData(), error);
-        if (error)
+                    .arg(native(target.absolutePath()), partial.reason()));
+        {
+            TargetDatabase copy(partial.temporaryPath());
+            copyPages(source->handle(), copy);
+            checkCopy(copy);
+            copy.close();
+        }
+        if (!partial.commit())
             throw CopyFailure(
                 QCoreApplication::translate("Backup", "the copy could not be saved as %1: %2")
-                    .arg(native(targetPath), QString::fromLocal8Bit(error.message())));
-        partial.setAutoRemove(false);
+                    .arg(native(targetPath), partial.reason()));
 
         result.ok = true;
         result.path = target.absoluteFilePath();

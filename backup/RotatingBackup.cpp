@@ -1,6 +1,7 @@
 #include "backup/RotatingBackup.h"
 
 #include "backup/DatabaseCopy.h"
+#include "common/SafeFileWriter.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -86,6 +87,10 @@ BackupResult makeRotatingBackup(const QString& databasePath, const RotationPolic
                 .arg(QDir::toNativeSeparators(databasePath));
         return result;
     }
+    // The unfinished copy of a backup that was killed is no backup: it goes before the next one.
+    SafeFileWriter::removeLeftovers(
+        folder, QRegularExpression::escape(baseName(databasePath)) + u"-\\d{8}-\\d{9}\\.mdb"_s,
+        true);
     QDateTime when = policy.now.isValid() ? policy.now : QDateTime::currentDateTime();
     QString target;
     do {

@@ -1,6 +1,7 @@
 #include "exchange/CalendarExport.h"
 
 #include "common/DateText.h"
+#include "common/SafeFileWriter.h"
 #include "exchange/AppointmentUid.h"
 #include "exchange/DiaryFile.h"
 #include "exchange/ExchangeFailure.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <new>
 
@@ -81,16 +81,14 @@ QByteArray utf8(const QString& text)
 class CalendarFileWriter
 {
 public:
-    CalendarFileWriter(const QString& path, const QDateTime& stamp)
-        : m_file(path), m_path(QDir::toNativeSeparators(path))
+    CalendarFileWriter(const QString& path, const QString& diaryPath, const QDateTime& stamp)
+        : m_file(path, diaryPath), m_path(QDir::toNativeSeparators(path))
     {
         const QDateTime utc = (stamp.isValid() ? stamp : QDateTime::currentDateTimeUtc()).toUTC();
         m_stamp = icaltime_from_timet_with_zone(utc.toSecsSinceEpoch(), 0,
                                                 icaltimezone_get_utc_timezone());
-        if (!m_file.open(QIODevice::WriteOnly))
-            throw ExchangeFailure(
-                QCoreApplication::translate("Exchange", "The file %1 could not be written: %2")
-                    .arg(m_path, m_file.errorString()));
+        if (!m_file.open())
+            fail();
         IcalComponentPtr calendar(icalcomponent_new_vcalendar());
         icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
         icalcomponent_add_property(calendar.get(),
@@ -137,9 +135,7 @@ public:
     {
         write(m_tail);
         if (!m_file.commit())
-            throw ExchangeFailure(
-                QCoreApplication::translate("Exchange", "The file %1 could not be written: %2")
-                    .arg(m_path, m_file.errorString()));
+            fail();
     }
 
 private:
@@ -151,12 +147,19 @@ private:
     void write(const QByteArray& bytes)
     {
         if (m_file.write(bytes) != bytes.size())
-            throw ExchangeFailure(
-                QCoreApplication::translate("Exchange", "The file %1 could not be written: %2")
-                    .arg(m_path, m_file.errorString()));
+            fail();
     }
 
-    QSaveFile m_file;
+    [[noreturn]] void fail()
+    {
+        m_file.cancel();
+        throw ExchangeFailure(
+            QCoreApplication::translate(
+                "Exchange", "The file %1 could not be written: %2. Nothing was exported.")
+                .arg(m_path, m_file.reason()));
+    }
+
+    SafeFileWriter m_file;
     QString m_path;
     QByteArray m_tail;
     icaltimetype m_stamp;
@@ -209,7 +212,7 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
                                 "Nothing was exported.")
                     .arg(QDir::toNativeSeparators(diaryPath)));
         const DiaryFile diary(diaryPath, true);
-        CalendarFileWriter writer(calendarPath, options.stamp);
+        CalendarFileWriter writer(calendarPath, diaryPath, options.stamp);
 
         for (const DayEntry& entry : dayEntries(diary, range, result.unreadableRows)) {
             writer.addJournal(entry);

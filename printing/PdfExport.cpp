@@ -1,5 +1,6 @@
 #include "printing/PdfExport.h"
 
+#include "common/SafeFileWriter.h"
 #include "printing/PrintDocument.h"
 #include "store/StoreError.h"
 
@@ -10,7 +11,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -68,11 +68,15 @@ PdfExportResult exportPdf(const QString& databasePath, const QString& pdfPath,
         return failure(u"%1 (Error #: %2)"_s.arg(error.text()).arg(error.number()));
     }
 
-    QSaveFile file(pdfPath);
-    if (!file.open(QIODevice::WriteOnly))
+    SafeFileWriter file(pdfPath, databasePath);
+    const auto notWritten = [&] {
+        file.cancel();
         return failure(
             QCoreApplication::translate("Printing", "The PDF file %1 could not be written: %2")
-                .arg(pdfName, file.errorString()));
+                .arg(pdfName, file.reason()));
+    };
+    if (!file.open())
+        return notWritten();
     int pages = 0;
     {
         QPdfWriter writer(&file);
@@ -86,16 +90,16 @@ PdfExportResult exportPdf(const QString& databasePath, const QString& pdfPath,
                          writer.pageLayout().paintRectPixels(writer.resolution()).size());
         pages = document->pageCount(writer, page);
         if (!document->print(writer)) {
-            file.cancelWriting();
+            if (!file.reason().isEmpty())
+                return notWritten();
+            file.cancel();
             return failure(
                 QCoreApplication::translate("Printing", "The PDF file %1 could not be written.")
                     .arg(pdfName));
         }
     }
     if (!file.commit())
-        return failure(
-            QCoreApplication::translate("Printing", "The PDF file %1 could not be written: %2")
-                .arg(pdfName, file.errorString()));
+        return notWritten();
     return {true,
             QCoreApplication::translate("Printing", "%1 of %2 written to %3 (%4).")
                 .arg(request.title(), QDir::toNativeSeparators(databasePath), pdfName,

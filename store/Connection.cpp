@@ -6,10 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <cerrno>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace qm::store
 {
@@ -27,6 +32,51 @@ std::chrono::milliseconds g_stepTimeLimit{5000};
 QString nativePath(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// The connections of this program to each file, by the file's full path.
+std::mutex g_openGuard;
+QHash<QString, int> g_openFiles;
+
+QString fileKey(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+// Whether some other program holds a lock on a file; a file that cannot be asked counts as held.
+bool lockedByAnother(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno != ENOENT;
+    struct flock probe {
+    };
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_GETLK, &probe) != 0 || probe.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+// A connection that may only read cannot take the lock with which the engine removes the log
+// files of a database in WAL mode when its last connection closes, so it leaves them behind. The
+// ones a reader made itself are removed here, as the engine would: only when no other program
+// and no other connection of this one has the database open, and the log holds nothing.
+void removeReaderLogs(const QString& path)
+{
+    const QByteArray database = QFile::encodeName(path);
+    const QByteArray wal = database + "-wal";
+    const QByteArray shm = database + "-shm";
+    struct stat log {
+    };
+    if (::stat(wal.constData(), &log) != 0 || log.st_size != 0)
+        return;
+    if (lockedByAnother(database) || lockedByAnother(shm))
+        return;
+    ::unlink(shm.constData());
+    ::unlink(wal.constData());
 }
 
 [[noreturn]] void failOpen(const QString& path, sqlite3* db, int rc)
@@ -68,6 +118,9 @@ std::shared_ptr<Connection> Connection::open(const QString& path, OpenOptions op
                                                "StoreError", "%1 is a folder, not a database file.")
                                                .arg(nativePath(path)));
 
+    // A reader finds out here whether the log files it may make are its own.
+    const bool logsExist = QFileInfo::exists(path + QStringLiteral("-wal")) ||
+                           QFileInfo::exists(path + QStringLiteral("-shm"));
     sqlite3* db = nullptr;
     const int flags =
         (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
@@ -75,6 +128,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, OpenOptions op
     if (rc != SQLITE_OK)
         failOpen(path, db, rc);
     std::shared_ptr<Connection> connection(new Connection(path, db));
+    connection->m_removeReaderLogs = options.readOnly && !logsExist;
     connection->configure(options);
     // Reading the list of tables is the first thing that finds out whether the file is a database
     // at all; the engine does not look at the file before that.
@@ -142,10 +196,25 @@ std::shared_ptr<Connection> Connection::create(const QString& path)
     return connection;
 }
 
+Connection::Connection(QString path, sqlite3* db)
+    : m_path(std::move(path)), m_db(db), m_fileKey(fileKey(m_path))
+{
+    const std::lock_guard lock(g_openGuard);
+    ++g_openFiles[m_fileKey];
+}
+
 Connection::~Connection()
 {
     m_statements.clear();
-    sqlite3_close_v2(m_db);
+    const bool closed = sqlite3_close(m_db) == SQLITE_OK;
+    if (!closed)
+        sqlite3_close_v2(m_db);
+    const std::lock_guard lock(g_openGuard);
+    const int others = --g_openFiles[m_fileKey];
+    if (others == 0)
+        g_openFiles.remove(m_fileKey);
+    if (closed && others == 0 && m_removeReaderLogs)
+        removeReaderLogs(m_path);
 }
 
 void Connection::setStepTimeLimit(std::chrono::milliseconds limit)

@@ -79,12 +79,16 @@ public:
     void beginStep() { m_stepStart = std::chrono::steady_clock::now(); }
 
 private:
-    Connection(QString path, sqlite3* db) : m_path(std::move(path)), m_db(db) {}
+    Connection(QString path, sqlite3* db);
     void configure(OpenOptions options);
     static int onProgress(void* connection);
 
     QString m_path;
     sqlite3* m_db;
+    // The file's full path, by which the program's connections to one file are counted.
+    QString m_fileKey;
+    // A reader that found no log files of the database removes those it made when it closes.
+    bool m_removeReaderLogs = false;
     std::unordered_map<std::string, std::unique_ptr<Statement>> m_statements;
     QHash<QString, std::optional<TableInfo>> m_tables;
     qint64 m_schemaVersion = -1;

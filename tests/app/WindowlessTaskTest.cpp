@@ -3,10 +3,15 @@
 #include "tests/exchange/DiaryFixture.h"
 #include "tests/support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using qm::test::AppointmentRow;
@@ -21,10 +26,13 @@ struct ProgramRun {
     QString err;
 };
 
-// The program as a script runs it: no display, no standard input.
-ProgramRun quillmere(const QStringList& arguments)
+// The program as a script runs it: no display, no standard input. inChild runs in the new process
+// before the program starts.
+ProgramRun quillmere(const QStringList& arguments, const std::function<void()>& inChild = {})
 {
     QProcess process;
+    if (inChild)
+        process.setChildProcessModifier(inChild);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
@@ -191,5 +199,156 @@ TEST(WindowlessTask, APdfOfWrongPagesOrOfNoDatabaseIsRefused)
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
         EXPECT_TRUE(run.err.startsWith(c.err)) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
+namespace
+{
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList leftoversIn(const QString& folder)
+{
+    return QDir(folder).entryList({u"*.partial"_s}, QDir::Files | QDir::Hidden);
+}
+
+mode_t permissionsOf(const QString& path)
+{
+    struct stat info {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// A diary whose export is far larger than a few kilobytes.
+void fill(qm::test::Diary& diary)
+{
+    for (int day = 1; day <= 28; ++day) {
+        const QString date = u"2025-02-%1"_s.arg(day, 2, 10, QLatin1Char('0'));
+        diary.addDay(date, u"A note long enough to take some room on the page, day %1"_s.arg(day),
+                     u"Event"_s);
+        for (int hour = 8; hour < 12; ++hour)
+            diary.addAppointment(date, u"%1:00"_s.arg(hour, 2, 10, QLatin1Char('0')),
+                                 u"%1:30"_s.arg(hour, 2, 10, QLatin1Char('0')),
+                                 u"Appointment at %1"_s.arg(hour),
+                                 u"2025-01-01 %1:%2:00"_s.arg(hour, 2, 10, QLatin1Char('0'))
+                                     .arg(day, 2, 10, QLatin1Char('0')));
+    }
+}
+
+const QStringList kPdfPages{u"--month"_s, u"2025-02"_s};
+
+} // namespace
+
+// A disk that fills up midway, or a device that takes nothing: the program says why and fails,
+// and the file that was there before is left as it was, with no temporary file beside it.
+TEST(WindowlessTask, AnExportThatCannotBeWrittenSaysWhyAndKeepsTheEarlierFile)
+{
+    qm::test::TempDir dir;
+    qm::test::Diary diary(dir.file(u"DIARY.mdb"_s));
+    fill(diary);
+    const QString ics = dir.file(u"OUT.ics"_s);
+    const QString pdf = dir.file(u"OUT.pdf"_s);
+    ASSERT_EQ(quillmere({u"--export-ics"_s, diary.path(), ics}).exitCode, 0);
+    ASSERT_EQ(quillmere(QStringList{u"--export-pdf"_s, diary.path(), pdf} + kPdfPages).exitCode, 0);
+    const QByteArray icsBefore = bytesOf(ics);
+    const QByteArray pdfBefore = bytesOf(pdf);
+    ASSERT_GT(icsBefore.size(), 12288);
+    ASSERT_GT(pdfBefore.size(), 12288);
+
+    // No file of the program may grow beyond 8 KiB, as on a disk with that much room left.
+    const auto diskFillsUp = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8192, 8192};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    const struct {
+        const char* intent;
+        QStringList arguments;
+        std::function<void()> inChild;
+        QString reason;
+    } cases[] = {
+        {"a calendar on a disk that fills up",
+         {u"--export-ics"_s, diary.path(), ics},
+         diskFillsUp,
+         u"the file would be larger than the system allows"_s},
+        {"a PDF on a disk that fills up",
+         QStringList{u"--export-pdf"_s, diary.path(), pdf} + kPdfPages, diskFillsUp,
+         u"the file would be larger than the system allows"_s},
+        {"a calendar on a full device",
+         {u"--export-ics"_s, diary.path(), u"/dev/full"_s},
+         {},
+         u"the disk is full"_s},
+        {"a PDF on a full device",
+         QStringList{u"--export-pdf"_s, diary.path(), u"/dev/full"_s} + kPdfPages,
+         {},
+         u"the disk is full"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        const ProgramRun run = quillmere(c.arguments, c.inChild);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.startsWith(u"quillmere: "_s)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.reason)) << run.err.toStdString();
+        EXPECT_EQ(bytesOf(ics), icsBefore);
+        EXPECT_EQ(bytesOf(pdf), pdfBefore);
+        EXPECT_EQ(leftoversIn(dir.path()), QStringList());
+        struct stat device {
+        };
+        ASSERT_EQ(::stat("/dev/full", &device), 0);
+        EXPECT_TRUE(S_ISCHR(device.st_mode)) << "the device was replaced";
+    }
+}
+
+TEST(WindowlessTask, AnExportIsNoMoreReadableThanItsDiaryAndTidiesAKilledOne)
+{
+    qm::test::TempDir dir;
+    qm::test::Diary diary(dir.file(u"DIARY.mdb"_s));
+    diary.addDay(u"2025-03-05"_s, u"Private"_s, u"Event"_s);
+    const auto ordinaryUmask = [] {
+        ::umask(022);
+    };
+    const struct {
+        const char* intent;
+        mode_t diary;
+        mode_t earlier; // 0: no earlier file
+        mode_t expected;
+    } cases[] = {
+        {"a new file from a private diary", 0600, 0, 0600},
+        {"a new file from a diary its group reads", 0640, 0, 0640},
+        {"a file everyone read from a private diary", 0600, 0644, 0600},
+        {"a file only its owner read from a diary everyone reads", 0644, 0600, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        ASSERT_EQ(::chmod(QFile::encodeName(diary.path()).constData(), c.diary), 0);
+        for (const QString& name : {u"OUT.ics"_s, u"OUT.pdf"_s}) {
+            const QString target = dir.file(name);
+            QFile::remove(target);
+            if (c.earlier) {
+                QFile earlier(target);
+                ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+                earlier.close();
+                ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.earlier), 0);
+            }
+            // What an export that was killed midway left.
+            const QString killed = target + u".Ab12Cd.partial"_s;
+            QFile partial(killed);
+            ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+            partial.close();
+
+            const QStringList arguments =
+                name.endsWith(u".ics"_s)
+                    ? QStringList{u"--export-ics"_s, diary.path(), target}
+                    : QStringList{u"--export-pdf"_s, diary.path(), target} + kPdfPages;
+            const ProgramRun run = quillmere(arguments, ordinaryUmask);
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_EQ(permissionsOf(target), c.expected) << name.toStdString();
+            EXPECT_FALSE(QFile::exists(killed)) << name.toStdString();
+        }
     }
 }

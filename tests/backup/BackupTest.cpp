@@ -11,9 +11,13 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <csignal>
 #include <future>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -39,8 +43,38 @@ protected:
         return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     qm::test::TempDir dir;
     std::unique_ptr<Diary> diary;
+};
+
+// While alive, no file of this process may grow beyond a size: a disk that fills up.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        const rlimit limit{bytes, m_old.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
 };
 
 TEST_F(Backups, CopyIsADiaryTheStoreOpensLikeAnyOther)
@@ -103,6 +137,87 @@ TEST_F(Backups, FailedCopyLeavesTheTargetAsItWasAndNoFileBehind)
     EXPECT_FALSE(bk::copyDatabase(diary->path(), diary->path()).ok);
     EXPECT_FALSE(bk::copyDatabase(diary->path(), dir.file(u"missing/COPY.mdb"_s)).ok);
     EXPECT_EQ(qm::test::appointmentRows(diary->path()).size(), 1);
+}
+
+TEST_F(Backups, CopyThatRunsOutOfRoomKeepsTheEarlierOneAndSaysSo)
+{
+    const QString target = dir.file(u"COPY.mdb"_s);
+    ASSERT_TRUE(bk::copyDatabase(diary->path(), target).ok);
+    const QByteArray before = bytesOf(target);
+    ASSERT_GT(before.size(), 8192);
+
+    bk::BackupResult result;
+    {
+        const FileSizeLimit full(4096);
+        result = bk::copyDatabase(diary->path(), target);
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.startsWith(u"No backup of "_s)) << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(u"the file would be larger than the system allows"_s))
+        << result.message.toStdString();
+    EXPECT_EQ(bytesOf(target), before);
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{u"COPY.mdb"_s, u"DIARY.mdb"_s}));
+}
+
+TEST_F(Backups, CopyIsNoMoreReadableThanTheDiary)
+{
+    const mode_t mask = ::umask(022);
+    const struct {
+        const char* intent;
+        mode_t diary;
+        mode_t copy;
+    } cases[] = {
+        {"a private diary", 0600, 0600},
+        {"a diary its group reads", 0640, 0640},
+        {"a diary everyone reads", 0644, 0644},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        ASSERT_EQ(::chmod(QFile::encodeName(diary->path()).constData(), c.diary), 0);
+        const QString copy = dir.file(u"COPY%1.mdb"_s.arg(++n));
+        const bk::BackupResult result = bk::copyDatabase(diary->path(), copy);
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        struct stat made {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &made), 0);
+        EXPECT_EQ(made.st_mode & 0777, c.copy);
+    }
+    ::umask(mask);
+}
+
+TEST_F(Backups, UnfinishedCopyOfAKilledBackupGoesWithTheNextOneButALiveOneStays)
+{
+    const QString folder = dir.file(u"Backups"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto make = [&](const QString& name) {
+        QFile file(QDir(folder).filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(100, 'x'));
+        return QDir(folder).filePath(name);
+    };
+    const QString killed = make(u"DIARY-20240101-120000000.mdb.Ab12Cd.partial"_s);
+    const QString stranger = make(u"OTHER-20240101-120000000.mdb.Ab12Cd.partial"_s);
+    // One being written right now by another backup holds its lock.
+    QFile live(make(u"DIARY-20240101-120000001.mdb.Xy34Zw.partial"_s));
+    ASSERT_TRUE(live.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(live.handle(), LOCK_EX | LOCK_NB), 0);
+
+    const bk::BackupResult result = bk::makeRotatingBackup(diary->path());
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_FALSE(QFile::exists(killed));
+    EXPECT_TRUE(QFile::exists(stranger));
+    EXPECT_TRUE(QFile::exists(live.fileName()));
+
+    // A copy where the user chose: the leftover of an earlier one of that name goes as well.
+    const QString target = dir.file(u"COPY.mdb"_s);
+    const QString leftover = dir.file(u"COPY.mdb.Qw12Er.partial"_s);
+    {
+        QFile file(leftover);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(bk::copyDatabase(diary->path(), target).ok);
+    EXPECT_FALSE(QFile::exists(leftover));
 }
 
 TEST_F(Backups, RotationKeepsTheNewestTenBesideTheDatabaseAndNothingElseIsTouched)

@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -169,6 +170,40 @@ TEST_F(FileMenuTest, AnImportThatFailsChangesNothingAndSaysWhy)
     EXPECT_TRUE(messages[0].startsWith(u"MsgBox 16 [Import from iCalendar] "_s));
     EXPECT_TRUE(messages[0].contains(text)) << messages[0].toStdString();
     EXPECT_EQ(masterRows(path), (QList<MasterRow>{{u"2026-12-05"_s, u"kept"_s, u"Event"_s}}));
+    close(w);
+}
+
+TEST_F(FileMenuTest, AnExportToAFullDiskSaysWhyInsteadOfTellingItWasWritten)
+{
+    addMasterRows(path, {{u"2026-12-05"_s, u"kept"_s, u"Event"_s}});
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        const char* action;
+        QString title;
+    } cases[] = {
+        {"actExportIcs", u"Export to iCalendar"_s},
+        {"actExportPdf", u"Export as PDF"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        platform.clearLog();
+        w->statusLine->clearMessage();
+        platform.savedFiles.push_back(u"/dev/full"_s);
+        action(w, c.action)->trigger();
+        waitUntil([this] { return !platform.messages().isEmpty(); });
+        const QStringList messages = platform.messages();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(u"MsgBox 16 ["_s + c.title + u"] "_s))
+            << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(u"the disk is full"_s)) << messages[0].toStdString();
+        EXPECT_TRUE(w->statusLine->currentMessage().isEmpty())
+            << w->statusLine->currentMessage().toStdString();
+        struct stat device {
+        };
+        ASSERT_EQ(::stat("/dev/full", &device), 0);
+        EXPECT_TRUE(S_ISCHR(device.st_mode)) << "the device was replaced";
+    }
     close(w);
 }
 

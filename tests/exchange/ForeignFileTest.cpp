@@ -299,6 +299,11 @@ TEST_F(ForeignFiles, CalendarsOfAPublicLibrarysTestsImportOnceOrAreRefusedWhole)
     const QStringList files =
         QDir(QString::fromUtf8(kLibraryCalendars)).entryList({u"*.ics"_s}, QDir::Files);
     ASSERT_GE(files.size(), 5) << "python3-icalendar is installed by scripts/install-deps.sh";
+    // The two whose content is checked exactly must be there and import: a check that finds no
+    // file to check has checked nothing.
+    const QStringList exact{u"encoding.ics"_s, u"recurrence.ics"_s};
+    for (const QString& file : exact)
+        ASSERT_TRUE(files.contains(file)) << file.toStdString() << " is missing";
     int n = 0;
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
@@ -307,6 +312,7 @@ TEST_F(ForeignFiles, CalendarsOfAPublicLibrarysTestsImportOnceOrAreRefusedWhole)
         const QByteArray before = bytesOf(diary.path());
         const ex::ImportSummary summary = ex::importCalendar(diary.path(), path, berlin());
         if (!summary.ok) {
+            EXPECT_FALSE(exact.contains(file)) << summary.text().toStdString();
             EXPECT_FALSE(summary.text().isEmpty());
             EXPECT_EQ(bytesOf(diary.path()), before);
             continue;

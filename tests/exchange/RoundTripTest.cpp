@@ -5,11 +5,15 @@
 #include "DiaryFixture.h"
 #include "exchange/CalendarExport.h"
 #include "exchange/CalendarImport.h"
+#include "tests/support/OrdinaryUser.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QSet>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using qm::test::AppointmentRow;
@@ -284,3 +288,37 @@ TEST_F(RoundTrip, ExportRefusesToWriteOverTheDiaryOrABackwardRange)
 }
 
 } // namespace
+
+// A diary another program keeps in WAL mode: reading it for an export makes the engine's log
+// files, which a reader cannot take away as the last writer would.
+TEST(ExportOfAWalDiary, LeavesNoLogFilesBehindButThoseOfAnotherConnection)
+{
+    qm::test::OrdinaryUser user;
+    ASSERT_TRUE(user.active()) << "cannot run as an ordinary user";
+    qm::test::TempDir dir;
+    Diary diary(dir.file(u"DIARY.mdb"_s));
+    diary.addDay(u"2024-03-05"_s, u"In the log's file"_s, u"Event"_s);
+    const QByteArray path = QFile::encodeName(diary.path());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    ASSERT_EQ(::chmod(path.constData(), 0444), 0);
+    const QStringList alone{u"DIARY.mdb"_s, u"OUT.ics"_s};
+
+    const ex::ExportResult result = ex::exportCalendar(diary.path(), dir.file(u"OUT.ics"_s));
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(u"1 day with"_s)) << result.message.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), alone);
+
+    // While another connection reads the diary, its log files are its own and stay.
+    ASSERT_EQ(sqlite3_open_v2(path.constData(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "SELECT count(*) FROM Master", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_TRUE(ex::exportCalendar(diary.path(), dir.file(u"OUT.ics"_s)).ok);
+    EXPECT_TRUE(QFile::exists(diary.path() + u"-shm"_s));
+    EXPECT_EQ(sqlite3_exec(other, "SELECT count(*) FROM Master", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+}
