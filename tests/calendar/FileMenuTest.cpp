@@ -3,6 +3,7 @@
 // backup made when a file is opened.
 #include "tests/calendar/CalendarWindowFixture.h"
 #include "tests/printing/PrintDiary.h"
+#include "tests/support/Modal.h"
 #include "tests/support/Wait.h"
 
 #include "backup/BackupRunner.h"
@@ -15,7 +16,6 @@
 #include "calendar/widgets/SSYear.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -23,7 +23,6 @@
 #include <QPrintPreviewWidget>
 #include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -210,15 +209,14 @@ TEST_F(FileMenuTest, EachTabIsPrintedPreviewedAndWrittenAsAPdfOfItsOwn)
         // The preview shows the pages; it is closed as the user closes it.
         int previewPages = 0;
         QString previewTitle;
-        QTimer::singleShot(0, w, [&] {
-            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        whenModalShown(w, [&](QWidget* modal) {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
             ASSERT_NE(preview, nullptr);
             previewTitle = preview->windowTitle();
             auto* pages = preview->findChild<QPrintPreviewWidget*>();
             ASSERT_NE(pages, nullptr);
             waitUntil([pages] { return pages->pageCount() > 0; });
             previewPages = pages->pageCount();
-            preview->reject();
         });
         action(w, "actPrintPreview")->trigger();
         EXPECT_GT(previewPages, 0);
