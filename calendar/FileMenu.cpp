@@ -2,10 +2,13 @@
 
 #include "backup/BackupRunner.h"
 #include "calendar/ErrorReport.h"
+#include "calendar/FileTask.h"
 #include "calendar/frmCalendar.h"
 #include "calendar/widgets/SSMonth.h"
 #include "calendar/widgets/SSYear.h"
+#include "common/Excerpt.h"
 #include "common/Platform.h"
+#include "common/TaskProgress.h"
 #include "exchange/CalendarExport.h"
 #include "exchange/CalendarImport.h"
 #include "printing/PdfExport.h"
@@ -20,6 +23,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStatusBar>
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -59,7 +63,8 @@ std::optional<printing::PrintDocument> loadPages(const QString& path,
 } // namespace
 
 FileMenu::FileMenu(frmCalendar& window)
-    : QObject(&window), w(window), m_copies(new backup::BackupRunner(this))
+    : QObject(&window), w(window), m_copies(new backup::BackupRunner(this)),
+      m_task(new FileTask(&window, this))
 {
     QMenu* menu = w.mnuFile;
     actExportIcs =
@@ -138,34 +143,46 @@ bool FileMenu::storePending()
 void FileMenu::updateActions()
 {
     const bool writable = fileIsWritable();
-    actImportIcs->setEnabled(writable);
     actImportIcs->setStatusTip(
         writable ? tr("Add the events, journal entries and categories of an iCalendar (.ics) file")
                  : tr("The database is read-only: nothing can be imported into it"));
     actBackUpNow->setEnabled(!m_copying);
+    actExportIcs->setEnabled(!m_task->isRunning());
+    actImportIcs->setEnabled(writable && !m_task->isRunning());
 }
 
 void FileMenu::exportIcs()
 {
-    if (!storePending())
+    if (m_task->isRunning() || !storePending())
         return;
     const QString target = platform().showSaveDialog(
         {suggestedName(QString(), u"ics"_s), QFileInfo(databasePath()).absolutePath(),
          tr("iCalendar Files | *.ics | All Files | *.*"), 1, kPathMustExist});
     if (target.isEmpty())
         return;
-    platform().setScreenPointer(kPointerHourglass);
-    const exchange::ExportResult result = exchange::exportCalendar(databasePath(), target);
-    platform().setScreenPointer(kPointerArrow);
-    if (result.ok)
-        w.statusLine->showMessage(result.message, kStatusMilliseconds);
-    else
-        platform().MsgBox(result.message, kMbOkStop, tr("Export to iCalendar"));
+    const QString title = tr("Export to iCalendar");
+    auto result = std::make_shared<exchange::ExportResult>();
+    m_task->start(
+        u"exportProgress"_s, title,
+        tr("Exporting to %1…").arg(excerpt(QFileInfo(target).fileName())),
+        [database = databasePath(), target, result](TaskProgress& progress) {
+            exchange::ExportOptions options;
+            options.progress = &progress;
+            *result = exchange::exportCalendar(database, target, std::nullopt, options);
+        },
+        [this, result, title] {
+            if (result->ok || result->cancelled)
+                w.statusLine->showMessage(result->message, kStatusMilliseconds);
+            else
+                platform().MsgBox(result->message, kMbOkStop, title);
+        });
 }
 
 void FileMenu::importIcs()
 {
     const QString title = tr("Import from iCalendar");
+    if (m_task->isRunning())
+        return;
     if (!fileIsWritable()) {
         platform().MsgBox(tr("The database %1 is read-only: nothing can be imported into it.")
                               .arg(QDir::toNativeSeparators(databasePath())),
@@ -179,16 +196,28 @@ void FileMenu::importIcs()
          tr("iCalendar Files | *.ics | All Files | *.*"), 1, kFileMustExist | kPathMustExist});
     if (source.isEmpty())
         return;
-    platform().setScreenPointer(kPointerHourglass);
-    const exchange::ImportSummary summary = exchange::importCalendar(databasePath(), source);
-    if (summary.ok) {
-        // What came in is shown as after another program's change: the categories and marks
-        // painted again, and the shown day's note, category and appointments read again.
-        w.Form_Activate();
-        w.goToDay(w.isYearTab() ? w.SSYear1->currentDay() : w.SSMonth1->currentDay());
-    }
-    platform().setScreenPointer(kPointerArrow);
-    platform().MsgBox(summary.text(), summary.ok ? kMbOk : kMbOkStop, title);
+    auto summary = std::make_shared<exchange::ImportSummary>();
+    m_task->start(
+        u"importProgress"_s, title, tr("Importing %1…").arg(excerpt(QFileInfo(source).fileName())),
+        [database = databasePath(), source, summary](TaskProgress& progress) {
+            exchange::ImportOptions options;
+            options.progress = &progress;
+            *summary = exchange::importCalendar(database, source, options);
+        },
+        [this, summary, title] {
+            if (summary->cancelled) {
+                w.statusLine->showMessage(summary->text(), kStatusMilliseconds);
+                return;
+            }
+            if (summary->ok) {
+                // What came in is shown as after another program's change: the categories and
+                // marks painted again, and the shown day's note, category and appointments read
+                // again.
+                w.Form_Activate();
+                w.goToDay(w.isYearTab() ? w.SSYear1->currentDay() : w.SSMonth1->currentDay());
+            }
+            platform().MsgBox(summary->text(), summary->ok ? kMbOk : kMbOkStop, title);
+        });
 }
 
 std::optional<printing::PrintDocument> FileMenu::shownDocument()

@@ -18,6 +18,7 @@ struct BackupResult;
 namespace qm::calendar
 {
 
+class FileTask;
 class frmCalendar;
 
 // The calendar window's File menu: the diary out to an iCalendar file and another program's
@@ -28,7 +29,8 @@ class frmCalendar;
 // first, so that every file written holds what the window shows; when it cannot be stored the
 // user was told and nothing is written. An import is refused for a file that cannot be written,
 // and afterwards the window shows what came in, as it does after another program changed the
-// file. The copy runs off the user-interface thread under the wait cursor.
+// file. An import and an export run off the user-interface thread under a progress dialog with
+// Cancel (FileTask); the copy runs off it under the wait cursor.
 class FileMenu : public QObject
 {
     Q_OBJECT
@@ -56,6 +58,9 @@ public:
     void exportPdf();
     void backUpNow();
 
+    // The import or export running on a thread of its own, with its progress dialog.
+    FileTask& task() { return *m_task; }
+
     // The copy of "Back Up Now…", for a caller that must wait for it.
     backup::BackupRunner& copies() { return *m_copies; }
 
@@ -72,6 +77,7 @@ private:
 
     frmCalendar& w;
     backup::BackupRunner* m_copies = nullptr;
+    FileTask* m_task = nullptr;
     // From the start of a copy until its end was told.
     bool m_copying = false;
 };

@@ -1,6 +1,7 @@
 #include "calendar/frmGoToDate.h"
 
 #include "common/DateText.h"
+#include "common/Excerpt.h"
 #include "common/Platform.h"
 
 #include <QDialogButtonBox>
@@ -59,8 +60,8 @@ void frmGoToDate::accept()
     const std::optional<QDate> day = datetext::parseDay(text);
     QString problem;
     if (!day) {
-        problem =
-            tr("\"%1\" is not a date. Type a date such as 2026-12-13 or 12/13/2026.").arg(text);
+        problem = tr("\"%1\" is not a date. Type a date such as 2026-12-13 or 12/13/2026.")
+                      .arg(excerpt(text));
     } else if (*day < datetext::firstDay() || *day > datetext::lastDay()) {
         problem = tr("%1 lies outside the calendar, which runs from %2 to %3.")
                       .arg(datetext::longDate(*day), datetext::longDate(datetext::firstDay()),

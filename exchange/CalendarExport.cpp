@@ -2,6 +2,7 @@
 
 #include "common/DateText.h"
 #include "common/SafeFileWriter.h"
+#include "common/TaskProgress.h"
 #include "exchange/AppointmentUid.h"
 #include "exchange/DiaryFile.h"
 #include "exchange/ExchangeFailure.h"
@@ -214,7 +215,15 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
         const DiaryFile diary(diaryPath, true);
         CalendarFileWriter writer(calendarPath, diaryPath, options.stamp);
 
-        for (const DayEntry& entry : dayEntries(diary, range, result.unreadableRows)) {
+        TaskProgress* progress = options.progress;
+        // The days are the first tenth of the work, the appointments the rest.
+        constexpr int kDaysPart = TaskProgress::kWhole / 10;
+        const QList<DayEntry> entries = dayEntries(diary, range, result.unreadableRows);
+        for (const DayEntry& entry : entries) {
+            if (progress) {
+                progress->check();
+                progress->report(0, kDaysPart, result.days, entries.size());
+            }
             writer.addJournal(entry);
             ++result.days;
         }
@@ -227,7 +236,19 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
             u"row_number() OVER (PARTITION BY %5 ORDER BY rowid) "
             u"FROM %6 ORDER BY %1, %2, rowid"_s.arg(a.date, a.beginTime, a.endTime, a.desc, a.key,
                                                     a.table)));
+        qint64 rows = 0;
+        qint64 row = 0;
+        if (progress) {
+            store::StatementUse count(
+                diary.connection().prepared(u"SELECT count(*) FROM %1"_s.arg(a.table)));
+            if (count->step())
+                rows = count->integer(0);
+        }
         while (select->step()) {
+            if (progress) {
+                progress->check();
+                progress->report(kDaysPart, TaskProgress::kWhole, row++, rows);
+            }
             const std::optional<QDate> day = datetext::parseDay(select->text(1));
             if (!day) {
                 ++result.unreadableRows;
@@ -267,6 +288,11 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
                 counted(result.unreadableRows,
                         QT_TRANSLATE_NOOP("Exchange", "row whose day is no date was left out."),
                         QT_TRANSLATE_NOOP("Exchange", "rows whose day is no date were left out."));
+    } catch (const TaskCancelled&) {
+        result = {};
+        result.cancelled = true;
+        result.message = QCoreApplication::translate(
+            "Exchange", "The export was cancelled. Nothing was written.");
     } catch (const ExchangeFailure& failure) {
         result = {};
         result.message = failure.text();

@@ -1,5 +1,6 @@
 #include "exchange/CalendarImport.h"
 
+#include "common/TaskProgress.h"
 #include "exchange/CalendarReader.h"
 #include "exchange/DiaryFile.h"
 #include "exchange/DiaryWriter.h"
@@ -38,8 +39,13 @@ ImportSummary importCalendar(const QString& diaryPath, const QString& calendarPa
         summary.fileName = QDir::toNativeSeparators(calendarPath);
         summary.remarks = std::move(incoming.remarks);
         DiaryWriter writer(diary);
-        diary.connection().write([&] { writer.add(incoming, summary); });
+        diary.connection().write([&] { writer.add(incoming, summary, options.progress); });
         summary.ok = true;
+        return summary;
+    } catch (const TaskCancelled&) {
+        ImportSummary summary = failed(QCoreApplication::translate(
+            "Exchange", "The import was cancelled. Nothing was imported."));
+        summary.cancelled = true;
         return summary;
     } catch (const ExchangeFailure& failure) {
         return failed(failure.text());

@@ -2,6 +2,7 @@
 
 #include "common/Category.h"
 #include "common/DateText.h"
+#include "common/TaskProgress.h"
 #include "exchange/AppointmentUid.h"
 #include "exchange/ExchangeFailure.h"
 #include "exchange/IcalPtr.h"
@@ -169,7 +170,14 @@ IncomingCalendar CalendarReader::read(const QString& path)
     LineSource source{bytes.constData(), bytes.constData() + bytes.size()};
     icalparser_set_gen_data(parser.get(), &source);
     std::vector<IcalComponentPtr> roots;
+    TaskProgress* progress = m_options.progress;
     for (;;) {
+        if (progress) {
+            progress->check();
+            // Reading the file is the first half of an import.
+            progress->report(0, TaskProgress::kWhole / 2, source.next - bytes.constData(),
+                             bytes.size());
+        }
         char* line = icalparser_get_line(parser.get(), nextLine);
         if (icalcomponent* root = icalparser_add_line(parser.get(), line))
             roots.emplace_back(root);
@@ -221,6 +229,8 @@ void CalendarReader::readCalendar(icalcomponent* calendar)
 
     for (icalcomponent* component = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT);
          component; component = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+        if (m_options.progress)
+            m_options.progress->check();
         switch (icalcomponent_isa(component)) {
         case ICAL_VEVENT_COMPONENT:
             readEvent(component, times, replaced);

@@ -1,6 +1,7 @@
 #include "exchange/DiaryWriter.h"
 
 #include "common/DateText.h"
+#include "common/TaskProgress.h"
 #include "exchange/AppointmentUid.h"
 #include "store/Connection.h"
 #include "store/StatementUse.h"
@@ -72,14 +73,30 @@ DiaryWriter::DiaryWriter(const DiaryFile& file) : m_file(file)
     m_updateCategory = u"UPDATE %1 SET %2 = ?2 WHERE rowid = ?1"_s.arg(m.table, m.styleSet);
 }
 
-void DiaryWriter::add(const IncomingCalendar& incoming, ImportSummary& summary)
+void DiaryWriter::add(const IncomingCalendar& incoming, ImportSummary& summary,
+                      TaskProgress* progress)
 {
-    for (const IncomingAppointment& appointment : incoming.appointments)
+    const qint64 count =
+        incoming.appointments.size() + incoming.notes.size() + incoming.categories.size();
+    qint64 done = 0;
+    const auto step = [&] {
+        if (!progress)
+            return;
+        progress->check();
+        progress->report(TaskProgress::kWhole / 2, TaskProgress::kWhole, done++, count);
+    };
+    for (const IncomingAppointment& appointment : incoming.appointments) {
+        step();
         addAppointment(appointment, summary);
-    for (const IncomingNote& note : incoming.notes)
+    }
+    for (const IncomingNote& note : incoming.notes) {
+        step();
         addNote(note, summary);
-    for (const IncomingCategory& category : incoming.categories)
+    }
+    for (const IncomingCategory& category : incoming.categories) {
+        step();
         setCategory(category, summary);
+    }
 }
 
 DiaryWriter::KeyUse DiaryWriter::keyUse(const QString& key, QDate day) const

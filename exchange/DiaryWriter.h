@@ -6,6 +6,11 @@
 
 #include <optional>
 
+namespace qm
+{
+class TaskProgress;
+}
+
 namespace qm::exchange
 {
 
@@ -21,7 +26,10 @@ class DiaryWriter
 public:
     explicit DiaryWriter(const DiaryFile& file);
 
-    void add(const IncomingCalendar& incoming, ImportSummary& summary);
+    // progress, when given, is told how far the second half of an import has come and looked at
+    // for Cancel (TaskCancelled then leaves the transaction).
+    void add(const IncomingCalendar& incoming, ImportSummary& summary,
+             TaskProgress* progress = nullptr);
 
 private:
     struct DayRow {

@@ -2,12 +2,20 @@
 
 #include <QDateTime>
 
+namespace qm
+{
+class TaskProgress;
+}
+
 namespace qm::exchange
 {
 
 struct ExportOptions {
     // The DTSTAMP of every component: when the file was written. The clock when not set.
     QDateTime stamp;
+    // Told how far the export has come and looked at for Cancel, by an export on a thread of its
+    // own; not owned. A cancelled export leaves no file and an existing one as it was.
+    TaskProgress* progress = nullptr;
 };
 
 } // namespace qm::exchange

@@ -8,6 +8,8 @@ namespace qm::exchange
 // What an export wrote, or why it wrote nothing.
 struct ExportResult {
     bool ok = false;
+    // Stopped by the user: nothing was written.
+    bool cancelled = false;
     QString message;        // the text for the user: what was written, or the failure
     int appointments = 0;   // VEVENTs written
     int days = 0;           // VJOURNALs written (days with a note or a category)

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QTimeZone>
+
+namespace qm
+{
+class TaskProgress;
+}
 #include <optional>
 
 namespace qm::exchange
@@ -16,6 +21,9 @@ struct ImportOptions {
     int maxOccurrences = 5000;
     // Appointments and note texts one import adds at most; a file that asks for more is refused.
     int maxNewItems = 200000;
+    // Told how far the import has come and looked at for Cancel, by an import on a thread of its
+    // own; not owned.
+    TaskProgress* progress = nullptr;
 };
 
 } // namespace qm::exchange

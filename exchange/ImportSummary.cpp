@@ -1,5 +1,7 @@
 #include "exchange/ImportSummary.h"
 
+#include "common/Excerpt.h"
+
 #include <QCoreApplication>
 #include <array>
 
@@ -113,7 +115,7 @@ QString ImportSummary::text() const
             if (remark.kind != phrase.kind)
                 continue;
             if (++n <= kExamples && !remark.item.isEmpty())
-                items.append(remark.item);
+                items.append(excerpt(remark.item));
         }
         if (n == 0)
             continue;

@@ -12,6 +12,8 @@ namespace qm::exchange
 // why it added nothing at all.
 struct ImportSummary {
     bool ok = false;
+    // Stopped by the user: nothing was added.
+    bool cancelled = false;
     QString message; // when not ok: the failure, naming the file
     QString fileName;
     int appointmentsAdded = 0;

@@ -1,6 +1,7 @@
 #include "history/AppointmentStep.h"
 
 #include "common/DateText.h"
+#include "common/Excerpt.h"
 #include "history/StoredValue.h"
 #include "history/TableRows.h"
 
@@ -74,7 +75,7 @@ QString AppointmentStep::describe(const AppointmentRecord& record)
 {
     QString text = QCoreApplication::translate("History", "The appointment");
     if (!record.desc().isEmpty())
-        text += QCoreApplication::translate("History", " \"%1\"").arg(record.desc());
+        text += QCoreApplication::translate("History", " \"%1\"").arg(excerpt(record.desc()));
     if (!record.beginTime().isEmpty())
         text += QCoreApplication::translate("History", " at %1").arg(record.beginTime());
     if (record.day().isValid())

@@ -22,6 +22,8 @@ constexpr qreal kTitlePoints = 18;
 constexpr qreal kHeadingPoints = 12;
 constexpr qreal kTextPoints = 10.5;
 constexpr qreal kRunningHeadPoints = 9;
+// The pages a day's note fills at most.
+constexpr int kMostNotePages = 50;
 
 } // namespace
 
@@ -104,7 +106,19 @@ void DayPages::addNote()
     }
     auto text = std::make_shared<WrappedText>(day.note, PageCanvas::font(kTextPoints),
                                               m_area.width(), m_device);
-    addLines(text, 0);
+    // A note fills some fifty pages at most, whatever it holds; what is left is counted.
+    const qreal lineRoom = m_area.height() - runningHeadHeight();
+    const int linesPerPage = qMax(1, int(lineRoom / text->lineHeight()));
+    const int shown = qMin(text->lineCount(), kMostNotePages * linesPerPage);
+    addLines(text, 0, {}, shown);
+    const qsizetype printedEnd = shown > 0 ? text->endOfLine(shown - 1) : 0;
+    const qint64 printed =
+        QStringView(day.note).first(qMin(printedEnd, day.note.size())).toUcs4().size();
+    const qint64 left = qMax(day.noteLength, qint64(day.note.toUcs4().size())) - printed;
+    if (left > 0)
+        addRemark(QCoreApplication::translate(
+                      "Printing", "The note continues: %L1 more characters are not printed.")
+                      .arg(left));
 }
 
 void DayPages::addAppointments()
@@ -168,11 +182,12 @@ void DayPages::addRemark(const QString& text)
 }
 
 void DayPages::addLines(const std::shared_ptr<WrappedText>& text, qreal indent,
-                        const std::function<void(QPainter&, QPointF)>& firstLineExtra)
+                        const std::function<void(QPainter&, QPointF)>& firstLineExtra, int count)
 {
     m_texts.push_back(text);
     const WrappedText* lines = text.get();
-    for (int i = 0; i < lines->lineCount(); ++i) {
+    const int shown = count < 0 ? lines->lineCount() : qMin(count, lines->lineCount());
+    for (int i = 0; i < shown; ++i) {
         const bool first = i == 0;
         m_blocks.push_back({lines->lineHeight(), false, false, [=](QPainter& painter, QPointF at) {
                                 if (first && firstLineExtra)

@@ -18,9 +18,10 @@ namespace qm::printing
 class PageCanvas;
 class WrappedText;
 
-// The pages of a day: its long date, its category, its whole note and its appointments in the
-// order of the day (begin–end, text). The text flows on over as many pages as it needs, line by
-// line; a heading never stays alone at the foot of a page, and each page after the first begins
+// The pages of a day: its long date, its category, its note and its appointments in the order of
+// the day (begin–end, text). A note fills fifty pages at most; a longer one ends in a line that
+// says how many characters were not printed. The text flows on over as many pages as it needs, line
+// by line; a heading never stays alone at the foot of a page, and each page after the first begins
 // with the day's date.
 class DayPages
 {
@@ -58,8 +59,10 @@ private:
     void addHeading(const QString& text);
     void addSpace(qreal points);
     void addRemark(const QString& text);
+    // The first count lines of a text (all of them when count is negative).
     void addLines(const std::shared_ptr<WrappedText>& text, qreal indent,
-                  const std::function<void(QPainter&, QPointF)>& firstLineExtra = {});
+                  const std::function<void(QPainter&, QPointF)>& firstLineExtra = {},
+                  int count = -1);
     void paginate();
     qreal runningHeadHeight() const;
 

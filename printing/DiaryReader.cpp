@@ -79,25 +79,23 @@ int categoryOf(const store::Statement& row, int column)
 
 // How much of a note the month's page reads: more than its largest cell shows on any paper.
 constexpr int kMonthNoteCharacters = 1000;
-constexpr int kWholeNote = -1;
 
 // Each day's first row: its category, whether it has a note and, unless noteCharacters is 0, the
-// note (its beginning only when noteCharacters is more than 0).
+// note's beginning and its whole length. A note is read no further than that, whatever its size:
+// the month's cells end theirs in an ellipsis, a day's pages say how much did not fit.
 void readDays(store::Connection& connection, const PageRequest& request, int noteCharacters,
               DiaryExcerpt& excerpt)
 {
     const Source master = sourceOf(connection, u"Master"_s, {u"Date"_s, u"StyleSet"_s, u"Notes"_s});
     const QString& notes = master.fields[2];
-    QString noteColumn;
-    if (noteCharacters == kWholeNote)
-        noteColumn = u", "_s + notes;
-    else if (noteCharacters > 0)
-        noteColumn = u", substr(%1, 1, %2)"_s.arg(notes).arg(noteCharacters + 1);
+    QString noteColumns;
+    if (noteCharacters > 0)
+        noteColumns = u", substr(%1, 1, %2), length(%1)"_s.arg(notes).arg(noteCharacters);
     // A note of nothing but blanks is no note.
     const QString sql =
         u"SELECT %1, %2, %3 IS NOT NULL AND trim(%3, char(32, 9, 10, 13)) <> ''%4 FROM %5 "
         u"WHERE %1 >= ?1 AND %1 <= ?2 ORDER BY rowid"_s.arg(master.fields[0], master.fields[1],
-                                                            notes, noteColumn, master.table);
+                                                            notes, noteColumns, master.table);
     store::StatementUse rows(connection.prepared(sql));
     rows->bind(1, datetext::dayText(request.first));
     rows->bind(2, datetext::dayText(request.last()));
@@ -110,10 +108,12 @@ void readDays(store::Connection& connection, const PageRequest& request, int not
         PrintedDay printed;
         printed.category = categoryOf(*rows, 1);
         printed.hasNote = rows->integer(2) != 0;
-        if (noteCharacters != 0 && printed.hasNote) {
+        if (noteCharacters > 0 && printed.hasNote) {
             printed.note = rows->text(3);
-            if (noteCharacters > 0 && printed.note.size() > noteCharacters)
-                printed.note = printed.note.first(noteCharacters) + QChar(0x2026);
+            printed.noteLength = rows->integer(4);
+            // A month's cell ends a longer note in an ellipsis.
+            if (noteCharacters == kMonthNoteCharacters && printed.noteLength > noteCharacters)
+                printed.note += QChar(0x2026);
         }
         if (printed.category != 0 || printed.hasNote)
             excerpt.days.insert(*day, printed);
@@ -181,7 +181,7 @@ DiaryExcerpt DiaryReader::read(const QString& path, const PageRequest& request)
         readDays(*connection, request, 0, excerpt);
         break;
     case PageRequest::Kind::Day:
-        readDays(*connection, request, kWholeNote, excerpt);
+        readDays(*connection, request, kDayNoteCharacters, excerpt);
         readAppointments(*connection, request.first, excerpt);
         break;
     }

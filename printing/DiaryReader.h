@@ -8,6 +8,10 @@
 namespace qm::printing
 {
 
+// How much of a day's note its pages read at most: some fifty pages of text. A note of a
+// hundred megabytes is printed as far as this, with a line that says how much more it holds.
+inline constexpr int kDayNoteCharacters = 150000;
+
 // Reads what a request's pages show from a database file: only the rows of the request's days,
 // through a read-only connection of its own, in one read transaction so that the pages show the
 // file as it was at one moment (the calendar window may be writing to it meanwhile).

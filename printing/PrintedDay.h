@@ -10,7 +10,10 @@ namespace qm::printing
 struct PrintedDay {
     int category = 0;     // index into kCategories; 0 for none
     bool hasNote = false; // a note with more than blanks in it
-    QString note;         // a day's pages: all of it; the month's: its beginning
+    // The note's beginning: the month's cells read a little of it, a day's pages at most
+    // kDayNoteCharacters (DiaryReader.h); noteLength counts the characters of the whole note.
+    QString note;
+    qint64 noteLength = 0;
     int appointments = 0; // read only for the month's page
 };
 

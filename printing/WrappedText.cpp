@@ -3,15 +3,23 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 
 namespace qm::printing
 {
 
 WrappedText::WrappedText(const QString& text, const QFont& font, qreal width, QPaintDevice* device)
-    : m_text(text), m_font(font), m_width(width), m_device(device)
+    : m_font(font), m_width(width), m_device(device)
 {
     // A line break of the text is a forced break of the layout; a tab is as wide as a blank.
-    m_text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_text.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            m_joinedBreaks.append(m_text.size());
+            ++i;
+        }
+        m_text += text[i];
+    }
     for (QChar& c : m_text) {
         if (c == u'\n' || c == u'\r')
             c = QChar::LineSeparator;
@@ -44,6 +52,14 @@ WrappedText& WrappedText::operator=(WrappedText&&) noexcept = default;
 int WrappedText::lineCount() const
 {
     return m_text.isEmpty() ? 0 : m_layout->lineCount();
+}
+
+qsizetype WrappedText::endOfLine(int i) const
+{
+    const QTextLine line = m_layout->lineAt(i);
+    const qsizetype end = line.textStart() + line.textLength();
+    const auto joined = std::lower_bound(m_joinedBreaks.begin(), m_joinedBreaks.end(), end);
+    return end + (joined - m_joinedBreaks.begin());
 }
 
 void WrappedText::drawLine(QPainter& painter, int i, QPointF topLeft) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QPointF>
 #include <QString>
 #include <memory>
@@ -27,6 +28,9 @@ public:
     // The distance from one line's top to the next line's top.
     qreal lineHeight() const { return m_lineHeight; }
 
+    // Where line i ends in the text as it was given (a CRLF counts as its two characters).
+    qsizetype endOfLine(int i) const;
+
     // Line i with its top-left corner at topLeft.
     void drawLine(QPainter& painter, int i, QPointF topLeft) const;
     // Line i as the last one shown: when more text follows, it ends in an ellipsis.
@@ -34,6 +38,8 @@ public:
 
 private:
     QString m_text;
+    // Where the text as given had a CRLF, in m_text's positions: each was made one break.
+    QList<qsizetype> m_joinedBreaks;
     QFont m_font;
     qreal m_width;
     qreal m_lineHeight;

@@ -3,11 +3,13 @@
 // backup made when a file is opened.
 #include "tests/calendar/CalendarWindowFixture.h"
 #include "tests/printing/PrintDiary.h"
+#include "tests/support/Modal.h"
 #include "tests/support/Wait.h"
 
 #include "backup/BackupRunner.h"
 #include "backup/RotatingBackup.h"
 #include "calendar/FileMenu.h"
+#include "calendar/FileTask.h"
 #include "calendar/NotesEditor.h"
 #include "calendar/OpeningBackup.h"
 #include "calendar/widgets/SSDay.h"
@@ -15,12 +17,13 @@
 #include "calendar/widgets/SSYear.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +57,32 @@ protected:
     {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Lets events run until the File menu's import or export has ended and its end was told.
+    static void waitForTask(frmCalendar* w, int milliseconds = 60000)
+    {
+        static_cast<void>(
+            QTest::qWaitFor([w] { return !w->fileMenu().task().isRunning(); }, milliseconds));
+        ASSERT_FALSE(w->fileMenu().task().isRunning());
+    }
+
+    // An iCalendar file of events on one day after another from 2000-01-01 on.
+    QString bigCalendar(int events) const
+    {
+        const QString file = dir.file(u"big.ics"_s);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tests//Big//EN\r\n");
+        const QDate first(2000, 1, 1);
+        for (int i = 0; i < events; ++i) {
+            out.write(u"BEGIN:VEVENT\r\nUID:big-%1\r\nDTSTART:%2T090000\r\nDTEND:%2T100000\r\n"
+                      u"SUMMARY:Event %1\r\nEND:VEVENT\r\n"_s.arg(i)
+                          .arg(first.addDays(i).toString(u"yyyyMMdd"_s))
+                          .toUtf8());
+        }
+        out.write("END:VCALENDAR\r\n");
+        return file;
     }
 
     // The files of the fixture's folder, the lock file and the opening backups left out.
@@ -102,6 +131,7 @@ TEST_F(FileMenuTest, ADiaryGoesOutThroughTheMenuAndIntoAnotherFile)
     const QString calendar = dir.file(u"out.ics"_s);
     platform.savedFiles.push_back(calendar);
     action(w, "actExportIcs")->trigger();
+    waitForTask(w);
     EXPECT_EQ(platform.log().filter(u"SaveDialog"_s),
               QStringList{u"SaveDialog ["_s + kIcsFilter + u"] 1 in "_s + dir.path() +
                           u" P1996.ics -> "_s + calendar});
@@ -121,6 +151,7 @@ TEST_F(FileMenuTest, ADiaryGoesOutThroughTheMenuAndIntoAnotherFile)
     platform.clearLog();
     platform.pickedFiles.push_back(calendar);
     action(w, "actImportIcs")->trigger();
+    waitForTask(w);
 
     const QStringList messages = platform.messages();
     ASSERT_EQ(messages.size(), 1);
@@ -165,6 +196,7 @@ TEST_F(FileMenuTest, AnImportThatFailsChangesNothingAndSaysWhy)
     platform.clearLog();
     platform.pickedFiles.push_back(text);
     action(w, "actImportIcs")->trigger();
+    waitForTask(w);
     const QStringList messages = platform.messages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(u"MsgBox 16 [Import from iCalendar] "_s));
@@ -207,6 +239,105 @@ TEST_F(FileMenuTest, AnExportToAFullDiskSaysWhyInsteadOfTellingItWasWritten)
     close(w);
 }
 
+TEST_F(FileMenuTest, AnImportRunsUnderAProgressDialogWhileTheWindowGoesOn)
+{
+    addMasterRows(path, {{u"2026-12-05"_s, u"kept"_s, u"Event"_s}});
+    const QString calendar = bigCalendar(20000);
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    platform.clearLog();
+    // A timer of the window's thread goes on firing while the file is read and written.
+    int ticks = 0;
+    int ticksWhileRunning = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        if (w->fileMenu().task().isRunning())
+            ++ticksWhileRunning;
+    });
+    ticker.start();
+    platform.pickedFiles.push_back(calendar);
+    action(w, "actImportIcs")->trigger();
+
+    ASSERT_TRUE(w->fileMenu().task().isRunning());
+    auto* progress = w->findChild<QProgressDialog*>(u"importProgress"_s);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(progress->windowTitle(), u"Import from iCalendar"_s);
+    Q_EMIT w->mnuFile->aboutToShow();
+    EXPECT_FALSE(action(w, "actImportIcs")->isEnabled());
+    EXPECT_FALSE(action(w, "actExportIcs")->isEnabled());
+
+    waitForTask(w);
+    EXPECT_GT(ticksWhileRunning, 0);
+    EXPECT_EQ(w->findChild<QProgressDialog*>(u"importProgress"_s), nullptr);
+    const QStringList messages = platform.messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(u"MsgBox 0 [Import from iCalendar] Imported from "_s +
+                                       calendar + u": 20000 appointments"_s))
+        << messages[0].toStdString();
+    EXPECT_EQ(appointmentsOf(path, u"2000-01-01"_s), QStringList{u"09:00 10:00 Event 0"_s});
+    close(w);
+}
+
+TEST_F(FileMenuTest, ACancelledOrInterruptedImportOrExportLeavesEverythingAsItWas)
+{
+    addMasterRows(path, {{u"2026-12-05"_s, u"kept"_s, u"Event"_s}});
+    addAppointments(path, {u"2026-12-13 09:00 10:30 Breakfast 2026-11-01 08:00:00"_s});
+    const QString calendar = bigCalendar(20000);
+    const QString exported = dir.file(u"out.ics"_s);
+    const QList<MasterRow> rows = masterRows(path);
+    const struct {
+        const char* action;
+        const char* dialog;
+        bool closeWindow; // else Cancel is clicked
+    } cases[] = {
+        {"actImportIcs", "importProgress", false},
+        {"actImportIcs", "importProgress", true},
+        {"actExportIcs", "exportProgress", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + (c.closeWindow ? " closed" : " cancelled"));
+        if (std::string_view(c.action) == "actExportIcs") {
+            // Enough to export that Cancel comes while the file is being written.
+            QStringList many;
+            const QDateTime key(QDate(1995, 1, 1), QTime(0, 0));
+            for (int i = 0; i < 20000; ++i)
+                many << u"1995-01-01 09:00 10:00 Many "_s +
+                            key.addSecs(i).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+            addAppointments(path, many);
+        }
+        frmCalendar* w = open();
+        ASSERT_NE(w, nullptr);
+        platform.clearLog();
+        platform.pickedFiles.push_back(calendar);
+        platform.savedFiles.push_back(exported);
+        action(w, c.action)->trigger();
+        ASSERT_TRUE(w->fileMenu().task().isRunning());
+        if (c.closeWindow) {
+            close(w);
+        } else {
+            auto* progress = w->findChild<QProgressDialog*>(QString::fromLatin1(c.dialog));
+            ASSERT_NE(progress, nullptr);
+            auto* cancel = progress->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            waitForTask(w);
+            EXPECT_TRUE(w->statusLine->currentMessage().contains(u"was cancelled. Nothing was"_s))
+                << w->statusLine->currentMessage().toStdString();
+            close(w);
+        }
+        EXPECT_TRUE(platform.messages().isEmpty()) << platform.messages().join(u'\n').toStdString();
+        EXPECT_EQ(masterRows(path), rows);
+        EXPECT_EQ(appointmentsOf(path, u"2000-01-01"_s), QStringList());
+        EXPECT_FALSE(QFile::exists(exported));
+        platform.pickedFiles.clear();
+        platform.savedFiles.clear();
+    }
+}
+
 TEST_F(FileMenuTest, EachTabIsPrintedPreviewedAndWrittenAsAPdfOfItsOwn)
 {
     addMasterRows(path, {{u"2026-12-13"_s, u"Today's note"_s, u"Event"_s}});
@@ -245,15 +376,14 @@ TEST_F(FileMenuTest, EachTabIsPrintedPreviewedAndWrittenAsAPdfOfItsOwn)
         // The preview shows the pages; it is closed as the user closes it.
         int previewPages = 0;
         QString previewTitle;
-        QTimer::singleShot(0, w, [&] {
-            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        whenModalShown(w, [&](QWidget* modal) {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
             ASSERT_NE(preview, nullptr);
             previewTitle = preview->windowTitle();
             auto* pages = preview->findChild<QPrintPreviewWidget*>();
             ASSERT_NE(pages, nullptr);
             waitUntil([pages] { return pages->pageCount() > 0; });
             previewPages = pages->pageCount();
-            preview->reject();
         });
         action(w, "actPrintPreview")->trigger();
         EXPECT_GT(previewPages, 0);

@@ -189,6 +189,13 @@ TEST_F(GoToDayTest, ADateThatCannotBeShownIsToldAndStaysToBeCorrected)
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->txtDate->text(), QString::fromLatin1(c.typed));
     }
+    // A long text pasted in is quoted by its beginning only.
+    platform.clearLog();
+    dialog->txtDate->setText(QString(5000, u'9'));
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_EQ(platform.messages(),
+              QStringList{u"MsgBox 0 [Go to Date] \""_s + QString(79, u'9') +
+                          u"…\" is not a date. Type a date such as 2026-12-13 or 12/13/2026."_s});
     // Cancel leaves everything as it was.
     QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());

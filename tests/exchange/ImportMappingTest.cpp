@@ -283,3 +283,23 @@ TEST_F(ImportMapping, SummaryNamesWhatWasLeftOutAndWhy)
 }
 
 } // namespace
+
+TEST_F(ImportMapping, TheSummaryQuotesOnlyTheBeginningOfAHugeTitleOrNote)
+{
+    const QString huge = u"Start "_s + QString(2 * 1024 * 1024, u'x');
+    const QString body = eventOf(u"UID:huge\nDTSTART:20240601T100000\nSUMMARY:"_s + huge + u'\n') +
+                         u"BEGIN:VJOURNAL\nUID:j\nDTSTART;VALUE=DATE:20240602\nDESCRIPTION:"_s +
+                         huge + u"\nEND:VJOURNAL\n"_s;
+    // Once shortened and added, then found in the diary and in the note already.
+    const ex::ImportSummary first = import(body);
+    const ex::ImportSummary again = import(body);
+    EXPECT_EQ(first.count(Kind::TitleShortened), 1);
+    EXPECT_EQ(again.count(Kind::AlreadyInDiary), 1);
+    EXPECT_EQ(again.count(Kind::AlreadyInNote), 1);
+    for (const ex::ImportSummary* summary : {&first, &again}) {
+        const QString text = summary->text();
+        EXPECT_LT(text.size(), 1000);
+        EXPECT_TRUE(text.contains(u"2024-06-01: Start xxx"_s)) << text.left(300).toStdString();
+        EXPECT_TRUE(text.contains(u"x…"_s)) << text.left(300).toStdString();
+    }
+}

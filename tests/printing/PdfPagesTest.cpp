@@ -1,4 +1,6 @@
 // The pages written into PDF files and read back with pdftotext: what a user finds on paper.
+#include "common/DateText.h"
+#include "printing/DiaryReader.h"
 #include "printing/PdfExport.h"
 #include "printing/PrintDocument.h"
 #include "store/Connection.h"
@@ -174,6 +176,52 @@ TEST_F(PdfPages, LongNoteFlowsOntoFurtherPages)
     const QString all = pdfText(pdf);
     for (int i = 1; i <= 120; ++i)
         EXPECT_EQ(all.count(u"Line %1 of the minutes"_s.arg(i)), 1) << i;
+}
+
+TEST_F(PdfPages, HugeNotePrintsFiftyPagesAtMostAndSaysHowMuchIsLeft)
+{
+    // Some megabytes either way: short lines fill fifty pages first; one long paragraph is
+    // read only as far as fifty pages could hold.
+    const QString line = u"Line %1 of the note"_s;
+    QString lines;
+    for (int i = 1; i <= 100000; ++i)
+        lines += line.arg(i, 6, 10, QChar(u'0')) + u"\r\n"_s;
+    QString paragraph;
+    for (int i = 0; i < 400000; ++i)
+        paragraph += u"word "_s;
+    const struct {
+        const char* name;
+        QString note;
+        bool byLines;
+    } cases[] = {{"lines", lines, true}, {"paragraph", paragraph, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDate day(1996, 5, c.byLines ? 1 : 2);
+        diary.addDay(qm::datetext::dayText(day), c.note, u"Meeting"_s);
+        diary.addAppointment(qm::datetext::dayText(day), u"08:00"_s, u"09:00"_s,
+                             u"Breakfast meeting"_s);
+        const QString pdf = exported(PageRequest::day(day));
+        const int pages = pdfInfo(pdf, u"Pages"_s).toInt();
+        EXPECT_GE(pages, c.byLines ? 50 : 20);
+        EXPECT_LE(pages, 51);
+        const QString all = pdfText(pdf);
+        EXPECT_TRUE(all.contains(u"Breakfast meeting"_s));
+        const QRegularExpressionMatch left =
+            QRegularExpression(
+                u"The note continues: ([\\d,]+) more characters are not printed\\."_s)
+                .match(all);
+        ASSERT_TRUE(left.hasMatch()) << all.right(2000).toStdString();
+        qsizetype printed = qm::printing::kDayNoteCharacters;
+        if (c.byLines) {
+            // From the first line on, each once; what follows the last one is counted, its
+            // line break included.
+            const qsizetype shown = all.count(u" of the note"_s);
+            EXPECT_TRUE(all.contains(line.arg(1, 6, 10, QChar(u'0'))));
+            EXPECT_TRUE(all.contains(line.arg(shown, 6, 10, QChar(u'0'))));
+            printed = shown * (line.arg(1, 6, 10, QChar(u'0')).size() + 2);
+        }
+        EXPECT_EQ(left.captured(1).remove(u',').toLongLong(), c.note.size() - printed);
+    }
 }
 
 TEST_F(PdfPages, PrinterGetsTheSamePagesAndKeepsToItsPageRange)
