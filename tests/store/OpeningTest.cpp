@@ -1,5 +1,5 @@
 // What opening a file finds out before anything is written: damaged pages, a change cut short,
-// and names the engine cannot open.
+// names the engine cannot open, and copies of the program that have the file open already.
 #include "RawDatabase.h"
 #include "StoreFiles.h"
 #include "tests/support/DamagedFiles.h"
@@ -7,9 +7,12 @@
 #include "tests/support/TempDir.h"
 
 #include "store/Connection.h"
+#include "store/DatabaseLock.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -124,6 +127,82 @@ TEST(Opening, NamesTheEngineCannotOpenAreToldForWhatTheyAre)
     }
     // The folder's removal cannot name it either.
     ::unlink(rawName.constData());
+}
+
+TEST(Opening, EveryNameOfAFileMeetsTheSameLock)
+{
+    qm::test::TempDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a")));
+    const QString path = dir.file(QStringLiteral("a/DIARY.mdb"));
+    qm::test::makeProgramFile(path);
+    const QString link = dir.file(QStringLiteral("LINK.mdb"));
+    ASSERT_TRUE(QFile::link(path, link));
+    const QString hard = dir.file(QStringLiteral("HARD.mdb"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(hard).constData()), 0);
+
+    const struct {
+        const char* intent;
+        QString other;
+    } cases[] = {
+        {"a symbolic link", link},
+        {"a path through ..", dir.file(QStringLiteral("a/../a/DIARY.mdb"))},
+        {"a relative path", QDir::current().relativeFilePath(path)},
+        {"a hard link", hard},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        DatabaseLock mine(path);
+        ASSERT_EQ(mine.tryLock(), DatabaseLock::Outcome::Held);
+        DatabaseLock other(c.other);
+        EXPECT_EQ(other.tryLock(), DatabaseLock::Outcome::HeldByOther);
+        EXPECT_TRUE(other.refusalText().contains(
+            QStringLiteral("is already open in another copy of Quillmere (process %1 on host ")
+                .arg(QCoreApplication::applicationPid())))
+            << other.refusalText().toStdString();
+    }
+    // Let go, the file is free by every name again.
+    DatabaseLock again(link);
+    EXPECT_EQ(again.tryLock(), DatabaseLock::Outcome::Held);
+}
+
+TEST(Opening, AStaleLockOfAnotherUserIsToldAsStaleWithWhoseItIs)
+{
+    qm::test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("DIARY.mdb"));
+    qm::test::makeProgramFile(path);
+    QProcess gone;
+    gone.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    ASSERT_TRUE(gone.waitForFinished());
+    const QByteArray pid = gone.readAllStandardOutput().trimmed();
+    const QString lockPath = DatabaseLock::lockPath(path);
+    {
+        QFile lock(lockPath);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(pid + "\nquillmere\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    // The lock belongs to another user (the daemon account) and may be read, not written.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    ASSERT_EQ(::chown(QFile::encodeName(lockPath).constData(), 1, 1), 0);
+    QFile::setPermissions(lockPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadOther);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther);
+    QString refusal;
+    {
+        qm::test::OrdinaryUser user;
+        ASSERT_TRUE(user.active());
+        DatabaseLock lock(path);
+        EXPECT_EQ(lock.tryLock(), DatabaseLock::Outcome::LeftBehind);
+        refusal = lock.refusalText();
+    }
+    EXPECT_TRUE(refusal.contains(
+        QStringLiteral("carries a stale lock: process %1 of the user daemon left it behind")
+            .arg(QString::fromLatin1(pid))))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QDir::toNativeSeparators(lockPath)));
+    EXPECT_FALSE(refusal.contains(QStringLiteral("already open")));
 }
 
 } // namespace
