@@ -5,6 +5,7 @@
 #include "exchange/CalendarImport.h"
 #include "printing/PageRequest.h"
 #include "printing/PdfExport.h"
+#include "store/DatabaseLock.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
@@ -71,6 +72,13 @@ int runWindowlessTask(const CommandLine& command)
         return result.ok ? done(result.message) : failed(result.message);
     }
     case CommandLine::Task::ImportIcs: {
+        // A task that writes meets the lock of a copy that has the file open as that copy's
+        // window would, by any of the file's names; it holds the lock while it writes.
+        store::DatabaseLock lock(command.file);
+        const store::DatabaseLock::Outcome outcome = lock.tryLock();
+        if (outcome == store::DatabaseLock::Outcome::HeldByOther ||
+            outcome == store::DatabaseLock::Outcome::LeftBehind)
+            return failed(lock.refusalText());
         const exchange::ImportSummary summary =
             exchange::importCalendar(command.file, command.taskFile);
         return summary.ok ? done(summary.text()) : failed(summary.text());

@@ -5,6 +5,7 @@
 // Run: build-bench/bench/store_bench
 #include "bench/BenchFiles.h"
 #include "common/DateText.h"
+#include "store/Connection.h"
 #include "store/DataSource.h"
 #include "store/Database.h"
 #include "store/Recordset.h"
@@ -270,11 +271,60 @@ void BM_EditRow(benchmark::State& state)
                    }});
 }
 
+// Opening the file to write: the engine checks every page before anything is written, against
+// opening it and reading its list of tables in plain SQLite.
+void BM_OpenToWrite(benchmark::State& state)
+{
+    alternate(state, __func__,
+              {.work = [] { Connection::open(g_path, {}); },
+               .floor =
+                   [] {
+                       sqlite3* db = nullptr;
+                       check(sqlite3_open_v2(QFile::encodeName(g_path).constData(), &db,
+                                             SQLITE_OPEN_READWRITE, nullptr),
+                             db);
+                       sqlite3_stmt* stmt = nullptr;
+                       check(sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &stmt,
+                                                nullptr),
+                             db);
+                       check(sqlite3_step(stmt), db);
+                       sqlite3_finalize(stmt);
+                       sqlite3_close(db);
+                   }});
+}
+
+// The check alone (PRAGMA quick_check on an open connection) against reading the file's bytes
+// once, which it cannot do with less.
+void BM_QuickCheck(benchmark::State& state)
+{
+    Plain plain;
+    alternate(state, __func__,
+              {.work =
+                   [&] {
+                       sqlite3_stmt* stmt = plain.get("PRAGMA quick_check");
+                       check(sqlite3_step(stmt), plain.db);
+                       if (columnText(stmt, 0) != QStringLiteral("ok"))
+                           std::exit(1);
+                       sqlite3_reset(stmt);
+                   },
+               .floor =
+                   [] {
+                       QFile file(g_path);
+                       if (!file.open(QIODevice::ReadOnly))
+                           std::exit(1);
+                       QByteArray chunk;
+                       while (!(chunk = file.read(1 << 20)).isEmpty())
+                           benchmark::DoNotOptimize(chunk.data());
+                   }});
+}
+
 BENCHMARK(BM_MasterPass)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_FindDay)->Unit(benchmark::kMillisecond)->Iterations(500);
 BENCHMARK(BM_DayQuery)->Unit(benchmark::kMillisecond)->Iterations(500);
 BENCHMARK(BM_AddRow)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_EditRow)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_OpenToWrite)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_QuickCheck)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

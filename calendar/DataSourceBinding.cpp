@@ -24,11 +24,8 @@ void bindDataSource(store::DataSource& source, const QString& path, const QStrin
     const QStringList present = source.recordset().fieldNames();
     for (const QString& field : fields) {
         if (!present.contains(field, Qt::CaseInsensitive))
-            throw store::StoreError(
-                store::kErrFieldMissing,
-                QCoreApplication::translate("StoreError",
-                                            "The table %1 of the file %2 has no field \"%3\".")
-                    .arg(table, path, field));
+            throw store::StoreError(store::kErrFieldMissing,
+                                    store::fieldMissingText(path, table, field));
     }
 }
 

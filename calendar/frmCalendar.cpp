@@ -7,8 +7,8 @@
 #include "calendar/DayCounts.h"
 #include "calendar/DayMarks.h"
 #include "calendar/DayNotes.h"
-#include "calendar/EditHistory.h"
 #include "calendar/DesktopPalette.h"
+#include "calendar/EditHistory.h"
 #include "calendar/ErrorReport.h"
 #include "calendar/FileMenu.h"
 #include "calendar/MarkAsGroup.h"
@@ -327,15 +327,17 @@ void frmCalendar::connectHandlers()
 bool frmCalendar::lockFile(const QString& path)
 {
     m_lock = std::make_unique<store::DatabaseLock>(path);
-    if (m_lock->tryLock() != store::DatabaseLock::Outcome::HeldByOther)
+    const store::DatabaseLock::Outcome outcome = m_lock->tryLock();
+    if (outcome == store::DatabaseLock::Outcome::LeftBehind)
+        // Nobody works on the file; only the lock could not be taken over.
+        return platform().MsgBox(m_lock->refusalText() + u"\n\n"_s + tr("Open it anyway?"),
+                                 kMbYesNoStop, tr("Stale Lock"), kAnswerNo) == kAnswerYes;
+    if (outcome != store::DatabaseLock::Outcome::HeldByOther)
         return true;
     // Two copies on one file would each show the other's changes only later. The user decides;
     // a plain Enter does not open it.
-    return platform().MsgBox(
-               tr("The file %1 is already open in another copy of Quillmere (%2).\n\nOpen it here "
-                  "as well?")
-                   .arg(QDir::toNativeSeparators(path), m_lock->holder()),
-               kMbYesNoStop, tr("File Already Open"), kAnswerNo) == kAnswerYes;
+    return platform().MsgBox(m_lock->refusalText() + u"\n\n"_s + tr("Open it here as well?"),
+                             kMbYesNoStop, tr("File Already Open"), kAnswerNo) == kAnswerYes;
 }
 
 void frmCalendar::Form_Load()

@@ -158,6 +158,12 @@ IncomingCalendar CalendarReader::read(const QString& path)
         bytes.remove(0, kUtf8Mark.size());
     // libical reads C strings: a zero byte would silently end a line early.
     bytes.replace('\0', ' ');
+    // Lines may end in CR LF, LF or CR alone; the parser splits at LF only, so a CR that ends a
+    // line by itself becomes an LF.
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
+            bytes[i] = '\n';
+    }
     if (!beginsWithCalendar(bytes))
         throw ExchangeFailure(QCoreApplication::translate(
                                   "Exchange",

@@ -19,11 +19,8 @@ store::TableInfo tableOf(store::Connection& connection, const QString& name)
 {
     std::optional<store::TableInfo> table = connection.table(name);
     if (!table)
-        throw store::StoreError(
-            store::kErrTableMissing,
-            QCoreApplication::translate("Exchange",
-                                        "The file %1 has no table %2: it is not a diary file.")
-                .arg(QDir::toNativeSeparators(connection.path()), name));
+        throw store::StoreError(store::kErrTableMissing,
+                                store::tableMissingText(connection.path(), name));
     return *table;
 }
 
@@ -32,11 +29,8 @@ const store::TableInfo::Field& fieldOf(const store::Connection& connection,
 {
     const std::optional<int> index = table.indexOf(name);
     if (!index)
-        throw store::StoreError(
-            store::kErrFieldMissing,
-            QCoreApplication::translate("Exchange",
-                                        "The table %1 of the file %2 has no field \"%3\".")
-                .arg(table.name(), QDir::toNativeSeparators(connection.path()), name));
+        throw store::StoreError(store::kErrFieldMissing,
+                                store::fieldMissingText(connection.path(), table.name(), name));
     return table.fields()[*index];
 }
 
@@ -52,6 +46,14 @@ DiaryFile::DiaryFile(const QString& path, bool readOnly)
     : m_connection(store::Connection::open(path, {readOnly, false}))
 {
     store::Connection& c = *m_connection;
+    // Looked at in the order the calendar window binds them, so that a file that is no diary
+    // is told in the same words.
+    const store::TableInfo master = tableOf(c, u"Master"_s);
+    m_master.table = store::TableInfo::quoted(master.name());
+    m_master.date = quotedField(c, master, u"Date"_s);
+    m_master.notes = quotedField(c, master, u"Notes"_s);
+    m_master.styleSet = quotedField(c, master, u"StyleSet"_s);
+
     const store::TableInfo appoint = tableOf(c, u"Appoint"_s);
     m_appoint.table = store::TableInfo::quoted(appoint.name());
     m_appoint.date = quotedField(c, appoint, u"Date"_s);
@@ -61,12 +63,6 @@ DiaryFile::DiaryFile(const QString& path, bool readOnly)
     m_appoint.key = quotedField(c, appoint, u"TagVariant"_s);
     const store::TableInfo::Field& desc = fieldOf(c, appoint, u"Desc"_s);
     m_appoint.descSize = desc.kind == store::FieldKind::Text ? desc.size : 0;
-
-    const store::TableInfo master = tableOf(c, u"Master"_s);
-    m_master.table = store::TableInfo::quoted(master.name());
-    m_master.date = quotedField(c, master, u"Date"_s);
-    m_master.notes = quotedField(c, master, u"Notes"_s);
-    m_master.styleSet = quotedField(c, master, u"StyleSet"_s);
 }
 
 DiaryFile::~DiaryFile() = default;

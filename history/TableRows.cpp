@@ -11,24 +11,12 @@
 namespace qm::history
 {
 
-namespace
-{
-
-QString fileText(const store::Connection& connection)
-{
-    return QDir::toNativeSeparators(connection.path());
-}
-
-} // namespace
-
 TableRows::TableRows(store::Connection& connection, const QString& table)
     : m_connection(connection), m_info([&] {
           std::optional<store::TableInfo> info = connection.table(table);
           if (!info)
-              throw store::StoreError(
-                  store::kErrTableMissing,
-                  QCoreApplication::translate("StoreError", "The file %1 has no table \"%2\".")
-                      .arg(fileText(connection), table));
+              throw store::StoreError(store::kErrTableMissing,
+                                      store::tableMissingText(connection.path(), table));
           return std::move(*info);
       }()),
       m_quotedName(store::TableInfo::quoted(m_info.name()))
@@ -41,9 +29,7 @@ int TableRows::fieldIndex(QStringView name) const
     if (!index)
         throw store::StoreError(
             store::kErrFieldMissing,
-            QCoreApplication::translate("StoreError",
-                                        "The table %1 of the file %2 has no field \"%3\".")
-                .arg(m_info.name(), fileText(m_connection), name.toString()));
+            store::fieldMissingText(m_connection.path(), m_info.name(), name.toString()));
     return *index;
 }
 

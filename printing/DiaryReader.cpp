@@ -32,19 +32,15 @@ Source sourceOf(store::Connection& connection, const QString& tableName,
 {
     const std::optional<store::TableInfo> table = connection.table(tableName);
     if (!table)
-        throw store::StoreError(
-            store::kErrTableMissing,
-            QCoreApplication::translate("Printing", "The file %1 has no table \"%2\".")
-                .arg(QDir::toNativeSeparators(connection.path()), tableName));
+        throw store::StoreError(store::kErrTableMissing,
+                                store::tableMissingText(connection.path(), tableName));
     Source source{store::TableInfo::quoted(table->name()), {}};
     for (const QString& name : fieldNames) {
         const std::optional<int> index = table->indexOf(name);
         if (!index)
             throw store::StoreError(
                 store::kErrFieldMissing,
-                QCoreApplication::translate("Printing",
-                                            "The table \"%1\" of the file %2 has no field \"%3\".")
-                    .arg(table->name(), QDir::toNativeSeparators(connection.path()), name));
+                store::fieldMissingText(connection.path(), table->name(), name));
         source.fields.append(store::TableInfo::quoted(table->fields()[*index].name));
     }
     return source;

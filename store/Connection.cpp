@@ -1,5 +1,6 @@
 #include "store/Connection.h"
 
+#include "store/StatementUse.h"
 #include "store/StoreError.h"
 
 #include <QCoreApplication>
@@ -9,12 +10,14 @@
 #include <QHash>
 #include <cerrno>
 #include <fcntl.h>
+#include <QScopeGuard>
 #include <map>
 #include <mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
+#include <utility>
 
 namespace qm::store
 {
@@ -86,10 +89,7 @@ void removeReaderLogs(const QString& path)
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        throw StoreError(kErrNotADatabase,
-                         QCoreApplication::translate(
-                             "StoreError", "The file %1 is not a database file, or it is damaged.")
-                             .arg(nativePath(path)));
+        throw StoreError(kErrNotADatabase, damagedFileText(path));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         throw StoreError(kErrLocked,
@@ -104,19 +104,70 @@ void removeReaderLogs(const QString& path)
     }
 }
 
+StoreError needsRecovery(const QString& path)
+{
+    return StoreError(
+        kErrNeedsRecovery,
+        QCoreApplication::translate(
+            "StoreError",
+            "The file %1 needs to be recovered: a change to it was cut short (by a crash or a "
+            "power cut) and has to be undone before the file can be read, which needs the file "
+            "and its folder to be writable. Make them writable, then open the file again.")
+            .arg(nativePath(path)));
+}
+
+// The paths the engine can open: it works on the full path, symbolic links resolved, and stops
+// at a fixed length.
+void checkEnginePath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    const qsizetype bytes =
+        QFile::encodeName(canonical.isEmpty() ? info.absoluteFilePath() : canonical).size();
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    // The engine's buffer holds the path, a separator it may add and the terminating zero.
+    const qsizetype longest = (vfs ? vfs->mxPathname : 512) - 2;
+    if (bytes > longest)
+        throw StoreError(kErrPathTooLong,
+                         QCoreApplication::translate(
+                             "StoreError", "The path of the file %1 is %2 bytes long; the "
+                                           "database engine opens paths of up to %3 bytes. "
+                                           "Move the file to a folder with a shorter path.")
+                             .arg(nativePath(path))
+                             .arg(bytes)
+                             .arg(longest));
+}
+
+// A file name that is not valid text in the system's encoding reaches the program with U+FFFD in
+// place of the bytes that could not be read, and so names no file.
+bool nameLostInDecoding(const QString& path)
+{
+    return path.contains(QChar::ReplacementCharacter);
+}
+
 } // namespace
 
 std::shared_ptr<Connection> Connection::open(const QString& path, OpenOptions options)
 {
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.exists()) {
+        if (nameLostInDecoding(path))
+            throw StoreError(kErrBadFileName,
+                             QCoreApplication::translate(
+                                 "StoreError",
+                                 "The name of the file %1 is not valid text in the system's "
+                                 "encoding, so the file cannot be found by that name. Give it a "
+                                 "new name, then open it again.")
+                                 .arg(nativePath(path)));
         throw StoreError(kErrFileNotFound,
                          QCoreApplication::translate("StoreError", "The file %1 was not found.")
                              .arg(nativePath(path)));
+    }
     if (info.isDir())
         throw StoreError(kErrNotADatabase, QCoreApplication::translate(
                                                "StoreError", "%1 is a folder, not a database file.")
                                                .arg(nativePath(path)));
+    checkEnginePath(path);
 
     // A reader finds out here whether the log files it may make are its own.
     const bool logsExist = QFileInfo::exists(path + QStringLiteral("-wal")) ||
@@ -130,12 +181,44 @@ std::shared_ptr<Connection> Connection::open(const QString& path, OpenOptions op
     std::shared_ptr<Connection> connection(new Connection(path, db));
     connection->m_removeReaderLogs = options.readOnly && !logsExist;
     connection->configure(options);
-    // Reading the list of tables is the first thing that finds out whether the file is a database
-    // at all; the engine does not look at the file before that.
-    Statement& schema = connection->prepared(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-    schema.step();
-    schema.reset();
+    try {
+        // Reading the list of tables is the first thing that finds out whether the file is a
+        // database at all; the engine does not look at the file before that.
+        StatementUse schema(
+            connection->prepared(QStringLiteral("SELECT count(*) FROM sqlite_schema")));
+        schema->step();
+    } catch (const StoreError& error) {
+        if (error.number() != kErrNeedsRecovery || !options.readOnly)
+            throw;
+        // A change that was cut short is undone by the first connection that may write; the file
+        // then reads as it was before that change.
+        connection.reset();
+        try {
+            Connection::open(path, {.readOnly = false, .exclusive = options.exclusive});
+        } catch (const StoreError& recovery) {
+            if (recovery.number() == kErrNotADatabase || recovery.number() == kErrLocked ||
+                recovery.number() == kErrTooSlow)
+                throw;
+            throw needsRecovery(path);
+        }
+        return Connection::open(path, options);
+    }
+    // Whatever is written lands in pages that must be whole: a damaged file is refused before
+    // anything is written into it, and left as it is.
+    if (!options.readOnly)
+        connection->checkPages();
     return connection;
+}
+
+void Connection::checkPages()
+{
+    // The check reads every page once, which takes as long as the file is large and always ends:
+    // the bound on a step's time is for what a file's content could make the engine do.
+    const std::chrono::milliseconds limit = std::exchange(m_stepLimit, std::chrono::hours(24));
+    const auto restore = qScopeGuard([&] { m_stepLimit = limit; });
+    StatementUse check(prepared(QStringLiteral("PRAGMA quick_check")));
+    if (!check->step() || check->text(0) != u"ok")
+        throw StoreError(kErrNotADatabase, damagedFileText(m_path));
 }
 
 std::shared_ptr<Connection> Connection::openShared(const QString& path, OpenOptions options)
@@ -164,6 +247,7 @@ qint64 Connection::dataVersion()
 std::shared_ptr<Connection> Connection::create(const QString& path)
 {
     const QFileInfo info(path);
+    checkEnginePath(path);
     if (!info.absoluteDir().exists())
         throw StoreError(kErrFolderMissing,
                          QCoreApplication::translate("StoreError", "The folder %1 does not exist.")
@@ -312,6 +396,7 @@ void Connection::write(const std::function<void()>& body)
     begin.step();
     begin.reset();
     try {
+        runFirstWriteStatements();
         body();
         Statement& commit = prepared(QStringLiteral("COMMIT"));
         commit.step();
@@ -333,6 +418,34 @@ void Connection::beginBatch()
     begin.step();
     begin.reset();
     m_inBatch = true;
+    runFirstWriteStatements();
+}
+
+void Connection::addWithFirstWrite(const QStringList& statements)
+{
+    for (const QString& sql : statements) {
+        if (!m_withFirstWrite.contains(sql))
+            m_withFirstWrite.append(sql);
+    }
+}
+
+void Connection::runFirstWriteStatements()
+{
+    if (m_withFirstWrite.isEmpty())
+        return;
+    const QStringList statements = std::exchange(m_withFirstWrite, {});
+    for (const QString& sql : statements) {
+        execute(QStringLiteral("SAVEPOINT first_write"));
+        try {
+            execute(sql);
+            execute(QStringLiteral("RELEASE first_write"));
+        } catch (const StoreError&) {
+            // The change the user asked for goes ahead; the file only answers more slowly.
+            beginStep();
+            sqlite3_exec(m_db, "ROLLBACK TO first_write", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_db, "RELEASE first_write", nullptr, nullptr, nullptr);
+        }
+    }
 }
 
 void Connection::commitBatch()
@@ -385,10 +498,7 @@ void Connection::fail(int rc)
                 .arg(file));
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        throw StoreError(kErrNotADatabase,
-                         QCoreApplication::translate(
-                             "StoreError", "The file %1 is not a database file, or it is damaged.")
-                             .arg(file));
+        throw StoreError(kErrNotADatabase, damagedFileText(m_path));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         throw StoreError(
@@ -397,6 +507,11 @@ void Connection::fail(int rc)
                                                     "Try again when that program has let go of it.")
                             .arg(file));
     case SQLITE_READONLY:
+        // A journal left by a change that was cut short: only a connection that may write can
+        // undo it.
+        if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY)
+            throw needsRecovery(m_path);
+        [[fallthrough]];
     case SQLITE_PERM:
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:

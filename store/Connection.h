@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -27,7 +28,8 @@ public:
         bool exclusive = false;
     };
 
-    // Opens an existing file. Throws kErrFileNotFound, kErrNotADatabase, kErrLocked, ...
+    // Opens an existing file. One that may be written is checked whole first. Throws
+    // kErrFileNotFound, kErrNotADatabase (also for damaged pages), kErrLocked, ...
     static std::shared_ptr<Connection> open(const QString& path, OpenOptions options);
     // The connection of this program to the file, opened by whoever asked first and shared by
     // every data source on it, so that what one of them writes is no news to the others.
@@ -62,6 +64,10 @@ public:
     // A statement that returns no rows, run once (DDL and pragmas with no outside text).
     void execute(const QString& sql);
 
+    // Statements (DDL with no outside text) run at the start of the next transaction that
+    // writes, as part of it; one that fails is left out without failing that transaction.
+    void addWithFirstWrite(const QStringList& statements);
+
     // A number that changes when another connection (another program) has committed a change to
     // the file since it was last read, and only then: this connection's own writes leave it.
     qint64 dataVersion();
@@ -81,7 +87,10 @@ public:
 private:
     Connection(QString path, sqlite3* db);
     void configure(OpenOptions options);
+    // Throws kErrNotADatabase unless every page of the file reads as the engine wrote it.
+    void checkPages();
     static int onProgress(void* connection);
+    void runFirstWriteStatements();
 
     QString m_path;
     sqlite3* m_db;
@@ -93,6 +102,7 @@ private:
     QHash<QString, std::optional<TableInfo>> m_tables;
     qint64 m_schemaVersion = -1;
     bool m_inBatch = false;
+    QStringList m_withFirstWrite;
     std::chrono::steady_clock::time_point m_stepStart = std::chrono::steady_clock::now();
     std::chrono::milliseconds m_stepLimit;
 };

@@ -52,19 +52,13 @@ void DataSource::Refresh()
     const RecordSourceText source = RecordSourceText::parse(RecordSource);
     std::optional<TableInfo> table = m_connection->table(source.table);
     if (!table)
-        throw StoreError(
-            kErrTableMissing,
-            QCoreApplication::translate("StoreError", "The file %1 has no table \"%2\".")
-                .arg(QDir::toNativeSeparators(DatabaseName), source.table));
+        throw StoreError(kErrTableMissing, tableMissingText(DatabaseName, source.table));
     std::optional<RecordFilter> filter;
     if (source.criterion) {
         const std::optional<int> index = table->indexOf(source.criterion->field);
         if (!index)
-            throw StoreError(kErrFieldMissing,
-                             QCoreApplication::translate(
-                                 "StoreError", "The table %1 of the file %2 has no field \"%3\".")
-                                 .arg(table->name(), QDir::toNativeSeparators(DatabaseName),
-                                      source.criterion->field));
+            throw StoreError(kErrFieldMissing, fieldMissingText(DatabaseName, table->name(),
+                                                                source.criterion->field));
         if (table->fields()[*index].kind != FieldKind::Date)
             throw StoreError(kErrNotADateField,
                              QCoreApplication::translate(
@@ -97,9 +91,7 @@ TableInfo DataSource::tableOf(const QString& name)
 {
     std::optional<TableInfo> table = connection().table(name);
     if (!table)
-        throw StoreError(kErrTableMissing, QCoreApplication::translate(
-                                               "StoreError", "The file %1 has no table \"%2\".")
-                                               .arg(QDir::toNativeSeparators(DatabaseName), name));
+        throw StoreError(kErrTableMissing, tableMissingText(DatabaseName, name));
     return *table;
 }
 
@@ -107,10 +99,7 @@ QString DataSource::fieldOf(const TableInfo& table, const QString& field) const
 {
     const std::optional<int> index = table.indexOf(field);
     if (!index)
-        throw StoreError(kErrFieldMissing,
-                         QCoreApplication::translate(
-                             "StoreError", "The table %1 of the file %2 has no field \"%3\".")
-                             .arg(table.name(), QDir::toNativeSeparators(DatabaseName), field));
+        throw StoreError(kErrFieldMissing, fieldMissingText(DatabaseName, table.name(), field));
     return table.fields()[*index].name;
 }
 

@@ -223,6 +223,13 @@ void Database::addMissingIndexes(Connection& connection)
     }
     if (missing.isEmpty())
         return;
+    // A file another program made is left byte for byte as it was until the user stores
+    // something in it; the indexes then come with that first change.
+    StatementUse id(connection.prepared(QStringLiteral("PRAGMA application_id")));
+    if (!id->step() || id->integer(0) != kApplicationId) {
+        connection.addWithFirstWrite(missing);
+        return;
+    }
     try {
         connection.write([&] {
             for (const QString& sql : missing)

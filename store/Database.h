@@ -63,8 +63,10 @@ public:
     void Close();
 
     // Gives an open file the indexes appendTableDef makes, where its tables have the fields and
-    // no index leads with them yet (a file made by another tool has none). Nothing happens to a
-    // file that may not be written; a failure only leaves the file as it was.
+    // no index leads with them yet (a file made by another tool has none). A file of this
+    // program gets them at once; one made by another program only in the transaction of the
+    // first change stored through this connection. Nothing happens to a file that may not be
+    // written; a failure only leaves the file as it was.
     static void addMissingIndexes(Connection& connection);
 
     const QString& path() const { return m_path; }

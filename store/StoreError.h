@@ -22,6 +22,9 @@ enum StoreErrorNumber : int {
     kErrTableMissing = 3013,   // the file has no table of that name
     kErrFieldMissing = 3014,   // the table has no field of that name
     kErrUnusableTable = 3015,  // a table whose rows cannot be addressed safely, or with triggers
+    kErrBadFileName = 3016,    // a file name that is not valid text in the system's encoding
+    kErrPathTooLong = 3017,    // a path longer than the database engine can open
+    kErrNeedsRecovery = 3018,  // a change cut short that cannot be undone: the file is read-only
     // Record sources and criteria.
     kErrBadCriterion = 3020,  // a record source or criterion the store does not understand
     kErrNotADate = 3021,      // a date literal or a value for a date field that is no date
@@ -39,6 +42,12 @@ enum StoreErrorNumber : int {
     kErrChangedSince = 3040, // the rows an undo or redo would write were changed since its step
     kErrEngine = 3099,       // any other failure of the database engine, with its own text
 };
+
+// The texts of failures that more than one part of the program finds, so that the user reads the
+// same words whichever finds it.
+QString damagedFileText(const QString& path);
+QString tableMissingText(const QString& path, const QString& table);
+QString fieldMissingText(const QString& path, const QString& table, const QString& field);
 
 // A failure of the store: a stable number and a text that names the file and what is wrong.
 class StoreError : public std::runtime_error

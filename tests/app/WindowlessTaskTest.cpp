@@ -1,8 +1,12 @@
 // The built program doing its command-line tasks on real files, with no display to open a window
 // on: what it prints, where, and its exit code.
+#include "store/DatabaseLock.h"
+#include "store/StoreError.h"
 #include "tests/exchange/DiaryFixture.h"
+#include "tests/support/DamagedFiles.h"
 #include "tests/support/TempDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using qm::test::AppointmentRow;
@@ -124,6 +129,110 @@ TEST(WindowlessTask, AFailureIsToldOnStandardErrorAndChangesNothing)
         EXPECT_EQ(diary.days(), (QList<DayRow>{{u"2025-03-05"_s, u"kept"_s, u"Event"_s}}));
         EXPECT_TRUE(diary.appointments().isEmpty());
         EXPECT_FALSE(QFile::exists(dir.file(u"out.ics"_s)));
+    }
+}
+
+// An import writes nothing into a diary that is damaged or that another copy has open, by
+// whatever name that copy opened it.
+TEST(WindowlessTask, AnImportLeavesADamagedDiaryOrOneOpenElsewhereByteForByte)
+{
+    qm::test::TempDir dir;
+    const QString calendar = dir.file(u"in.ics"_s);
+    {
+        qm::test::Diary from(dir.file(u"FROM.mdb"_s));
+        from.addAppointment(u"2025-03-05"_s, u"09:30"_s, u"10:00"_s, u"Dentist"_s,
+                            u"2025-03-01 08:00:00"_s);
+        ASSERT_EQ(quillmere({u"--export-ics"_s, from.path(), calendar}).exitCode, 0);
+    }
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    qm::test::Diary damaged(dir.file(u"DAMAGED.mdb"_s));
+    damaged.addDay(u"2025-03-05"_s, u"kept"_s, u"Event"_s);
+    qm::test::damageAPage(damaged.path());
+
+    qm::test::Diary held(dir.file(u"HELD.mdb"_s));
+    held.addDay(u"2025-03-05"_s, u"kept"_s, u"Event"_s);
+    const QString link = dir.file(u"LINK.mdb"_s);
+    ASSERT_TRUE(QFile::link(held.path(), link));
+    qm::store::DatabaseLock otherCopy(link);
+    ASSERT_EQ(otherCopy.tryLock(), qm::store::DatabaseLock::Outcome::Held);
+
+    const struct {
+        const char* intent;
+        QString diary;
+        QString err;
+    } cases[] = {
+        {"a diary with a damaged page", damaged.path(),
+         u"quillmere: Nothing was imported: "_s + qm::store::damagedFileText(damaged.path())},
+        {"a diary another copy opened through a link", held.path(),
+         u"quillmere: The file "_s + QDir::toNativeSeparators(held.path()) +
+             u" is already open in another copy of Quillmere (process %1 on host "_s.arg(
+                 QCoreApplication::applicationPid())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        const QByteArray before = bytesOf(c.diary);
+        const ProgramRun run = quillmere({u"--import-ics"_s, c.diary, calendar});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.startsWith(c.err)) << run.err.toStdString();
+        EXPECT_EQ(bytesOf(c.diary), before);
+    }
+}
+
+// A diary whose last change was cut short by a crash reads as it was before that change.
+TEST(WindowlessTask, ExportsReadADiaryWhoseLastChangeWasCutShort)
+{
+    qm::test::TempDir dir;
+    qm::test::Diary diary(dir.file(u"DIARY.mdb"_s));
+    diary.addDay(u"2025-03-05"_s, u"kept"_s, u"Event"_s);
+    const QString copy = dir.file(u"COPY.mdb"_s);
+    qm::test::copyMidChange(diary.path(), copy);
+    ASSERT_TRUE(QFile::exists(copy + u"-journal"_s));
+
+    const QString calendar = dir.file(u"out.ics"_s);
+    const ProgramRun ics = quillmere({u"--export-ics"_s, copy, calendar});
+    EXPECT_EQ(ics.exitCode, 0) << ics.err.toStdString();
+    EXPECT_EQ(ics.out, u"Exported 0 appointments and 1 day with a note or a category to "_s +
+                           calendar + u".\n"_s);
+    EXPECT_FALSE(QFile::exists(copy + u"-journal"_s));
+    EXPECT_EQ(qm::test::dayRows(copy), qm::test::dayRows(diary.path()));
+
+    qm::test::copyMidChange(diary.path(), dir.file(u"AGAIN.mdb"_s));
+    const ProgramRun pdf = quillmere({u"--export-pdf"_s, dir.file(u"AGAIN.mdb"_s),
+                                      dir.file(u"out.pdf"_s), u"--day"_s, u"2025-03-05"_s});
+    EXPECT_EQ(pdf.exitCode, 0) << pdf.err.toStdString();
+}
+
+// A file of another program reads the same, whichever task finds out.
+TEST(WindowlessTask, AFileThatIsNoDiaryIsToldInTheSameWordsByEveryTask)
+{
+    qm::test::TempDir dir;
+    const QString songs = dir.file(u"SONGS.mdb"_s);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(songs).constData(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE songs (title TEXT)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    const QString calendar = dir.file(u"in.ics"_s);
+    {
+        QFile file(calendar);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//T//EN\r\nEND:VCALENDAR\r\n");
+    }
+    const QString words = qm::store::tableMissingText(songs, u"Master"_s);
+    for (const QStringList& arguments :
+         {QStringList{u"--export-ics"_s, songs, dir.file(u"out.ics"_s)},
+          QStringList{u"--import-ics"_s, songs, calendar},
+          QStringList{u"--export-pdf"_s, songs, dir.file(u"out.pdf"_s), u"--year"_s, u"2025"_s}}) {
+        SCOPED_TRACE(arguments[0].toStdString());
+        const ProgramRun run = quillmere(arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(words)) << run.err.toStdString();
     }
 }
 

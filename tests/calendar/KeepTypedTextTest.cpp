@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <functional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using qm::calendar::frmCalendar;
@@ -318,6 +320,29 @@ TEST_F(KeepTypedText, AFileOpenInAnotherCopyIsOpenedOnlyWhenTheUserSaysSo)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(takeMessages().size(), 1);
     close(w);
+}
+
+TEST_F(KeepTypedText, AnotherCopyIsMetByEveryNameOfTheFile)
+{
+    const QFileInfo info(path);
+    const QString link = info.dir().filePath(u"LINK.mdb"_s);
+    ASSERT_TRUE(QFile::link(path, link));
+    const QString hard = info.dir().filePath(u"HARD.mdb"_s);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(hard).constData()), 0);
+    const QString dotted =
+        info.dir().filePath(u"../"_s + info.dir().dirName() + u"/"_s + info.fileName());
+    for (const QString& other : {link, hard, dotted}) {
+        SCOPED_TRACE(other.toStdString());
+        store::DatabaseLock otherCopy(other);
+        ASSERT_EQ(otherCopy.tryLock(), store::DatabaseLock::Outcome::Held);
+        platform.answers = {kAnswerNo};
+        EXPECT_EQ(open(), nullptr);
+        const QStringList asked = takeMessages();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].startsWith(u"MsgBox 20 default 7 [File Already Open] The file "_s))
+            << asked[0].toStdString();
+        EXPECT_FALSE(Forms::isLoaded(u"frmCalendar"_s));
+    }
 }
 
 TEST_F(KeepTypedText, ALockLeftByACopyThatIsGoneIsTakenOverSilently)

@@ -126,6 +126,38 @@ TEST_F(ForeignFiles, NotesFromSamplesReadAsTheirProgramsMeantThem)
     EXPECT_EQ(days.last(), (DayRow{u"2100-03-03"_s, u"Anna's birthday"_s, u"<null>"_s}));
 }
 
+// Lines may end in CR LF, LF or CR alone; each way the calendar reads the same.
+TEST_F(ForeignFiles, LinesEndingInAnyOfTheThreeWaysReadTheSame)
+{
+    QFile in(sample(u"phone-export-lf.ics"_s));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray lf = in.readAll();
+    ASSERT_FALSE(lf.contains('\r'));
+    QList<QStringList> read;
+    QList<QList<DayRow>> days;
+    for (const QByteArray& end : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r")}) {
+        SCOPED_TRACE(end.size() == 2 ? "CR LF" : end == "\r" ? "CR" : "LF");
+        const QString calendar = dir.file(u"ends.ics"_s);
+        QFile out(calendar);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QByteArray(lf).replace("\n", end));
+        out.close();
+        qm::test::Diary diary(dir.file(u"E%1.mdb"_s.arg(read.size())));
+        const ex::ImportSummary summary = ex::importCalendar(diary.path(), calendar, berlin());
+        EXPECT_TRUE(summary.ok) << summary.text().toStdString();
+        EXPECT_EQ(summary.appointmentsAdded, 2) << summary.text().toStdString();
+        QStringList rows;
+        for (const AppointmentRow& row : diary.appointments())
+            rows.append(row.day + u' ' + row.begin + u'-' + row.end + u' ' + row.desc);
+        read.append(rows);
+        days.append(diary.days());
+    }
+    EXPECT_EQ(read[1], read[0]);
+    EXPECT_EQ(read[2], read[0]);
+    EXPECT_EQ(days[1], days[0]);
+    EXPECT_EQ(days[2], days[0]);
+}
+
 // A diary file's bytes, to show that a refused import left it exactly as it was.
 QByteArray bytesOf(const QString& path)
 {

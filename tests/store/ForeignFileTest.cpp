@@ -355,7 +355,7 @@ TEST_F(ForeignFiles, AFileDeletedOrMovedWhileOpenIsToldAsSuch)
     }
 }
 
-TEST_F(ForeignFiles, AFileOfAnotherToolGetsTheLookupIndexesUnlessItIsOpenedForReading)
+TEST_F(ForeignFiles, AFileOfAnotherToolGetsTheLookupIndexesOnlyWithTheFirstChangeStored)
 {
     const QString path = file(QStringLiteral("NOINDEX.mdb"));
     {
@@ -368,21 +368,49 @@ TEST_F(ForeignFiles, AFileOfAnotherToolGetsTheLookupIndexesUnlessItIsOpenedForRe
     }
     const QString indexes =
         QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index' ORDER BY name");
+    const auto bytes = [&] {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
     {
         DataSource reading(QStringLiteral("Data1"));
         reading.DatabaseName = path;
         reading.ReadOnly = -1;
         reading.addMissingIndexes();
-        EXPECT_EQ(RawDatabase(path).rows(indexes), QStringList{QStringLiteral("by_day")});
     }
-    for (int round = 0; round < 2; ++round) {
-        DataSource source(QStringLiteral("Data1"));
-        source.DatabaseName = path;
-        source.addMissingIndexes();
-        EXPECT_EQ(RawDatabase(path).rows(indexes),
-                  (QStringList{QStringLiteral("Appoint_TagVariant"), QStringLiteral("by_day"),
-                               QStringLiteral("master_date_styleset")}));
+    {
+        // Opened to look, as the calendar window opens it: not a byte changes.
+        auto source = openSource(path, QStringLiteral("Master"));
+        source->addMissingIndexes();
+        for (Recordset& rows = source->recordset(); !rows.isEOF(); rows.MoveNext())
+            rows.field(QStringLiteral("Notes"));
+        source->Unload();
     }
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(RawDatabase(path).rows(indexes), QStringList{QStringLiteral("by_day")});
+
+    // The first change the user stores brings them along.
+    auto source = openSource(path, QStringLiteral("Master"));
+    source->addMissingIndexes();
+    Recordset& rows = source->recordset();
+    rows.AddNew();
+    rows.setField(QStringLiteral("Date"), QStringLiteral("12/24/2001"));
+    rows.Update();
+    const QStringList all{QStringLiteral("Appoint_TagVariant"), QStringLiteral("by_day"),
+                          QStringLiteral("master_date_styleset")};
+    EXPECT_EQ(RawDatabase(path).rows(indexes), all);
+    EXPECT_EQ(RawDatabase(path).value(QStringLiteral("SELECT count(*) FROM master")),
+              QStringLiteral("1"));
+    source->Unload();
+
+    // A file of the program's own that lacks one gets it as soon as it is opened to write.
+    const QString own = file(QStringLiteral("OWN.mdb"));
+    qm::test::makeProgramFile(own);
+    RawDatabase(own).exec(QStringLiteral("DROP INDEX Appoint_TagVariant"));
+    auto ownSource = openSource(own, QStringLiteral("Master"));
+    ownSource->addMissingIndexes();
+    EXPECT_TRUE(RawDatabase(own).rows(indexes).contains(QStringLiteral("Appoint_TagVariant")));
 }
 
 } // namespace
