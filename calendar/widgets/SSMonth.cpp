@@ -4,7 +4,6 @@
 #include "calendar/widgets/DayKeys.h"
 #include "calendar/widgets/MonthGrid.h"
 #include "calendar/widgets/StepButton.h"
-#include "calendar/widgets/ViewPalette.h"
 #include "common/DateText.h"
 #include "common/Platform.h"
 #include "common/Twips.h"
@@ -15,7 +14,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QToolButton>
-#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -24,16 +22,6 @@ namespace qm::widgets
 
 namespace
 {
-
-QDate clampToRange(QDate day)
-{
-    return qBound(datetext::firstDay(), day, datetext::lastDay());
-}
-
-bool inRange(QDate day)
-{
-    return day.isValid() && day >= datetext::firstDay() && day <= datetext::lastDay();
-}
 
 int shiftState(Qt::KeyboardModifiers modifiers)
 {
@@ -58,24 +46,11 @@ int buttonCode(Qt::MouseButton button)
 } // namespace
 
 SSMonth::SSMonth(QWidget* parent)
-    : QWidget(parent), m_styles([this](QDate day) {
-          update();
-          if (day == m_current || !day.isValid())
-              updateAccessibleText();
-      }),
-      m_marks([this](QDate day) {
-          update();
-          if (day == m_current || !day.isValid())
-              updateAccessibleText();
-      }),
-      m_styleSets([this] { update(); }), m_selected(&m_styles, [this] {
+    : CalendarView(tr("Month view"), parent), m_selected(&m_styles, [this] {
           update();
           updateAccessibleText();
       })
 {
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleName(tr("Month view"));
     m_prevYear = stepButton(this, "btnPrevYear", QStringLiteral("\u00AB"),
                             tr("Previous year (Ctrl+Page Up)"));
     m_prevMonth =
@@ -94,11 +69,6 @@ SSMonth::SSMonth(QWidget* parent)
 
 SSMonth::~SSMonth() = default;
 
-QString SSMonth::CurrentDate() const
-{
-    return datetext::dayText(m_current);
-}
-
 void SSMonth::setCurrentDate(const QString& dateText)
 {
     const auto day = datetext::parseDay(dateText);
@@ -108,14 +78,6 @@ void SSMonth::setCurrentDate(const QString& dateText)
     m_selected.selectOnly(target);
     showDay(target);
     Q_EMIT DateSelected(datetext::dayText(target), 0, 0, 0);
-}
-
-CalendarDay SSMonth::Day(const QString& dateText)
-{
-    const auto day = datetext::parseDay(dateText);
-    if (!day || !inRange(*day))
-        return CalendarDay();
-    return CalendarDay(&m_styles, *day);
 }
 
 QSize SSMonth::sizeHint() const
@@ -173,20 +135,15 @@ void SSMonth::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect title = titleRect();
     painter.fillRect(title, palette().window());
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-    painter.setFont(titleFont);
-    painter.setPen(palette().windowText().color());
-    const QString caption =
-        QLocale().standaloneMonthName(m_current.month()) + u' ' + QString::number(m_current.year());
-    painter.drawText(title, Qt::AlignCenter, caption);
+    paintTitle(painter, title, font(),
+               QLocale().standaloneMonthName(m_current.month()) + u' ' +
+                   QString::number(m_current.year()));
 
     // Larger than designed, the numbers grow with the cells.
     const QSize designed = sizeHint();
     const double growth = qBound(
         1.0, qMin(double(width()) / designed.width(), double(height()) / designed.height()), 2.5);
-    MonthGrid::Look look;
+    MonthGrid::Look look = gridLook();
     look.dayFont = font();
     look.dayFont.setPointSizeF(font().pointSizeF() * 1.15 * growth);
     look.headingFont = font();
@@ -195,24 +152,7 @@ void SSMonth::paintEvent(QPaintEvent*)
         look.headings.append(QLocale().dayName(i == 0 ? 7 : i, QLocale::ShortFormat));
     look.showNeighbours = true;
     look.selectionFrame = 3;
-
-    look.numbers = &m_numbers;
-    look.boldNumbers = &m_boldNumbers;
-    const ViewPalette colours(palette());
-    look.paper = colours.paper();
-    look.ink = colours.ink();
-
-    MonthGrid::State state;
-    state.styles = &m_styles;
-    state.styleSets = &m_styleSets;
-    state.marks = &m_marks;
-    state.isSelected = [this](QDate day) {
-        return m_selected.contains(day);
-    };
-    state.current = m_current;
-    state.today = platform().today();
-    state.focused = hasFocus();
-    MonthGrid(m_current, gridRect(), headingHeight()).paint(painter, look, state);
+    MonthGrid(m_current, gridRect(), headingHeight()).paint(painter, look, gridState());
 }
 
 void SSMonth::resizeEvent(QResizeEvent*)
@@ -297,81 +237,22 @@ void SSMonth::showDay(QDate day)
     update();
 }
 
-void SSMonth::keyPressEvent(QKeyEvent* event)
+void SSMonth::stepTo(QDate day, int key, Qt::KeyboardModifiers modifiers)
 {
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    std::optional<QDate> target = navigationTarget(m_current, event->key(), ctrl);
-    // A move that would pass an end of the range stops at that end; at the end it does nothing.
-    if (target)
-        target = clampToRange(*target);
     // Ctrl with an arrow is a Ctrl+click on the day it moves to, so days can be joined to the
     // selection without a mouse.
-    if (ctrl && target && isArrowKey(event->key())) {
-        if (*target != m_current)
-            pressDay(*target, 1, shiftState(event->modifiers()), dayRect(*target).center());
-        event->accept();
-        return;
-    }
-    if (target) {
-        if (*target != m_current)
-            moveTo(*target);
-        event->accept();
-        return;
-    }
-    if (isTodayKey(event->key(), event->modifiers())) {
-        moveTo(clampToRange(platform().today()));
-        event->accept();
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Space:
-        pressDay(m_current, 1, shiftState(event->modifiers()), dayRect(m_current).center());
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Q_EMIT DayDoubleClick();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    event->accept();
+    if ((modifiers & Qt::ControlModifier) && isArrowKey(key))
+        pressDay(day, 1, shiftState(modifiers), dayRect(day).center());
+    else
+        moveTo(day);
 }
 
-void SSMonth::focusInEvent(QFocusEvent* event)
+bool SSMonth::otherKey(QKeyEvent* event)
 {
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void SSMonth::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    update();
-}
-
-void SSMonth::updateAccessibleText()
-{
-    setAccessibleDescription(MonthGrid::describe(m_current, m_styles.styleOf(m_current),
-                                                 m_selected.contains(m_current),
-                                                 m_marks.markOf(m_current)));
-}
-
-bool SSMonth::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QDate day = dayAt(help->pos());
-        if (day.isValid())
-            QToolTip::showText(help->globalPos(),
-                               MonthGrid::describe(day, m_styles.styleOf(day),
-                                                   m_selected.contains(day), m_marks.markOf(day)),
-                               this);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QWidget::event(event);
+    if (event->key() != Qt::Key_Space)
+        return false;
+    pressDay(m_current, 1, shiftState(event->modifiers()), dayRect(m_current).center());
+    return true;
 }
 
 } // namespace qm::widgets

@@ -1,15 +1,10 @@
 #pragma once
 
-#include "calendar/widgets/CalendarDay.h"
-#include "calendar/widgets/DayMarkMap.h"
-#include "calendar/widgets/DayStyleMap.h"
-#include "calendar/widgets/MonthGrid.h"
-#include "calendar/widgets/StyleSetList.h"
+#include "calendar/widgets/CalendarView.h"
 #include "calendar/widgets/WeekdayHeading.h"
 
 #include <QDate>
 #include <QFont>
-#include <QWidget>
 #include <array>
 #include <memory>
 
@@ -33,28 +28,14 @@ namespace qm::widgets
 // Each day shows its marks (dayMarks: a note, appointments) and says them in its tool tip. A view
 // larger than its designed size grows its cells and its type with them; YearFontSize stays the
 // size given for the designed size.
-class SSYear : public QWidget
+class SSYear : public CalendarView
 {
     Q_OBJECT
 public:
     explicit SSYear(QWidget* parent = nullptr);
     ~SSYear() override;
 
-    QString CurrentDate() const;
     void setCurrentDate(const QString& dateText);
-
-    StyleSetList& StyleSets() { return m_styleSets; }
-    CalendarDay Day(const QString& dateText);
-    // Styles many days at once (a whole table painted): see DayStyleMap::setStyles.
-    void setDayStyles(const QHash<qint64, QString>& styles, const QList<qint64>& cleared)
-    {
-        m_styles.setStyles(styles, cleared);
-    }
-    // The style of every styled day, shown or not.
-    const DayStyleMap& dayStyles() const { return m_styles; }
-
-    // What each day holds besides its category.
-    DayMarkMap& dayMarks() { return m_marks; }
 
     // i from 1 (Sunday) to 7; any other index gives a spare heading that is not shown.
     WeekdayHeading& DayofWeek(int i);
@@ -64,26 +45,19 @@ public:
     double YearFontSize() const { return m_dayFont.pointSizeF(); }
     void setYearFontSize(double points);
 
-    QDate currentDay() const { return m_current; }
-    QRect dayRect(QDate day) const;
-    QDate dayAt(QPoint pos) const;
+    QRect dayRect(QDate day) const override;
+    QDate dayAt(QPoint pos) const override;
+    bool isSelectedDay(QDate day) const override { return day == m_current; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-Q_SIGNALS:
-    void DateSelected(const QString& dateText, int a, int b, int c);
-    void DayDoubleClick();
-
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void moveTo(QDate day) override;
 
 private:
     // How much larger than designed the view is (1 at its designed size or smaller).
@@ -91,17 +65,9 @@ private:
     QFont grown(QFont font) const;
     QRect titleRect() const;
     QRect monthRect(int month) const;
-    void moveTo(QDate day);
-    void updateAccessibleText();
 
-    DayStyleMap m_styles;
-    DayMarkMap m_marks;
-    StyleSetList m_styleSets;
     std::array<std::unique_ptr<WeekdayHeading>, 8> m_headings; // [0] is the spare
     QFont m_dayFont;
-    QDate m_current;
-    MonthGrid::DayNumbers m_numbers;
-    MonthGrid::DayNumbers m_boldNumbers;
     QToolButton* m_prevYear;
     QToolButton* m_nextYear;
 };
