@@ -76,6 +76,7 @@ void SSMonth::setCurrentDate(const QString& dateText)
         return;
     const QDate target = clampToRange(*day);
     m_selected.selectOnly(target);
+    m_anchor = target;
     showDay(target);
     Q_EMIT DateSelected(datetext::dayText(target), 0, 0, 0);
 }
@@ -200,6 +201,14 @@ void SSMonth::pressDay(QDate day, int button, int shift, QPoint pos)
     // The handler may have changed MultiSelect: it governs this very press.
     if (!alive || button != 1)
         return;
+    if ((shift & 3) == 1) {
+        // Shift alone: the days from where the selection began to this one, whatever
+        // MultiSelect says; the next Shift+click reaches from the same day.
+        m_selected.selectRange(m_anchor.isValid() ? m_anchor : m_current, day);
+        showDay(day);
+        Q_EMIT DateSelected(datetext::dayText(day), 0, 0, 0);
+        return;
+    }
     if (m_multiSelect == 1) {
         if (!m_selected.contains(day)) {
             m_selected.toggle(day);
@@ -213,6 +222,7 @@ void SSMonth::pressDay(QDate day, int button, int shift, QPoint pos)
     } else {
         m_selected.selectOnly(day);
     }
+    m_anchor = day;
     showDay(day);
     Q_EMIT DateSelected(datetext::dayText(day), 0, 0, 0);
 }
@@ -222,6 +232,7 @@ void SSMonth::moveTo(QDate day)
     if (!inRange(day))
         return;
     m_selected.selectOnly(day);
+    m_anchor = day;
     showDay(day);
     Q_EMIT DateSelected(datetext::dayText(day), 0, 0, 0);
 }
@@ -240,8 +251,10 @@ void SSMonth::showDay(QDate day)
 void SSMonth::stepTo(QDate day, int key, Qt::KeyboardModifiers modifiers)
 {
     // Ctrl with an arrow is a Ctrl+click on the day it moves to, so days can be joined to the
-    // selection without a mouse.
-    if ((modifiers & Qt::ControlModifier) && isArrowKey(key))
+    // selection without a mouse; Shift with a move is a Shift+click, so a range can be chosen.
+    const bool shiftAlone =
+        (modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) == Qt::ShiftModifier;
+    if (((modifiers & Qt::ControlModifier) && isArrowKey(key)) || shiftAlone)
         pressDay(day, 1, shiftState(modifiers), dayRect(day).center());
     else
         moveTo(day);

@@ -32,6 +32,10 @@ namespace qm::widgets
 //    Ctrl+click on it, Ctrl+arrow as a Ctrl+click on the day it moves to (so days join the
 //    selection by keyboard), Enter as a double-click. T moves to today (within the range), as
 //    the other keys move.
+//  - A click with Shift alone (shift state 1) selects the days from the anchor (the day last
+//    clicked, moved to or written without Shift) to the day clicked, in that order, whatever
+//    MultiSelect is; the day clicked becomes CurrentDate and is reported. Shift with a move key
+//    is such a Shift+click on the day the key moves to.
 //  - Writing CurrentDate from code is a selection too: the day becomes the only selected day and
 //    DateSelected reports it, also when the date did not change. A date outside the range is
 //    taken to the nearest end of the range; a text that is no date is ignored (nothing changes,
@@ -86,6 +90,8 @@ private:
     void showDay(QDate day);
 
     SelectedDayList m_selected;
+    // Where a range chosen with Shift begins: the day last clicked or moved to without Shift.
+    QDate m_anchor;
     int m_multiSelect = 0;
     QToolButton* m_prevYear;
     QToolButton* m_prevMonth;

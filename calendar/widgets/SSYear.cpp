@@ -217,7 +217,50 @@ void SSYear::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    moveTo(day);
+    if (event->modifiers() & Qt::ShiftModifier)
+        reachTo(day);
+    else
+        moveTo(day);
+}
+
+void SSYear::stepTo(QDate day, int /*key*/, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & Qt::ShiftModifier)
+        reachTo(day);
+    else
+        moveTo(day);
+}
+
+bool SSYear::isSelectedDay(QDate day) const
+{
+    const QDate anchor = m_anchor.isValid() ? m_anchor : m_current;
+    return day.isValid() && day >= qMin(anchor, m_current) && day <= qMax(anchor, m_current);
+}
+
+QList<QDate> SSYear::selectedDays() const
+{
+    const QDate anchor = m_anchor.isValid() ? m_anchor : m_current;
+    const int step = anchor <= m_current ? 1 : -1;
+    QList<QDate> days;
+    days.reserve(qAbs(anchor.daysTo(m_current)) + 1);
+    for (QDate day = anchor; day != m_current; day = day.addDays(step))
+        days.append(day);
+    days.append(m_current);
+    return days;
+}
+
+void SSYear::reachTo(QDate day)
+{
+    if (!inRange(day))
+        return;
+    if (!m_anchor.isValid())
+        m_anchor = m_current;
+    m_current = day;
+    m_prevYear->setEnabled(inRange(day.addYears(-1)));
+    m_nextYear->setEnabled(inRange(day.addYears(1)));
+    updateAccessibleText();
+    update();
+    Q_EMIT DateSelected(datetext::dayText(day), 0, 0, 0);
 }
 
 void SSYear::mouseDoubleClickEvent(QMouseEvent* event)
@@ -234,12 +277,8 @@ void SSYear::moveTo(QDate day)
 {
     if (!inRange(day))
         return;
-    m_current = day;
-    m_prevYear->setEnabled(inRange(day.addYears(-1)));
-    m_nextYear->setEnabled(inRange(day.addYears(1)));
-    updateAccessibleText();
-    update();
-    Q_EMIT DateSelected(datetext::dayText(day), 0, 0, 0);
+    m_anchor = day;
+    reachTo(day);
 }
 
 } // namespace qm::widgets

@@ -25,6 +25,11 @@ namespace qm::widgets
 // a write also when the date did not change. A date outside the range is taken to the nearest
 // end of the range; a text that is no date is ignored.
 //
+// A click with Shift, or Shift with a move key, reaches from the anchor (the day last clicked,
+// moved to or written without Shift) to the day clicked or moved to: those days are selected
+// (selectedDays), the day reached is the current day and is reported. Any other click, move or
+// write selects the current day alone again.
+//
 // Each day shows its marks (dayMarks: a note, appointments) and says them in its tool tip. A view
 // larger than its designed size grows its cells and its type with them; YearFontSize stays the
 // size given for the designed size.
@@ -47,7 +52,10 @@ public:
 
     QRect dayRect(QDate day) const override;
     QDate dayAt(QPoint pos) const override;
-    bool isSelectedDay(QDate day) const override { return day == m_current; }
+    bool isSelectedDay(QDate day) const override;
+    // The selected days, from the anchor to the current day; the current day alone unless a
+    // range was chosen with Shift.
+    QList<QDate> selectedDays() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -58,6 +66,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void moveTo(QDate day) override;
+    void stepTo(QDate day, int key, Qt::KeyboardModifiers modifiers) override;
 
 private:
     // How much larger than designed the view is (1 at its designed size or smaller).
@@ -65,9 +74,12 @@ private:
     QFont grown(QFont font) const;
     QRect titleRect() const;
     QRect monthRect(int month) const;
+    // The current day becomes the day, the anchor stays: the days between are selected.
+    void reachTo(QDate day);
 
     std::array<std::unique_ptr<WeekdayHeading>, 8> m_headings; // [0] is the spare
     QFont m_dayFont;
+    QDate m_anchor;
     QToolButton* m_prevYear;
     QToolButton* m_nextYear;
 };
