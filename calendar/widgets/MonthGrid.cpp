@@ -267,9 +267,8 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
                 painter.fillPath(corner, mark);
             } else if (below >= 1) {
                 // No room in the corner: a line under the number.
-                painter.fillRect(QRectF(number.left(), number.bottom(), number.width(),
-                                        qMin(below, 2.0)),
-                                 mark);
+                painter.fillRect(
+                    QRectF(number.left(), number.bottom(), number.width(), qMin(below, 2.0)), mark);
             }
         }
         painter.restore();
@@ -386,8 +385,7 @@ void MonthGrid::paintMarks(QPainter& painter, const State& state, const Cell& ce
             return;
         const double height = r.height() * (top ? 0.45 : 0.4);
         painter.fillRect(
-            QRectF(r.right() - width, top ? r.top() : r.bottom() - height, width, height),
-            colour);
+            QRectF(r.right() - width, top ? r.top() : r.bottom() - height, width, height), colour);
     };
     // A triangle in the top right corner (a note), as large as wanted where it clears the number.
     auto paintCorner = [&](QPointF corner, double wanted, const QColor& colour) {
