@@ -18,13 +18,17 @@ CalendarView::CalendarView(const QString& accessibleName, QWidget* parent)
           update();
           if (day == m_current || !day.isValid())
               updateAccessibleText();
+          Q_EMIT dayStyleChanged(day);
       }),
       m_marks([this](QDate day) {
           update();
           if (day == m_current || !day.isValid())
               updateAccessibleText();
       }),
-      m_styleSets([this] { update(); })
+      m_styleSets([this] {
+          update();
+          Q_EMIT dayStyleChanged(QDate());
+      })
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);

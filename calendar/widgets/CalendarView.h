@@ -54,6 +54,9 @@ public:
 Q_SIGNALS:
     void DateSelected(const QString& dateText, int a, int b, int c);
     void DayDoubleClick();
+    // The style set of a day changed (an invalid date: of many days at once), or a style set's
+    // colour.
+    void dayStyleChanged(QDate day);
 
 protected:
     CalendarView(const QString& accessibleName, QWidget* parent);

@@ -411,6 +411,39 @@ TEST_F(DayCategoriesTest, MarkAsMarksEveryDayOfARangeChosenWithShift)
     EXPECT_EQ(w->SSYear1->Day(u"2026-07-01"_s).Styleset(), QString());
 }
 
+TEST_F(DayCategoriesTest, TheDayViewsBandShowsTheDaysCategory)
+{
+    addMasterRows(path, {row(u"2026-12-10"_s, u"has a note"_s, u"Meeting"_s)});
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    auto band = [&] {
+        const std::optional<QColor> colour = w->SSDay1->categoryColour();
+        return w->SSDay1->category() + u' ' + (colour ? colour->name() : u"none"_s);
+    };
+    clickMonthDay(w, QDate(2026, 12, 10));
+    clickTab(w, TabStrip::Day);
+    EXPECT_EQ(band(), u"Meeting #ffff00"_s);
+    // The caption is the day's, as without a category.
+    EXPECT_EQ(w->SSDay1->Caption(), u"Thursday, December 10, 2026"_s);
+
+    // A day without one, and back.
+    QTest::keyClick(w->SSDay1, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(band(), u" none"_s);
+    QTest::keyClick(w->SSDay1, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(band(), u"Meeting #ffff00"_s);
+
+    // "Mark As" on the Month tab, then undo and redo, each shown at once.
+    clickTab(w, TabStrip::Month);
+    clickOption(w, 1);
+    EXPECT_EQ(band(), u"Event #ff0000"_s);
+    w->editHistory().undo();
+    EXPECT_EQ(band(), u"Meeting #ffff00"_s);
+    w->editHistory().redo();
+    EXPECT_EQ(band(), u"Event #ff0000"_s);
+    clickOption(w, 0);
+    EXPECT_EQ(band(), u" none"_s);
+}
+
 } // namespace
 
 } // namespace qm::test
