@@ -173,7 +173,8 @@ QStringList DayCategories::daysToMark(bool fromYearView) const
 {
     QStringList days;
     if (fromYearView) {
-        days << w.SSYear1->CurrentDate();
+        for (const QDate day : w.SSYear1->selectedDays())
+            days << datetext::dayText(day);
         return days;
     }
     widgets::SelectedDayList& selected = w.SSMonth1->SelectedDays();

@@ -37,8 +37,8 @@ public:
 
     // A click on option k of "Mark As": while MarkEnabled is true, gives every selected day the
     // category (k 0: none) in both views and in its Master row, then empties the selection.
-    // On the Month tab the selected days are the month view's; on the Year tab, the day selected
-    // in the year view.
+    // On the Month tab the selected days are the month view's; on the Year tab, the days selected
+    // in the year view (one, or a range chosen with Shift).
     void Option3D1_Click(int k);
 
     // The criterion that finds a day's Master row: "Date = #mm/dd/yyyy#", or "" for a text that

@@ -291,6 +291,14 @@ void frmCalendar::connectHandlers()
             [this](const QString&, int, int, int) { m_marks->showShownYears(); });
     connect(SSYear1, &widgets::SSYear::DateSelected, this,
             [this](const QString&, int, int, int) { m_marks->showShownYears(); });
+    // The day view's band follows the day it names, and every change of that day's category
+    // ("Mark As", undo and redo, a change stored by another program).
+    connect(SSMonth1, &widgets::SSMonth::DateSelected, this,
+            [this](const QString&, int, int, int) { showDayCategory(); });
+    connect(SSMonth1, &widgets::SSMonth::dayStyleChanged, this, [this](QDate day) {
+        if (!day.isValid() || day == SSMonth1->currentDay())
+            showDayCategory();
+    });
     connect(SSMonth1, &widgets::SSMonth::DayDoubleClick, this, [this] { Image2_Click(0); });
     connect(SSYear1, &widgets::SSYear::DayDoubleClick, this, [this] { Image2_Click(0); });
 
@@ -453,6 +461,15 @@ void frmCalendar::stepDay(int days)
     const std::optional<QDate> shown = datetext::parseDay(SSMonth1->CurrentDate());
     if (shown)
         m_appointments->moveToDay(shown->addDays(days));
+}
+
+void frmCalendar::showDayCategory()
+{
+    const QString style = SSMonth1->Day(SSMonth1->CurrentDate()).Styleset();
+    const Category* category = categoryNamed(style);
+    const std::optional<QColor> colour = SSMonth1->StyleSets().colourOf(style);
+    SSDay1->setCategory(category && colour ? category->caption() : QString(),
+                        category ? colour : std::nullopt);
 }
 
 void frmCalendar::Form_Activate()

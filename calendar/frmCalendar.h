@@ -198,6 +198,8 @@ private:
     void connectHandlers();
     void emptyDayView();
     void btnExit_Click();
+    // The day view's band shows the category of the day it names (the month view's day).
+    void showDayCategory();
 
     ContentArea* m_content = nullptr;
     TabStrip* m_tabs = nullptr;

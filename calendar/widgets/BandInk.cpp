@@ -2,17 +2,19 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <utility>
 
 namespace qm::widgets
 {
 
-void BandInk::keep(QWidget* view, const QList<QAbstractButton*>& buttons)
+BandInk* BandInk::keep(QWidget* view, const QList<QAbstractButton*>& buttons,
+                       std::function<QColor()> ink)
 {
-    new BandInk(view, buttons);
+    return new BandInk(view, buttons, std::move(ink));
 }
 
-BandInk::BandInk(QWidget* view, const QList<QAbstractButton*>& buttons)
-    : QObject(view), m_view(view), m_buttons(buttons)
+BandInk::BandInk(QWidget* view, const QList<QAbstractButton*>& buttons, std::function<QColor()> ink)
+    : QObject(view), m_view(view), m_buttons(buttons), m_ink(std::move(ink))
 {
     view->installEventFilter(this);
     apply();
@@ -28,7 +30,7 @@ bool BandInk::eventFilter(QObject* watched, QEvent* event)
 
 void BandInk::apply()
 {
-    const QColor ink = m_view->palette().color(QPalette::WindowText);
+    const QColor ink = m_ink ? m_ink() : m_view->palette().color(QPalette::WindowText);
     for (QAbstractButton* button : m_buttons) {
         QPalette palette = button->palette();
         if (palette.color(QPalette::ButtonText) == ink)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QObject>
+#include <functional>
 
 class QAbstractButton;
 class QWidget;
@@ -18,17 +20,21 @@ class BandInk : public QObject
     Q_OBJECT
 
 public:
-    static void keep(QWidget* view, const QList<QAbstractButton*>& buttons);
+    // ink gives the colour when the band is not always the window's (by default the window's
+    // text colour); call apply() when what it gives changes.
+    static BandInk* keep(QWidget* view, const QList<QAbstractButton*>& buttons,
+                         std::function<QColor()> ink = {});
+    void apply();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    BandInk(QWidget* view, const QList<QAbstractButton*>& buttons);
-    void apply();
+    BandInk(QWidget* view, const QList<QAbstractButton*>& buttons, std::function<QColor()> ink);
 
     QWidget* m_view;
     QList<QAbstractButton*> m_buttons;
+    std::function<QColor()> m_ink;
 };
 
 } // namespace qm::widgets

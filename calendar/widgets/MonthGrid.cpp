@@ -46,6 +46,13 @@ QRect numberInk(const QRect& cell, int dayNumber, const QFont& font)
     return metrics.tightBoundingRect(text).translated(left, top + metrics.ascent()).toAlignedRect();
 }
 
+// The longest leg of a triangle in a corner of the cell that keeps a pixel clear of the number:
+// the gaps between the number and the cell's two edges at that corner, added.
+double cornerLeg(double gapX, double gapY)
+{
+    return gapX + gapY - 2;
+}
+
 } // namespace
 
 struct MonthGrid::Cell {
@@ -223,32 +230,48 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
             continue;
         // Today's mark is dark red wherever that stands out (white, yellow, green); on a colour
         // it would vanish into (red, magenta) it takes black or white, whichever stands out
-        // more. A large cell gets a ring around the number; a small one has no room for it and
-        // gets a corner instead, clear of the number and of the frames.
+        // more. Where the cell has room a ring goes around the number, inside the selection
+        // frame; elsewhere a corner at the top left, clear of the number.
+        cell.bold = true;
         const QColor mark = markColourOn(cell.background, todayInk);
         const QRect& r = cell.rect;
-        const int d = qMin(r.width(), r.height()) - 4;
+        const QRectF number = QRectF(numberRect(cell)).adjusted(-1, -1, 1, 1);
+        const QPointF centre = QRectF(r).center();
+        // The ring's inside must clear the number's farthest corner.
+        double reach = 0;
+        for (const QPointF corner :
+             {number.topLeft(), number.topRight(), number.bottomLeft(), number.bottomRight()})
+            reach = qMax(reach, std::hypot(corner.x() - centre.x(), corner.y() - centre.y()));
+        const double room = qMin(r.width(), r.height()) - 2.0 * (look.selectionFrame + 1);
+        double diameter = qMin(room, QFontMetricsF(boldFont).height() * 2.3);
+        const double pen = qMax(1.5, diameter / 14.0);
+        diameter -= pen;
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        if (d >= 20) {
-            // Close around the number, so that the corners stay free for the day's marks.
-            const double diameter = qMin(double(d), QFontMetricsF(boldFont).height() * 2.3);
+        if (diameter >= 16 && diameter / 2 - pen / 2 >= reach + 0.5) {
             QRectF ring(0, 0, diameter, diameter);
-            ring.moveCenter(QRectF(r).center());
+            ring.moveCenter(centre);
             painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(mark, qMax(1.5, diameter / 14.0)));
+            painter.setPen(QPen(mark, pen));
             painter.drawEllipse(ring);
         } else {
-            const double leg = qBound(4.0, qMin(r.width(), r.height()) * 0.6, 8.0);
-            QPainterPath corner;
-            corner.moveTo(r.left(), r.top());
-            corner.lineTo(r.left() + leg, r.top());
-            corner.lineTo(r.left(), r.top() + leg);
-            corner.closeSubpath();
-            painter.fillPath(corner, mark);
+            const double leg = qMin(qBound(4.0, qMin(r.width(), r.height()) * 0.6, 8.0),
+                                    cornerLeg(number.left() - r.left(), number.top() - r.top()));
+            const double below = QRectF(r).bottom() - number.bottom();
+            if (leg >= 3) {
+                QPainterPath corner;
+                corner.moveTo(r.left(), r.top());
+                corner.lineTo(r.left() + leg, r.top());
+                corner.lineTo(r.left(), r.top() + leg);
+                corner.closeSubpath();
+                painter.fillPath(corner, mark);
+            } else if (below >= 1) {
+                // No room in the corner: a line under the number.
+                painter.fillRect(
+                    QRectF(number.left(), number.bottom(), number.width(), qMin(below, 2.0)), mark);
+            }
         }
         painter.restore();
-        cell.bold = true;
     }
 
     const QFont* currentFont = nullptr;
@@ -281,20 +304,31 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
         const Cell& cell = cells[std::size_t(k)];
         const QRect& r = cell.rect;
         if (cell.selected) {
-            const int w = look.selectionFrame;
-            painter.setPen(QPen(selectionInk, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-            painter.drawRect(QRectF(r).adjusted(w / 2.0, w / 2.0, -w / 2.0 + 1, -w / 2.0 + 1));
+            // Four bands inside the cell, so that the frame never reaches a neighbour.
+            const int w = qMin(look.selectionFrame, qMin(r.width(), r.height()) / 2);
+            painter.fillRect(QRect(r.left(), r.top(), r.width(), w), selectionInk);
+            painter.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), selectionInk);
+            painter.fillRect(QRect(r.left(), r.top() + w, w, r.height() - 2 * w), selectionInk);
+            painter.fillRect(QRect(r.right() - w + 1, r.top() + w, w, r.height() - 2 * w),
+                             selectionInk);
         }
         if (state.focused && cell.day == state.current) {
-            // Inside the cell where it clears the number; a small cell has no room between its
-            // frame and its number, and gets the mark just around it instead.
+            // Inside the frame where it clears the number; a small cell has no room between its
+            // frame and its number, and gets the mark on its edge instead (over the frame, in
+            // the colour that reads on it).
             const int inset = cell.selected ? look.selectionFrame + 1 : 2;
             const QRect inner = r.adjusted(inset, inset, -inset, -inset);
             const QRect number = numberRect(cell);
             const bool fits = inner.adjusted(1, 1, -1, -1).contains(number);
-            painter.setPen(QPen(cell.text, 1, Qt::DotLine));
+            const QColor edgeInk = cell.selected ? ViewPalette::inkOn(selectionInk) : cell.text;
+            // On whole pixels at any device pixel ratio: the dots cover the outermost pixels of
+            // the rectangle and nothing beyond.
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(fits ? cell.text : edgeInk, 1, Qt::DotLine, Qt::FlatCap));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(fits ? inner : r.adjusted(-1, -1, 0, 0));
+            painter.drawRect(QRectF(fits ? inner : r).adjusted(0.5, 0.5, -0.5, -0.5));
+            painter.restore();
         }
     }
 
@@ -328,69 +362,114 @@ void MonthGrid::paintMarks(QPainter& painter, const State& state, const Cell& ce
     // Black marks with white edges, or white ones with black edges on a dark day.
     const QColor ink = ViewPalette::inkOn(cell.background);
     const QColor edge = ink == QColor(Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
-    const QRectF r = QRectF(cell.rect).adjusted(0, 0, 1, 1);
+    const QRectF r = QRectF(cell.rect); // its right and bottom edges lie past its last pixels
     const double side = qMin(r.width(), r.height());
-    // Where it leaves the number free, whatever the cell's size.
+    // Every mark keeps a pixel clear of the number.
+    const QRectF clear = QRectF(number()).adjusted(-1, -1, 1, 1);
     auto paintLetter = [&](double inset) {
         if (letter.isEmpty())
             return;
         QRectF box(0, 0, metrics.horizontalAdvance(letter) + 4, metrics.height());
         box.moveBottomLeft(QPointF(r.left() + inset, r.bottom() - inset));
-        if (!r.contains(box) || box.toAlignedRect().intersects(number()))
+        if (!r.contains(box) || box.intersects(clear))
             return;
         painter.setPen(contrast(ink, cell.background) >= contrast(edge, cell.background) ? ink
                                                                                          : edge);
         painter.drawText(box, Qt::AlignCenter, letter);
+    };
+    // Where the cell is too small for the corners below: a bar beside the number at the right,
+    // from the top (a note) or from the bottom (appointments).
+    auto paintBar = [&](bool top, const QColor& colour) {
+        const double width = qMin(r.right() - clear.right(), 3.0);
+        if (width < 1)
+            return;
+        const double height = r.height() * (top ? 0.45 : 0.4);
+        painter.fillRect(
+            QRectF(r.right() - width, top ? r.top() : r.bottom() - height, width, height), colour);
+    };
+    // A triangle in the top right corner (a note), as large as wanted where it clears the number.
+    auto paintCorner = [&](QPointF corner, double wanted, const QColor& colour) {
+        const double leg =
+            qMin(wanted, cornerLeg(corner.x() - clear.right(), clear.top() - corner.y()));
+        if (leg < 3) {
+            paintBar(true, colour);
+            return 0.0;
+        }
+        QPainterPath fold;
+        fold.moveTo(corner.x() - leg, corner.y());
+        fold.lineTo(corner);
+        fold.lineTo(corner.x(), corner.y() + leg);
+        fold.closeSubpath();
+        painter.fillPath(fold, colour);
+        return leg;
+    };
+    // A square in the bottom right corner (appointments), beside or below the number.
+    auto paintSquare = [&](QPointF corner, double wanted, const QColor& colour) {
+        const double square =
+            qMin(wanted, qMax(corner.x() - clear.right(), corner.y() - clear.bottom()));
+        if (square >= 2.5)
+            painter.fillRect(QRectF(corner.x() - square, corner.y() - square, square, square),
+                             colour);
+        else
+            paintBar(false, colour);
     };
     if (side < 24) {
         // A small cell has room only in its corners, clear of its number: a triangle at the top
         // right for a note, a square at the bottom right for appointments, in white where they
         // lie on the selection frame.
         const QColor smallInk = cell.selected ? edge : ink;
-        if (mark.note) {
-            const double leg = qBound(4.0, side * 0.45, 8.0);
-            QPainterPath corner;
-            corner.moveTo(r.right() - leg, r.top());
-            corner.lineTo(r.topRight());
-            corner.lineTo(r.right(), r.top() + leg);
-            corner.closeSubpath();
-            painter.fillPath(corner, smallInk);
-        }
-        if (mark.appointments > 0) {
-            const double square = qBound(3.0, side * 0.25, 5.0);
-            painter.fillRect(QRectF(r.right() - square, r.bottom() - square, square, square),
-                             smallInk);
-        }
+        if (mark.note)
+            paintCorner(r.topRight(), qBound(4.0, side * 0.45, 8.0), smallInk);
+        if (mark.appointments > 0)
+            paintSquare(r.bottomRight(), qBound(3.0, side * 0.25, 5.0), smallInk);
         paintLetter(0);
         return;
     }
     // A large cell keeps its marks inside the selection frame.
     const double inset = selectionFrame + 1;
+    const QRectF inside = r.adjusted(inset, inset, -inset, -inset);
 
     if (mark.note) {
         // A folded corner, its fold drawn light.
-        const double leg = qMin(side * 0.24, 14.0);
-        const QPointF corner(r.right() - inset, r.top() + inset);
-        QPainterPath fold;
-        fold.moveTo(corner.x() - leg, corner.y());
-        fold.lineTo(corner);
-        fold.lineTo(corner.x(), corner.y() + leg);
-        fold.closeSubpath();
-        painter.fillPath(fold, ink);
-        painter.setPen(QPen(edge, qMax(1.0, leg / 8)));
-        painter.drawLine(QPointF(corner.x() - leg, corner.y()),
-                         QPointF(corner.x(), corner.y() + leg));
+        const QPointF corner = inside.topRight();
+        const double wanted = qMin(side * 0.24, 14.0);
+        const double leg = paintCorner(corner, wanted, ink);
+        if (leg > 0) {
+            const double pen = qMax(1.0, leg / 8);
+            painter.setPen(QPen(edge, pen));
+            painter.drawLine(QPointF(corner.x() - leg + pen / 2, corner.y() + pen / 2),
+                             QPointF(corner.x() - pen / 2, corner.y() + leg - pen / 2));
+        }
     }
     if (mark.appointments > 0) {
-        painter.setPen(QPen(edge, 1));
-        painter.setBrush(ink);
+        // The count in a badge where one fits beside or below the number, in a smaller type
+        // where needed; else a square as in a small cell.
         const QString count =
             mark.appointments > 99 ? QStringLiteral("99+") : QString::number(mark.appointments);
-        QRectF badge(0, 0, metrics.horizontalAdvance(count) + 6, metrics.height());
-        badge.moveBottomRight(QPointF(r.right() - inset, r.bottom() - inset));
-        painter.drawRoundedRect(badge, 3, 3);
-        painter.setPen(edge);
-        painter.drawText(badge, Qt::AlignCenter, count);
+        const QFont base = painter.font();
+        bool shown = false;
+        for (const double scale : {1.0, 0.85, 0.7}) {
+            QFont font = base;
+            font.setPointSizeF(base.pointSizeF() * scale);
+            const QFontMetricsF fitted(font);
+            if (fitted.height() < 8)
+                break;
+            QRectF badge(0, 0, fitted.horizontalAdvance(count) + 6, fitted.height());
+            badge.moveBottomRight(inside.bottomRight());
+            if (!inside.contains(badge) || badge.intersects(clear))
+                continue;
+            painter.setPen(QPen(edge, 1));
+            painter.setBrush(ink);
+            painter.drawRoundedRect(badge.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+            painter.setFont(font);
+            painter.setPen(edge);
+            painter.drawText(badge, Qt::AlignCenter, count);
+            painter.setFont(base);
+            shown = true;
+            break;
+        }
+        if (!shown)
+            paintSquare(inside.bottomRight(), qBound(3.0, side * 0.25, 6.0), ink);
     }
     paintLetter(inset);
 }

@@ -29,7 +29,10 @@ class StyleSetList;
 // Besides its colour a day carries marks, in dark ink that reads on white and on every category
 // colour: a folded corner at the top right for a note; the number of appointments at the bottom
 // right, or in a small cell a square there; its style set's letter at the bottom left,
-// where the cell has room for it beside the day's number.
+// where the cell has room for it beside the day's number. Every mark, today's ring and the
+// frames stay inside their cell and a pixel clear of the number, at any size and device pixel
+// ratio: a mark that does not fit takes a smaller form (a smaller count, a square, a bar beside
+// the number, a line under it).
 class MonthGrid
 {
 public:

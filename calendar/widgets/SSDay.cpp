@@ -88,7 +88,7 @@ SSDay::SSDay(QWidget* parent)
         stepButton(this, "btnPrevDay", QStringLiteral("\u2039"), tr("Previous day (Alt+Left)"));
     m_nextDay =
         stepButton(this, "btnNextDay", QStringLiteral("\u203A"), tr("Next day (Alt+Right)"));
-    BandInk::keep(this, {m_prevDay, m_nextDay});
+    m_bandInk = BandInk::keep(this, {m_prevDay, m_nextDay}, [this] { return bandInk(); });
     connect(m_prevDay, &QToolButton::clicked, this, [this] { Q_EMIT dayStepRequested(-1); });
     connect(m_nextDay, &QToolButton::clicked, this, [this] { Q_EMIT dayStepRequested(1); });
 
@@ -113,6 +113,22 @@ void SSDay::setCaption(const QString& caption)
 {
     m_caption = caption;
     update();
+}
+
+void SSDay::setCategory(const QString& name, std::optional<QColor> colour)
+{
+    if (name == m_category && colour == m_categoryColour)
+        return;
+    m_category = name;
+    m_categoryColour = colour;
+    m_bandInk->apply();
+    update();
+}
+
+QColor SSDay::bandInk() const
+{
+    return m_categoryColour ? ViewPalette::inkOn(*m_categoryColour)
+                            : palette().color(QPalette::WindowText);
 }
 
 int SSDay::IndexFromTime(const QString& timeText) const
@@ -379,17 +395,30 @@ void SSDay::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect header(0, 0, width(), headerHeight());
-    painter.fillRect(header, palette().window());
+    // The band in the day's category colour, if it has one.
+    painter.fillRect(header, m_categoryColour ? QBrush(*m_categoryColour) : palette().window());
+    painter.setPen(bandInk());
+    // The category's name at the right, the caption after the buttons to the previous and the
+    // next day in the room left.
+    int captionRight = width() - 8;
+    if (!m_category.isEmpty()) {
+        painter.setFont(font());
+        const QString name =
+            painter.fontMetrics().elidedText(m_category, Qt::ElideRight, qMax(0, width() / 3));
+        const int nameWidth = painter.fontMetrics().horizontalAdvance(name);
+        painter.drawText(QRect(width() - 8 - nameWidth, 0, nameWidth, header.height()),
+                         Qt::AlignVCenter | Qt::AlignRight, name);
+        captionRight -= nameWidth + 8;
+    }
     QFont titleFont = font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
     painter.setFont(titleFont);
-    painter.setPen(palette().windowText().color());
-    // The caption follows the buttons to the previous and the next day.
     const int captionLeft = m_nextDay->geometry().right() + 8;
-    painter.drawText(
-        header.adjusted(captionLeft, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
-        painter.fontMetrics().elidedText(m_caption, Qt::ElideRight, width() - captionLeft - 8));
+    painter.drawText(QRect(captionLeft, 0, qMax(0, captionRight - captionLeft), header.height()),
+                     Qt::AlignVCenter | Qt::AlignLeft,
+                     painter.fontMetrics().elidedText(m_caption, Qt::ElideRight,
+                                                      qMax(0, captionRight - captionLeft)));
 
     const QRect area = scheduleRect();
     // The desktop's paper and ink, light or dark.

@@ -2,7 +2,9 @@
 
 #include "calendar/widgets/TaskList.h"
 
+#include <QColor>
 #include <QWidget>
+#include <optional>
 
 class QLineEdit;
 class QScrollBar;
@@ -11,6 +13,7 @@ class QToolButton;
 namespace qm::widgets
 {
 
+class BandInk;
 class TaskTextLimit;
 
 // The day view: an appointment book for one day under the title Caption. The day is divided
@@ -52,6 +55,12 @@ public:
 
     QString Caption() const { return m_caption; }
     void setCaption(const QString& caption);
+
+    // The category of the day shown: its name is written at the right of the caption band, and
+    // the band takes its colour (none: the window's). The caption itself stays as it is.
+    void setCategory(const QString& name, std::optional<QColor> colour);
+    QString category() const { return m_category; }
+    std::optional<QColor> categoryColour() const { return m_categoryColour; }
 
     TaskList& Tasks() { return m_tasks; }
 
@@ -140,8 +149,13 @@ private:
     void shiftTimes(int index, int beginSlots, int endSlots);
     void deleteCurrent();
     void syncScrollBar();
+    // What the caption band is written in: black or white on a category's colour.
+    QColor bandInk() const;
 
     QString m_caption;
+    QString m_category;
+    std::optional<QColor> m_categoryColour;
+    BandInk* m_bandInk;
     TaskList m_tasks;
     int m_topSlot = 0;
     int m_cursorSlot = 0;

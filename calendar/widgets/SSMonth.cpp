@@ -4,7 +4,6 @@
 #include "calendar/widgets/DayKeys.h"
 #include "calendar/widgets/MonthGrid.h"
 #include "calendar/widgets/StepButton.h"
-#include "calendar/widgets/ViewPalette.h"
 #include "common/DateText.h"
 #include "common/Platform.h"
 #include "common/Twips.h"
@@ -15,7 +14,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QToolButton>
-#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -24,16 +22,6 @@ namespace qm::widgets
 
 namespace
 {
-
-QDate clampToRange(QDate day)
-{
-    return qBound(datetext::firstDay(), day, datetext::lastDay());
-}
-
-bool inRange(QDate day)
-{
-    return day.isValid() && day >= datetext::firstDay() && day <= datetext::lastDay();
-}
 
 int shiftState(Qt::KeyboardModifiers modifiers)
 {
@@ -58,24 +46,11 @@ int buttonCode(Qt::MouseButton button)
 } // namespace
 
 SSMonth::SSMonth(QWidget* parent)
-    : QWidget(parent), m_styles([this](QDate day) {
-          update();
-          if (day == m_current || !day.isValid())
-              updateAccessibleText();
-      }),
-      m_marks([this](QDate day) {
-          update();
-          if (day == m_current || !day.isValid())
-              updateAccessibleText();
-      }),
-      m_styleSets([this] { update(); }), m_selected(&m_styles, [this] {
+    : CalendarView(tr("Month view"), parent), m_selected(&m_styles, [this] {
           update();
           updateAccessibleText();
       })
 {
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleName(tr("Month view"));
     m_prevYear = stepButton(this, "btnPrevYear", QStringLiteral("\u00AB"),
                             tr("Previous year (Ctrl+Page Up)"));
     m_prevMonth =
@@ -94,11 +69,6 @@ SSMonth::SSMonth(QWidget* parent)
 
 SSMonth::~SSMonth() = default;
 
-QString SSMonth::CurrentDate() const
-{
-    return datetext::dayText(m_current);
-}
-
 void SSMonth::setCurrentDate(const QString& dateText)
 {
     const auto day = datetext::parseDay(dateText);
@@ -106,16 +76,9 @@ void SSMonth::setCurrentDate(const QString& dateText)
         return;
     const QDate target = clampToRange(*day);
     m_selected.selectOnly(target);
+    m_anchor = target;
     showDay(target);
     Q_EMIT DateSelected(datetext::dayText(target), 0, 0, 0);
-}
-
-CalendarDay SSMonth::Day(const QString& dateText)
-{
-    const auto day = datetext::parseDay(dateText);
-    if (!day || !inRange(*day))
-        return CalendarDay();
-    return CalendarDay(&m_styles, *day);
 }
 
 QSize SSMonth::sizeHint() const
@@ -173,20 +136,15 @@ void SSMonth::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect title = titleRect();
     painter.fillRect(title, palette().window());
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-    painter.setFont(titleFont);
-    painter.setPen(palette().windowText().color());
-    const QString caption =
-        QLocale().standaloneMonthName(m_current.month()) + u' ' + QString::number(m_current.year());
-    painter.drawText(title, Qt::AlignCenter, caption);
+    paintTitle(painter, title, font(),
+               QLocale().standaloneMonthName(m_current.month()) + u' ' +
+                   QString::number(m_current.year()));
 
     // Larger than designed, the numbers grow with the cells.
     const QSize designed = sizeHint();
     const double growth = qBound(
         1.0, qMin(double(width()) / designed.width(), double(height()) / designed.height()), 2.5);
-    MonthGrid::Look look;
+    MonthGrid::Look look = gridLook();
     look.dayFont = font();
     look.dayFont.setPointSizeF(font().pointSizeF() * 1.15 * growth);
     look.headingFont = font();
@@ -195,24 +153,7 @@ void SSMonth::paintEvent(QPaintEvent*)
         look.headings.append(QLocale().dayName(i == 0 ? 7 : i, QLocale::ShortFormat));
     look.showNeighbours = true;
     look.selectionFrame = 3;
-
-    look.numbers = &m_numbers;
-    look.boldNumbers = &m_boldNumbers;
-    const ViewPalette colours(palette());
-    look.paper = colours.paper();
-    look.ink = colours.ink();
-
-    MonthGrid::State state;
-    state.styles = &m_styles;
-    state.styleSets = &m_styleSets;
-    state.marks = &m_marks;
-    state.isSelected = [this](QDate day) {
-        return m_selected.contains(day);
-    };
-    state.current = m_current;
-    state.today = platform().today();
-    state.focused = hasFocus();
-    MonthGrid(m_current, gridRect(), headingHeight()).paint(painter, look, state);
+    MonthGrid(m_current, gridRect(), headingHeight()).paint(painter, look, gridState());
 }
 
 void SSMonth::resizeEvent(QResizeEvent*)
@@ -260,6 +201,14 @@ void SSMonth::pressDay(QDate day, int button, int shift, QPoint pos)
     // The handler may have changed MultiSelect: it governs this very press.
     if (!alive || button != 1)
         return;
+    if ((shift & 3) == 1) {
+        // Shift alone: the days from where the selection began to this one, whatever
+        // MultiSelect says; the next Shift+click reaches from the same day.
+        m_selected.selectRange(m_anchor.isValid() ? m_anchor : m_current, day);
+        showDay(day);
+        Q_EMIT DateSelected(datetext::dayText(day), 0, 0, 0);
+        return;
+    }
     if (m_multiSelect == 1) {
         if (!m_selected.contains(day)) {
             m_selected.toggle(day);
@@ -273,6 +222,7 @@ void SSMonth::pressDay(QDate day, int button, int shift, QPoint pos)
     } else {
         m_selected.selectOnly(day);
     }
+    m_anchor = day;
     showDay(day);
     Q_EMIT DateSelected(datetext::dayText(day), 0, 0, 0);
 }
@@ -282,6 +232,7 @@ void SSMonth::moveTo(QDate day)
     if (!inRange(day))
         return;
     m_selected.selectOnly(day);
+    m_anchor = day;
     showDay(day);
     Q_EMIT DateSelected(datetext::dayText(day), 0, 0, 0);
 }
@@ -297,81 +248,24 @@ void SSMonth::showDay(QDate day)
     update();
 }
 
-void SSMonth::keyPressEvent(QKeyEvent* event)
+void SSMonth::stepTo(QDate day, int key, Qt::KeyboardModifiers modifiers)
 {
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    std::optional<QDate> target = navigationTarget(m_current, event->key(), ctrl);
-    // A move that would pass an end of the range stops at that end; at the end it does nothing.
-    if (target)
-        target = clampToRange(*target);
     // Ctrl with an arrow is a Ctrl+click on the day it moves to, so days can be joined to the
-    // selection without a mouse.
-    if (ctrl && target && isArrowKey(event->key())) {
-        if (*target != m_current)
-            pressDay(*target, 1, shiftState(event->modifiers()), dayRect(*target).center());
-        event->accept();
-        return;
-    }
-    if (target) {
-        if (*target != m_current)
-            moveTo(*target);
-        event->accept();
-        return;
-    }
-    if (isTodayKey(event->key(), event->modifiers())) {
-        moveTo(clampToRange(platform().today()));
-        event->accept();
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Space:
-        pressDay(m_current, 1, shiftState(event->modifiers()), dayRect(m_current).center());
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Q_EMIT DayDoubleClick();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    event->accept();
+    // selection without a mouse; Shift with a move is a Shift+click, so a range can be chosen.
+    const bool shiftAlone =
+        (modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) == Qt::ShiftModifier;
+    if (((modifiers & Qt::ControlModifier) && isArrowKey(key)) || shiftAlone)
+        pressDay(day, 1, shiftState(modifiers), dayRect(day).center());
+    else
+        moveTo(day);
 }
 
-void SSMonth::focusInEvent(QFocusEvent* event)
+bool SSMonth::otherKey(QKeyEvent* event)
 {
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void SSMonth::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    update();
-}
-
-void SSMonth::updateAccessibleText()
-{
-    setAccessibleDescription(MonthGrid::describe(m_current, m_styles.styleOf(m_current),
-                                                 m_selected.contains(m_current),
-                                                 m_marks.markOf(m_current)));
-}
-
-bool SSMonth::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QDate day = dayAt(help->pos());
-        if (day.isValid())
-            QToolTip::showText(help->globalPos(),
-                               MonthGrid::describe(day, m_styles.styleOf(day),
-                                                   m_selected.contains(day), m_marks.markOf(day)),
-                               this);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QWidget::event(event);
+    if (event->key() != Qt::Key_Space)
+        return false;
+    pressDay(m_current, 1, shiftState(event->modifiers()), dayRect(m_current).center());
+    return true;
 }
 
 } // namespace qm::widgets

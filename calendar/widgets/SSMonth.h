@@ -1,14 +1,10 @@
 #pragma once
 
-#include "calendar/widgets/CalendarDay.h"
-#include "calendar/widgets/DayMarkMap.h"
-#include "calendar/widgets/DayStyleMap.h"
+#include "calendar/widgets/CalendarView.h"
 #include "calendar/widgets/MonthGrid.h"
 #include "calendar/widgets/SelectedDayList.h"
-#include "calendar/widgets/StyleSetList.h"
 
 #include <QDate>
-#include <QWidget>
 
 class QToolButton;
 
@@ -36,6 +32,10 @@ namespace qm::widgets
 //    Ctrl+click on it, Ctrl+arrow as a Ctrl+click on the day it moves to (so days join the
 //    selection by keyboard), Enter as a double-click. T moves to today (within the range), as
 //    the other keys move.
+//  - A click with Shift alone (shift state 1) selects the days from the anchor (the day last
+//    clicked, moved to or written without Shift) to the day clicked, in that order, whatever
+//    MultiSelect is; the day clicked becomes CurrentDate and is reported. Shift with a move key
+//    is such a Shift+click on the day the key moves to.
 //  - Writing CurrentDate from code is a selection too: the day becomes the only selected day and
 //    DateSelected reports it, also when the date did not change. A date outside the range is
 //    taken to the nearest end of the range; a text that is no date is ignored (nothing changes,
@@ -44,78 +44,54 @@ namespace qm::widgets
 // Each day shows its marks (dayMarks: a note, appointments) and says them in its tool tip and,
 // for the current day, in the view's accessible description. A view larger than its designed
 // size draws its day numbers larger.
-class SSMonth : public QWidget
+class SSMonth : public CalendarView
 {
     Q_OBJECT
 public:
     explicit SSMonth(QWidget* parent = nullptr);
     ~SSMonth() override;
 
-    QString CurrentDate() const;
     void setCurrentDate(const QString& dateText);
-
-    StyleSetList& StyleSets() { return m_styleSets; }
-    // Any text that reads as a day in the range; others give a day that ignores writes.
-    CalendarDay Day(const QString& dateText);
-    // Styles many days at once (a whole table painted): see DayStyleMap::setStyles.
-    void setDayStyles(const QHash<qint64, QString>& styles, const QList<qint64>& cleared)
-    {
-        m_styles.setStyles(styles, cleared);
-    }
-    // The style of every styled day, shown or not.
-    const DayStyleMap& dayStyles() const { return m_styles; }
-
-    // What each day holds besides its category.
-    DayMarkMap& dayMarks() { return m_marks; }
 
     int MultiSelect() const { return m_multiSelect; }
     void setMultiSelect(int value) { m_multiSelect = value; }
     SelectedDayList& SelectedDays() { return m_selected; }
 
-    QDate currentDay() const { return m_current; }
     // The first and the last day of the six weeks shown.
     QDate firstShown() const;
     QDate lastShown() const;
     // Where a day's cell lies in the widget (empty when the shown month grid does not hold it).
-    QRect dayRect(QDate day) const;
-    QDate dayAt(QPoint pos) const;
+    QRect dayRect(QDate day) const override;
+    QDate dayAt(QPoint pos) const override;
+    bool isSelectedDay(QDate day) const override { return m_selected.contains(day); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
-    void DateSelected(const QString& dateText, int a, int b, int c);
-    void DayDoubleClick();
     // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x, y in twips from the
     // view's top left. Raised before the press changes the selection.
     void DayMouseDown(int button, int shift, int x, int y);
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void moveTo(QDate day) override;
+    void stepTo(QDate day, int key, Qt::KeyboardModifiers modifiers) override;
+    bool otherKey(QKeyEvent* event) override;
 
 private:
     QRect titleRect() const;
     QRect gridRect() const;
     int headingHeight() const;
     void pressDay(QDate day, int button, int shift, QPoint pos);
-    void moveTo(QDate day);
     void showDay(QDate day);
-    void updateAccessibleText();
 
-    DayStyleMap m_styles;
-    DayMarkMap m_marks;
-    StyleSetList m_styleSets;
     SelectedDayList m_selected;
-    QDate m_current;
-    MonthGrid::DayNumbers m_numbers;
-    MonthGrid::DayNumbers m_boldNumbers;
+    // Where a range chosen with Shift begins: the day last clicked or moved to without Shift.
+    QDate m_anchor;
     int m_multiSelect = 0;
     QToolButton* m_prevYear;
     QToolButton* m_prevMonth;

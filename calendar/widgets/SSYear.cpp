@@ -1,20 +1,16 @@
 #include "calendar/widgets/SSYear.h"
 
 #include "calendar/widgets/BandInk.h"
-#include "calendar/widgets/DayKeys.h"
 #include "calendar/widgets/MonthGrid.h"
 #include "calendar/widgets/StepButton.h"
-#include "calendar/widgets/ViewPalette.h"
 #include "common/DateText.h"
 #include "common/Platform.h"
 #include "common/Twips.h"
 
-#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
-#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -27,34 +23,10 @@ namespace
 constexpr int kColumns = 3;
 constexpr int kRows = 4;
 
-QDate clampToRange(QDate day)
-{
-    return qBound(datetext::firstDay(), day, datetext::lastDay());
-}
-
-bool inRange(QDate day)
-{
-    return day.isValid() && day >= datetext::firstDay() && day <= datetext::lastDay();
-}
-
 } // namespace
 
-SSYear::SSYear(QWidget* parent)
-    : QWidget(parent), m_styles([this](QDate day) {
-          update();
-          if (day == m_current || !day.isValid())
-              updateAccessibleText();
-      }),
-      m_marks([this](QDate day) {
-          update();
-          if (day == m_current || !day.isValid())
-              updateAccessibleText();
-      }),
-      m_styleSets([this] { update(); })
+SSYear::SSYear(QWidget* parent) : CalendarView(tr("Year view"), parent)
 {
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleName(tr("Year view"));
     const char* captions[] = {"", "S", "M", "T", "W", "T", "F", "S"};
     for (std::size_t i = 0; i < m_headings.size(); ++i)
         m_headings[i] = std::make_unique<WeekdayHeading>(QString::fromLatin1(captions[i]),
@@ -74,25 +46,12 @@ SSYear::SSYear(QWidget* parent)
 
 SSYear::~SSYear() = default;
 
-QString SSYear::CurrentDate() const
-{
-    return datetext::dayText(m_current);
-}
-
 void SSYear::setCurrentDate(const QString& dateText)
 {
     const auto day = datetext::parseDay(dateText);
     if (!day || !day->isValid())
         return;
     moveTo(clampToRange(*day));
-}
-
-CalendarDay SSYear::Day(const QString& dateText)
-{
-    const auto day = datetext::parseDay(dateText);
-    if (!day || !inRange(*day))
-        return CalendarDay();
-    return CalendarDay(&m_styles, *day);
 }
 
 WeekdayHeading& SSYear::DayofWeek(int i)
@@ -215,15 +174,9 @@ void SSYear::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
 
-    const QRect title = titleRect();
-    QFont titleFont = grown(font());
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-    painter.setFont(titleFont);
-    painter.setPen(palette().windowText().color());
-    painter.drawText(title, Qt::AlignCenter, QString::number(m_current.year()));
+    paintTitle(painter, titleRect(), grown(font()), QString::number(m_current.year()));
 
-    MonthGrid::Look look;
+    MonthGrid::Look look = gridLook();
     look.dayFont = grown(m_dayFont);
     look.headingFont = look.dayFont;
     look.headingFont.setBold(true);
@@ -231,23 +184,7 @@ void SSYear::paintEvent(QPaintEvent* event)
         look.headings.append(m_headings[std::size_t(i)]->Caption());
     look.showNeighbours = false;
     look.selectionFrame = 2;
-
-    look.numbers = &m_numbers;
-    look.boldNumbers = &m_boldNumbers;
-    const ViewPalette colours(palette());
-    look.paper = colours.paper();
-    look.ink = colours.ink();
-
-    MonthGrid::State state;
-    state.styles = &m_styles;
-    state.styleSets = &m_styleSets;
-    state.marks = &m_marks;
-    state.isSelected = [this](QDate day) {
-        return day == m_current;
-    };
-    state.current = m_current;
-    state.today = platform().today();
-    state.focused = hasFocus();
+    const MonthGrid::State state = gridState();
 
     const QFont nameFont = monthNameFont(grown(font()));
     const int nameHeight = monthNameHeight(nameFont);
@@ -280,7 +217,50 @@ void SSYear::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    moveTo(day);
+    if (event->modifiers() & Qt::ShiftModifier)
+        reachTo(day);
+    else
+        moveTo(day);
+}
+
+void SSYear::stepTo(QDate day, int /*key*/, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & Qt::ShiftModifier)
+        reachTo(day);
+    else
+        moveTo(day);
+}
+
+bool SSYear::isSelectedDay(QDate day) const
+{
+    const QDate anchor = m_anchor.isValid() ? m_anchor : m_current;
+    return day.isValid() && day >= qMin(anchor, m_current) && day <= qMax(anchor, m_current);
+}
+
+QList<QDate> SSYear::selectedDays() const
+{
+    const QDate anchor = m_anchor.isValid() ? m_anchor : m_current;
+    const int step = anchor <= m_current ? 1 : -1;
+    QList<QDate> days;
+    days.reserve(qAbs(anchor.daysTo(m_current)) + 1);
+    for (QDate day = anchor; day != m_current; day = day.addDays(step))
+        days.append(day);
+    days.append(m_current);
+    return days;
+}
+
+void SSYear::reachTo(QDate day)
+{
+    if (!inRange(day))
+        return;
+    if (!m_anchor.isValid())
+        m_anchor = m_current;
+    m_current = day;
+    m_prevYear->setEnabled(inRange(day.addYears(-1)));
+    m_nextYear->setEnabled(inRange(day.addYears(1)));
+    updateAccessibleText();
+    update();
+    Q_EMIT DateSelected(datetext::dayText(day), 0, 0, 0);
 }
 
 void SSYear::mouseDoubleClickEvent(QMouseEvent* event)
@@ -297,75 +277,8 @@ void SSYear::moveTo(QDate day)
 {
     if (!inRange(day))
         return;
-    m_current = day;
-    m_prevYear->setEnabled(inRange(day.addYears(-1)));
-    m_nextYear->setEnabled(inRange(day.addYears(1)));
-    updateAccessibleText();
-    update();
-    Q_EMIT DateSelected(datetext::dayText(day), 0, 0, 0);
-}
-
-void SSYear::keyPressEvent(QKeyEvent* event)
-{
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    if (const std::optional<QDate> target = navigationTarget(m_current, event->key(), ctrl)) {
-        // A move that would pass an end of the range stops at that end.
-        const QDate day = clampToRange(*target);
-        if (day != m_current)
-            moveTo(day);
-        event->accept();
-        return;
-    }
-    if (isTodayKey(event->key(), event->modifiers())) {
-        moveTo(clampToRange(platform().today()));
-        event->accept();
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Q_EMIT DayDoubleClick();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-}
-
-void SSYear::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void SSYear::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    update();
-}
-
-void SSYear::updateAccessibleText()
-{
-    setAccessibleDescription(MonthGrid::describe(m_current, m_styles.styleOf(m_current), true,
-                                                 m_marks.markOf(m_current)));
-}
-
-bool SSYear::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QDate day = dayAt(help->pos());
-        if (day.isValid())
-            QToolTip::showText(help->globalPos(),
-                               MonthGrid::describe(day, m_styles.styleOf(day), day == m_current,
-                                                   m_marks.markOf(day)),
-                               this);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QWidget::event(event);
+    m_anchor = day;
+    reachTo(day);
 }
 
 } // namespace qm::widgets

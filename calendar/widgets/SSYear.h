@@ -1,15 +1,10 @@
 #pragma once
 
-#include "calendar/widgets/CalendarDay.h"
-#include "calendar/widgets/DayMarkMap.h"
-#include "calendar/widgets/DayStyleMap.h"
-#include "calendar/widgets/MonthGrid.h"
-#include "calendar/widgets/StyleSetList.h"
+#include "calendar/widgets/CalendarView.h"
 #include "calendar/widgets/WeekdayHeading.h"
 
 #include <QDate>
 #include <QFont>
-#include <QWidget>
 #include <array>
 #include <memory>
 
@@ -30,31 +25,22 @@ namespace qm::widgets
 // a write also when the date did not change. A date outside the range is taken to the nearest
 // end of the range; a text that is no date is ignored.
 //
+// A click with Shift, or Shift with a move key, reaches from the anchor (the day last clicked,
+// moved to or written without Shift) to the day clicked or moved to: those days are selected
+// (selectedDays), the day reached is the current day and is reported. Any other click, move or
+// write selects the current day alone again.
+//
 // Each day shows its marks (dayMarks: a note, appointments) and says them in its tool tip. A view
 // larger than its designed size grows its cells and its type with them; YearFontSize stays the
 // size given for the designed size.
-class SSYear : public QWidget
+class SSYear : public CalendarView
 {
     Q_OBJECT
 public:
     explicit SSYear(QWidget* parent = nullptr);
     ~SSYear() override;
 
-    QString CurrentDate() const;
     void setCurrentDate(const QString& dateText);
-
-    StyleSetList& StyleSets() { return m_styleSets; }
-    CalendarDay Day(const QString& dateText);
-    // Styles many days at once (a whole table painted): see DayStyleMap::setStyles.
-    void setDayStyles(const QHash<qint64, QString>& styles, const QList<qint64>& cleared)
-    {
-        m_styles.setStyles(styles, cleared);
-    }
-    // The style of every styled day, shown or not.
-    const DayStyleMap& dayStyles() const { return m_styles; }
-
-    // What each day holds besides its category.
-    DayMarkMap& dayMarks() { return m_marks; }
 
     // i from 1 (Sunday) to 7; any other index gives a spare heading that is not shown.
     WeekdayHeading& DayofWeek(int i);
@@ -64,26 +50,23 @@ public:
     double YearFontSize() const { return m_dayFont.pointSizeF(); }
     void setYearFontSize(double points);
 
-    QDate currentDay() const { return m_current; }
-    QRect dayRect(QDate day) const;
-    QDate dayAt(QPoint pos) const;
+    QRect dayRect(QDate day) const override;
+    QDate dayAt(QPoint pos) const override;
+    bool isSelectedDay(QDate day) const override;
+    // The selected days, from the anchor to the current day; the current day alone unless a
+    // range was chosen with Shift.
+    QList<QDate> selectedDays() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-Q_SIGNALS:
-    void DateSelected(const QString& dateText, int a, int b, int c);
-    void DayDoubleClick();
-
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void moveTo(QDate day) override;
+    void stepTo(QDate day, int key, Qt::KeyboardModifiers modifiers) override;
 
 private:
     // How much larger than designed the view is (1 at its designed size or smaller).
@@ -91,17 +74,12 @@ private:
     QFont grown(QFont font) const;
     QRect titleRect() const;
     QRect monthRect(int month) const;
-    void moveTo(QDate day);
-    void updateAccessibleText();
+    // The current day becomes the day, the anchor stays: the days between are selected.
+    void reachTo(QDate day);
 
-    DayStyleMap m_styles;
-    DayMarkMap m_marks;
-    StyleSetList m_styleSets;
     std::array<std::unique_ptr<WeekdayHeading>, 8> m_headings; // [0] is the spare
     QFont m_dayFont;
-    QDate m_current;
-    MonthGrid::DayNumbers m_numbers;
-    MonthGrid::DayNumbers m_boldNumbers;
+    QDate m_anchor;
     QToolButton* m_prevYear;
     QToolButton* m_nextYear;
 };

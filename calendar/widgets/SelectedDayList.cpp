@@ -37,6 +37,20 @@ void SelectedDayList::selectOnly(QDate day)
         m_changed();
 }
 
+void SelectedDayList::selectRange(QDate first, QDate last)
+{
+    if (!first.isValid() || !last.isValid())
+        return;
+    const int step = first <= last ? 1 : -1;
+    m_days.clear();
+    m_days.reserve(qAbs(first.daysTo(last)) + 1);
+    for (QDate day = first; day != last; day = day.addDays(step))
+        m_days.append(day);
+    m_days.append(last);
+    if (m_changed)
+        m_changed();
+}
+
 void SelectedDayList::toggle(QDate day)
 {
     if (!day.isValid())

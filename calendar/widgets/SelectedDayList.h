@@ -26,6 +26,8 @@ public:
     const QList<QDate>& days() const { return m_days; }
     // Makes the day the only selected one.
     void selectOnly(QDate day);
+    // Makes the days from first to last (either way round) the selected ones, first to last.
+    void selectRange(QDate first, QDate last);
     // Adds the day at the end, or takes it out when it is already selected.
     void toggle(QDate day);
 

@@ -81,11 +81,12 @@ void CalendarWindowFixture::clickMonthDay(calendar::frmCalendar* window, QDate d
     QTest::mouseClick(window->SSMonth1, Qt::LeftButton, modifiers, cell.center());
 }
 
-void CalendarWindowFixture::clickYearDay(calendar::frmCalendar* window, QDate day)
+void CalendarWindowFixture::clickYearDay(calendar::frmCalendar* window, QDate day,
+                                         Qt::KeyboardModifiers modifiers)
 {
     const QRect cell = window->SSYear1->dayRect(day);
     ASSERT_FALSE(cell.isEmpty()) << day.toString(Qt::ISODate).toStdString();
-    QTest::mouseClick(window->SSYear1, Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseClick(window->SSYear1, Qt::LeftButton, modifiers, cell.center());
 }
 
 void CalendarWindowFixture::clickTab(calendar::frmCalendar* window, int index)

@@ -30,7 +30,8 @@ protected:
     // A left click on a day of the month view shown now; with Ctrl the day joins the selection.
     void clickMonthDay(calendar::frmCalendar* window, QDate day,
                        Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    void clickYearDay(calendar::frmCalendar* window, QDate day);
+    void clickYearDay(calendar::frmCalendar* window, QDate day,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void clickTab(calendar::frmCalendar* window, int index);
     void clickOption(calendar::frmCalendar* window, int index);
     // Focuses the notes editor as a click into it does, then types the text.

@@ -3,6 +3,7 @@
 #include "tests/calendar/CalendarWindowFixture.h"
 
 #include "calendar/DayCategories.h"
+#include "calendar/EditHistory.h"
 #include "calendar/MarkAsGroup.h"
 #include "calendar/NotesEditor.h"
 #include "calendar/widgets/SSMonth.h"
@@ -429,6 +430,74 @@ TEST_F(DayCategoriesTest, OnTheYearTabMarkAsMarksTheDaySelectedThere)
     EXPECT_EQ(w->SelectedDate, u"2026-06-15"_s);
     EXPECT_EQ(w->Frame3D1->value(), 2);
     EXPECT_TRUE(frmCalendar::isTrue(w->MarkEnabled));
+}
+
+TEST_F(DayCategoriesTest, MarkAsMarksEveryDayOfARangeChosenWithShift)
+{
+    addMasterRows(path, {row(u"2026-06-30"_s, u"has a note"_s, u"Event"_s)});
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    // On the Month tab from a click to a Shift+click, on the Year tab backwards by a Shift+arrow.
+    clickMonthDay(w, QDate(2026, 12, 8));
+    clickMonthDay(w, QDate(2026, 12, 10), Qt::ShiftModifier);
+    EXPECT_EQ(w->SelectedDate, u"2026-12-10"_s);
+    clickOption(w, 1);
+    clickTab(w, TabStrip::Year);
+    clickYearDay(w, QDate(2026, 7, 1));
+    w->SSYear1->setFocus();
+    QTest::keyClick(w->SSYear1, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(w->SSYear1, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(w->SelectedDate, u"2026-06-29"_s);
+    clickOption(w, 3);
+
+    EXPECT_EQ(masterRows(path),
+              (QList<MasterRow>{
+                  row(u"2026-06-30"_s, u"has a note"_s, u"Vacation"_s),
+                  row(u"2026-12-08"_s, {}, u"Event"_s), row(u"2026-12-09"_s, {}, u"Event"_s),
+                  row(u"2026-12-10"_s, {}, u"Event"_s), row(u"2026-07-01"_s, {}, u"Vacation"_s),
+                  row(u"2026-06-29"_s, {}, u"Vacation"_s)}));
+    EXPECT_EQ(styledDays(w, 2026),
+              (QStringList{u"2026-06-29=Vacation/Vacation"_s, u"2026-06-30=Vacation/Vacation"_s,
+                           u"2026-07-01=Vacation/Vacation"_s, u"2026-12-08=Event/Event"_s,
+                           u"2026-12-09=Event/Event"_s, u"2026-12-10=Event/Event"_s}));
+    // The range is undone as one step, and the day reached stays selected on its own.
+    EXPECT_EQ(w->SSYear1->selectedDays(), QList<QDate>{QDate(2026, 6, 29)});
+    w->editHistory().undo();
+    EXPECT_EQ(w->SSYear1->Day(u"2026-06-30"_s).Styleset(), u"Event"_s);
+    EXPECT_EQ(w->SSYear1->Day(u"2026-07-01"_s).Styleset(), QString());
+}
+
+TEST_F(DayCategoriesTest, TheDayViewsBandShowsTheDaysCategory)
+{
+    addMasterRows(path, {row(u"2026-12-10"_s, u"has a note"_s, u"Meeting"_s)});
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    auto band = [&] {
+        const std::optional<QColor> colour = w->SSDay1->categoryColour();
+        return w->SSDay1->category() + u' ' + (colour ? colour->name() : u"none"_s);
+    };
+    clickMonthDay(w, QDate(2026, 12, 10));
+    clickTab(w, TabStrip::Day);
+    EXPECT_EQ(band(), u"Meeting #ffff00"_s);
+    // The caption is the day's, as without a category.
+    EXPECT_EQ(w->SSDay1->Caption(), u"Thursday, December 10, 2026"_s);
+
+    // A day without one, and back.
+    QTest::keyClick(w->SSDay1, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(band(), u" none"_s);
+    QTest::keyClick(w->SSDay1, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(band(), u"Meeting #ffff00"_s);
+
+    // "Mark As" on the Month tab, then undo and redo, each shown at once.
+    clickTab(w, TabStrip::Month);
+    clickOption(w, 1);
+    EXPECT_EQ(band(), u"Event #ff0000"_s);
+    w->editHistory().undo();
+    EXPECT_EQ(band(), u"Meeting #ffff00"_s);
+    w->editHistory().redo();
+    EXPECT_EQ(band(), u"Event #ff0000"_s);
+    clickOption(w, 0);
+    EXPECT_EQ(band(), u" none"_s);
 }
 
 } // namespace

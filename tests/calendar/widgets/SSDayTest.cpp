@@ -99,6 +99,30 @@ TEST_F(SSDayTest, AltArrowsAndTheButtonsAskForTheDayBeforeAndAfter)
     EXPECT_FALSE(view->findChild<QToolButton*>(u"btnNextDay"_s)->isEnabled());
 }
 
+TEST_F(SSDayTest, TheCaptionBandTakesTheDaysCategory)
+{
+    view->setCaption(u"Thursday, December 10, 2026"_s);
+    auto* next = view->findChild<QToolButton*>(u"btnNextDay"_s);
+    const QPoint inBand(view->width() / 2, 3);
+    const QColor plainBand = view->palette().color(QPalette::Window);
+    EXPECT_EQ(qm::test::pixelOf(*view, inBand), plainBand);
+
+    // On a dark colour the band is written in white, buttons included; on a light one in black.
+    for (const QColor colour : {QColor(0, 0, 160), QColor(255, 255, 0)}) {
+        view->setCategory(u"Event"_s, colour);
+        EXPECT_EQ(qm::test::pixelOf(*view, inBand), colour);
+        const QColor ink = colour.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+        EXPECT_EQ(next->palette().color(QPalette::ButtonText), ink);
+        // The name stands at the right end of the band.
+        const QImage picture = view->grab().toImage();
+        const QRect nameArea(view->width() - 20, 0, 14, 24);
+        EXPECT_FALSE(qm::test::inkRect(picture, nameArea, colour).isEmpty());
+    }
+    view->setCategory(QString(), std::nullopt);
+    EXPECT_EQ(qm::test::pixelOf(*view, inBand), plainBand);
+    EXPECT_EQ(view->Caption(), u"Thursday, December 10, 2026"_s);
+}
+
 TEST_F(SSDayTest, ATallerViewGivesItsSlotsSomeMoreRoomWithinReason)
 {
     const int designed = view->slotRect(view->TimeIndex()).height();

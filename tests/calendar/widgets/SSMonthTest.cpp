@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -126,6 +127,63 @@ TEST_F(SSMonthTest, SelectionFollowsCtrl)
     probe.take();
     click(u"1996-03-12"_s, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(probe.lines.first(), u"DayMouseDown 1 3 selected 1"_s);
+}
+
+TEST_F(SSMonthTest, ShiftSelectsTheDaysFromTheAnchor)
+{
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        QStringList selected; // the last one is current and reported
+    };
+    view->setFocus();
+    const Step steps[] = {
+        {"click", [&] { click(u"1996-03-05"_s); }, {u"1996-03-05"_s}},
+        {"shift+click forwards",
+         [&] { click(u"1996-03-08"_s, Qt::ShiftModifier); },
+         {u"1996-03-05"_s, u"1996-03-06"_s, u"1996-03-07"_s, u"1996-03-08"_s}},
+        {"shift+click backwards from the same anchor",
+         [&] { click(u"1996-03-03"_s, Qt::ShiftModifier); },
+         {u"1996-03-05"_s, u"1996-03-04"_s, u"1996-03-03"_s}},
+        {"shift+right",
+         [&] { QTest::keyClick(view.get(), Qt::Key_Right, Qt::ShiftModifier); },
+         {u"1996-03-05"_s, u"1996-03-04"_s}},
+        {"shift+down across the anchor",
+         [&] { QTest::keyClick(view.get(), Qt::Key_Down, Qt::ShiftModifier); },
+         {u"1996-03-05"_s, u"1996-03-06"_s, u"1996-03-07"_s, u"1996-03-08"_s, u"1996-03-09"_s,
+          u"1996-03-10"_s, u"1996-03-11"_s}},
+        {"a ctrl+click starts anew from its day",
+         [&] { click(u"1996-03-20"_s, Qt::ControlModifier); },
+         {u"1996-03-05"_s, u"1996-03-06"_s, u"1996-03-07"_s, u"1996-03-08"_s, u"1996-03-09"_s,
+          u"1996-03-10"_s, u"1996-03-11"_s, u"1996-03-20"_s}},
+        {"shift+click after it",
+         [&] { click(u"1996-03-22"_s, Qt::ShiftModifier); },
+         {u"1996-03-20"_s, u"1996-03-21"_s, u"1996-03-22"_s}},
+        {"a plain move selects one day",
+         [&] { QTest::keyClick(view.get(), Qt::Key_Left); },
+         {u"1996-03-21"_s}},
+        {"shift+page down reaches into the next month",
+         [&] { QTest::keyClick(view.get(), Qt::Key_PageDown, Qt::ShiftModifier); },
+         {}},
+    };
+    for (const Step& step : steps) {
+        probe.take();
+        step.act();
+        if (step.selected.isEmpty()) {
+            EXPECT_EQ(view->SelectedDays().Count(), 32) << step.name;
+            EXPECT_EQ(view->CurrentDate(), u"1996-04-21"_s) << step.name;
+            continue;
+        }
+        EXPECT_EQ(selectedDays(), step.selected) << step.name;
+        EXPECT_EQ(view->CurrentDate(), step.selected.last()) << step.name;
+        EXPECT_EQ(probe.lines.last(), u"DateSelected %1 0 0 0"_s.arg(step.selected.last()))
+            << step.name;
+    }
+    // A Shift+click is a press with shift state 1, which leaves MultiSelect 0.
+    probe.take();
+    click(u"1996-04-25"_s, Qt::ShiftModifier);
+    EXPECT_EQ(probe.lines.first(), u"DayMouseDown 1 1 selected 32"_s);
+    EXPECT_EQ(view->MultiSelect(), 0);
 }
 
 TEST_F(SSMonthTest, DoubleClickReportsTheDayThenTheDoubleClick)

@@ -117,6 +117,36 @@ TEST_F(SSYearTest, WritingCurrentDateIsReportedAndClamped)
     EXPECT_EQ(probe.take(), QStringList{u"DateSelected 1991-01-01 0 0 0"_s});
 }
 
+TEST_F(SSYearTest, ShiftSelectsTheDaysFromTheAnchor)
+{
+    auto days = [](QDate first, QDate last) {
+        QList<QDate> out;
+        const int step = first <= last ? 1 : -1;
+        for (QDate d = first; d != last; d = d.addDays(step))
+            out << d;
+        out << last;
+        return out;
+    };
+    const QDate anchor(1996, 5, 30);
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, centreOf(anchor));
+    EXPECT_EQ(view->selectedDays(), QList<QDate>{anchor});
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::ShiftModifier, centreOf(QDate(1996, 6, 2)));
+    EXPECT_EQ(view->selectedDays(), days(anchor, QDate(1996, 6, 2)));
+    EXPECT_EQ(probe.lines.last(), u"DateSelected 1996-06-02 0 0 0"_s);
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(view->selectedDays(), days(anchor, QDate(1996, 5, 26)));
+    EXPECT_EQ(view->CurrentDate(), u"1996-05-26"_s);
+    EXPECT_TRUE(view->isSelectedDay(QDate(1996, 5, 28)));
+    EXPECT_FALSE(view->isSelectedDay(QDate(1996, 5, 31)));
+    // Any other move, click or write selects one day again.
+    QTest::keyClick(view.get(), Qt::Key_Right);
+    EXPECT_EQ(view->selectedDays(), QList<QDate>{QDate(1996, 5, 27)});
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::ShiftModifier, centreOf(QDate(1996, 5, 29)));
+    view->setCurrentDate(u"1996-05-29"_s);
+    EXPECT_EQ(view->selectedDays(), QList<QDate>{QDate(1996, 5, 29)});
+}
+
 TEST_F(SSYearTest, TodayStandsOutOnWhiteAndOnEveryCategoryColour)
 {
     // Today is neither the selected day nor focused, so that only its mark tells the pictures
