@@ -233,7 +233,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
     if (parser.isSet(u"help"_s))
         return answer(helpText());
     if (parser.isSet(u"version"_s))
-        return answer(programVersion() + u"\n"_s);
+        return answer(programVersion() + u"\n"_s + licenceNotice());
 
     const QStringList tasks = tasksGiven(parser);
     if (tasks.size() > 1)
