@@ -233,7 +233,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
     if (parser.isSet(u"help"_s))
         return answer(helpText());
     if (parser.isSet(u"version"_s))
-        return answer(programVersion() + u"\n"_s);
+        return answer(programVersion() + u"\n"_s + licenceNotice());
 
     const QStringList tasks = tasksGiven(parser);
     if (tasks.size() > 1)
@@ -270,7 +270,9 @@ void printOnTerminal(std::FILE* stream, const QString& text)
     QString line = text;
     if (!line.endsWith(u'\n'))
         line += u'\n';
-    std::fputs(line.toLocal8Bit().constData(), stream);
+    // Exactly the converted bytes, by their count rather than up to a terminating zero.
+    const QByteArray bytes = line.toLocal8Bit();
+    std::fprintf(stream, "%.*s", int(bytes.size()), bytes.constData());
     std::fflush(stream);
 }
 

@@ -7,10 +7,13 @@
 namespace qm::app
 {
 
-// "2.0".
+// "2.1".
 QString versionNumber();
-// "Quillmere 2.0", as --version prints it.
+// "Quillmere 2.1", the first line --version prints.
 QString programVersion();
+// Who holds the copyright and under which licence the program may be passed on, as --version
+// prints it below the version.
+QString licenceNotice();
 // The name of the installed desktop entry without ".desktop", by which the desktop finds the
 // program's icon and entry for its windows.
 QString desktopId();

@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
 # Builds the Debian package in its own Release folder, checks every desktop file with the
-# freedesktop tools, installs the package and starts the installed program once headless, then
-# removes it again. Run as root, or as a user who may use sudo; without either, or when Quillmere is
+# freedesktop tools, checks the package with lintian and its binary with hardening-check, installs
+# the package and starts the installed program once headless, then removes it again. Run as root, or as a user who may use sudo; without either, or when Quillmere is
 # installed already, the package is unpacked into a scratch folder instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# The tools a Debian maintainer checks a package with, needed here only.
+checkers=(lintian devscripts)
+for p in "${checkers[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || {
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+      "${checkers[@]}" >/dev/null
+    break
+  }
+done
 build=${1:-build-package}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -72,6 +84,22 @@ echo "package-check: $(basename "$deb") depends on: $depends"
 for library in libqt6widgets6 libsqlite3-0 libc6; do
   grep -q "$library" <<<"$depends" || fail "the computed dependencies lack $library"
 done
+contents=$(dpkg-deb -c "$deb")
+for doc in copyright changelog.gz; do
+  grep -q " \./usr/share/doc/quillmere/$doc\$" <<<"$contents" || fail "the package lacks $doc"
+done
+# No error and no warning; informational tags may stay.
+lintian_output=$(lintian --fail-on none "$deb" 2>&1) || fail "lintian failed:"$'\n'"$lintian_output"
+if grep -E '^[EW]: ' <<<"$lintian_output"; then
+  fail "lintian found errors or warnings in $(basename "$deb")"
+fi
+dpkg-deb -x "$deb" "$scratch/unpacked"
+# Fortify may say "unknown" where the program calls nothing that can be fortified.
+hardening=$(hardening-check "$scratch/unpacked/usr/bin/quillmere" 2>&1) || true
+if grep -E ': no' <<<"$hardening"; then
+  fail "hardening-check:"$'\n'"$hardening"
+fi
+echo "package-check: lintian and hardening-check pass"
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || { sudo -n true 2>/dev/null && sudo="sudo"; } || sudo="none"
@@ -96,7 +124,7 @@ else
   program=$scratch/root/usr/bin/quillmere
 fi
 
-version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --version)
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --version | head -n 1)
 [ "$version" = "Quillmere $(dpkg-deb -f "$deb" Version)" ] ||
   fail "$program --version says '$version'"
 status=0
