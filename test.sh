@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Quillmere with its tests and runs every test headless.
 # With --sanitize the build goes to build-sanitize with AddressSanitizer and
 # UndefinedBehaviorSanitizer (leaks included).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
 #include "app/CommandLineOption.h"
@@ -185,9 +186,9 @@ CommandLine parseTask(const QString& name, const QCommandLineParser& parser)
     } else if (name == u"export-pdf"_s) {
         command.task = CommandLine::Task::ExportPdf;
         if (other.isDir())
-            return refuse(QCoreApplication::translate("CommandLine",
-                                                      "cannot write '%1': it is a folder.")
-                              .arg(files[1]));
+            return refuse(
+                QCoreApplication::translate("CommandLine", "cannot write '%1': it is a folder.")
+                    .arg(files[1]));
         QStringList given;
         for (const QString& one : {u"month"_s, u"year"_s, u"day"_s})
             if (parser.isSet(one))
@@ -205,8 +206,9 @@ CommandLine parseTask(const QString& name, const QCommandLineParser& parser)
                           "YYYY-MM-DD, not %1.")
                           .arg(given.size()));
         if (parser.values(given[0]).size() > 1)
-            return refuse(QCoreApplication::translate("CommandLine", "--%1 is given more than once.")
-                              .arg(given[0]));
+            return refuse(
+                QCoreApplication::translate("CommandLine", "--%1 is given more than once.")
+                    .arg(given[0]));
         command.pagesOption = given[0];
         command.pagesValue = parser.value(given[0]);
     } else if (name == u"import-ics"_s) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLineOption.h"
 
 #include <QCoreApplication>
@@ -88,7 +89,8 @@ const QList<CommandLineOption>& programOptions()
         {{u"day"_s},
          u"YYYY-MM-DD"_s,
          described(QT_TRANSLATE_NOOP(
-             "CommandLine", "With --export-pdf: the day to write, its note and its appointments."))},
+             "CommandLine",
+             "With --export-pdf: the day to write, its note and its appointments."))},
     };
     return options;
 }

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups of the benchmarks' diary (a Master row with a note for every day from 1990 to 2100,
 // 500,040 Appoint rows): the copy through the online backup API against a plain copy of the
-// file's bytes, measured in turn in the same run; and what starting a backup costs the thread that starts it (the calendar
-// window's, right after its first paint), the copy itself running on a thread of its own.
+// file's bytes, measured in turn in the same run; and what starting a backup costs the thread that
+// starts it (the calendar window's, right after its first paint), the copy itself running on a
+// thread of its own.
 //
 // Run: build-bench/bench/backup_bench --benchmark_repetitions=3
 #include "backup/BackupRunner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar window on the diary of the benchmarks (a note and a category on every day from
 // 1990 to 2100, 500,040 appointments). Each step a user takes is timed with the window's paint
 // included, by turns with its floor, the least work that does the same job:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The day view's work against the same database work done with plain prepared SQLite statements
 // on the diary of the benchmarks (500,040 Appoint rows over 1990 to 2100, one day with 40
 // appointments, and a note on every day), program and floor timed by turns. Measured with the

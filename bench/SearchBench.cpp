@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full-text search over a whole diary: one note of a few hundred characters for every day from
 // 1990 to 2100 (40,542 Master rows; some of several lines, some with letters beyond ASCII) and
 // 500,000 appointments. Each figure is a median in milliseconds beside the median of a floor

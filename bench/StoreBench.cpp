@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store against plain prepared SQLite statements doing the same work on the diary of the
 // benchmarks (40,542 Master rows with notes, every day from 1990 to 2100, and 500,040 Appoint
 // rows), the two timed by turns in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the calendar views cope with a fully categorised calendar: styling every day from 1990 to
 // 2100, and repainting the month and the year view with every day styled. Each figure is also
 // given as a ratio to a floor measured in the same run on the same machine:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the package's changelog from CHANGELOG.md in the form Debian's tools read: one entry per
 // release, its items as "*" lines wrapped at 80 columns, closed by the maintainer and the day.
 //
@@ -63,9 +64,8 @@ QList<Release> releases(const QString& markdown)
     for (const QString& line : markdown.split(u'\n')) {
         const QRegularExpressionMatch release = heading.match(line);
         if (release.hasMatch()) {
-            result.append(Release{release.captured(1),
-                                  QDate::fromString(release.captured(2), Qt::ISODate),
-                                  {}});
+            result.append(Release{
+                release.captured(1), QDate::fromString(release.captured(2), Qt::ISODate), {}});
             continue;
         }
         if (result.isEmpty() || line.startsWith(u'#'))
@@ -90,15 +90,14 @@ QString entry(const Release& release, const QString& package, const QString& mai
     for (const Item& item : release.items) {
         if (item.text.isEmpty())
             continue;
-        const QStringList lines = item.depth == 0
-                                      ? wrapped(item.text, u"  * "_s, u"    "_s)
-                                      : wrapped(item.text, u"    - "_s, u"      "_s);
+        const QStringList lines = item.depth == 0 ? wrapped(item.text, u"  * "_s, u"    "_s)
+                                                  : wrapped(item.text, u"    - "_s, u"      "_s);
         text += lines.join(u'\n') + u'\n';
     }
     // RFC 5322 dates, in English whatever the builder's language.
     const QLocale c(QLocale::C);
-    text += u"\n -- %1  %2 12:00:00 +0000\n"_s.arg(
-        maintainer, c.toString(release.day, u"ddd, dd MMM yyyy"_s));
+    text += u"\n -- %1  %2 12:00:00 +0000\n"_s.arg(maintainer,
+                                                   c.toString(release.day, u"ddd, dd MMM yyyy"_s));
     return text;
 }
 

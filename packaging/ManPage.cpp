@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the manual page from its template, with the OPTIONS taken from the table the program's
 // command line is parsed with, so that the page lists exactly the options that exist.
 //

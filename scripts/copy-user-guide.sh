@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copies the user guide (docs/user-guide.md, which the help window shows) into the README between
 # its two user-guide markers, so that the two never differ; tests/help checks that they do not.
 set -euo pipefail

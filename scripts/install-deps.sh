@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running, testing and packaging Quillmere needs on Debian, when it is
 # missing.
 # Run as root, or as a user who may use sudo.

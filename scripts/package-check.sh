@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package in its own Release folder, checks every desktop file with the
 # freedesktop tools, checks the package with lintian and its binary with hardening-check, installs
 # the package and starts the installed program once headless, then removes it again. Run as root, or as a user who may use sudo; without either, or when Quillmere is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program on the offscreen platform and checks that it comes up and stays up
 # until it is stopped.
 set -euo pipefail

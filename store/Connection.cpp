@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/Connection.h"
 
 #include "store/StatementUse.h"
@@ -8,9 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <cerrno>
 #include <fcntl.h>
-#include <QScopeGuard>
 #include <map>
 #include <mutex>
 #include <sqlite3.h>

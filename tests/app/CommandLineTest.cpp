@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line read before any window exists: what each argument list asks for, and what a
 // user is told when it is wrong.
 #include "app/CommandLine.h"

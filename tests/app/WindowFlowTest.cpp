@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The way through the program's windows, driven on real windows: start, the About window, the
 // database window, the Open command with the loading window, the calendar window and the end.
 #include "app/AuthorFrm.h"

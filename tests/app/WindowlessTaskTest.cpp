@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program doing its command-line tasks on real files, with no display to open a window
 // on: what it prints, where, and its exit code.
 #include "store/DatabaseLock.h"
@@ -14,9 +15,9 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using qm::test::AppointmentRow;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups: a copy made with the online backup API is an ordinary diary the store opens; it shows
 // the last committed state while a writer is busy; a failed copy leaves nothing behind; the
 // rotating backups keep the newest ten beside the database or in the user's data folder; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the pictures of the calendar window for the documentation: the real window on a small
 // calendar with notes, appointments and coloured days, saved as a PNG. Given a folder as well,
 // it also saves close-ups there: today marked on an Event day in the month view

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Under a dark desktop palette the calendar window keeps the colours it is designed with (its grey,
 // the white notes box, the categories) and reads well everywhere else: the views draw on the
 // desktop's dark paper, and what is written on the fixed colours stays dark.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Categories: painted from the table each time the window becomes active, chosen for one or
 // several days with "Mark As" and stored in the days' rows.
 #include "tests/calendar/CalendarWindowFixture.h"

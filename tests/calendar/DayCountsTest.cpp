@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The counts of the days in the status line: the shown month or year, or the selected days, each
 // category and the days with notes, following every write and every move of the views.
 #include "tests/calendar/CalendarWindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each day holds, marked in the month and year views: a note, and how many appointments.
 // The marks come from the file, follow the window's own writes at once and other programs'
 // writes at the next activation.

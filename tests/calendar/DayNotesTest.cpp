@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selecting a day shows its note and category; Enter in the notes editor stores the note into
 // that day's one row.
 #include "tests/calendar/CalendarWindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar window's File menu on real files: the diary out to iCalendar and into another
 // file, the shown view printed, previewed and written as a PDF, copies of the database, and the
 // backup made when a file is opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Around the diary by keyboard and by the small buttons: today (btnToday, T), any date (Ctrl+G)
 // and, in the day view, the day before and after. Each lands on the day as a click on it does:
 // the day is selected, its note is shown, and what was typed before is stored first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Nothing the user types is lost: not a note that was never shown, not text typed without Enter,
 // not an appointment being typed, not a note another program changed meanwhile, not text that
 // cannot be stored at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Search in the calendar window, as a user searches: Ctrl+F, words typed into the field, the
 // results beside the content area, a result chosen with Enter; and the index that follows every
 // write, the window's own and another program's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of the calendar window's tab strip: every caption whole, sharp on a screen of any
 // pixel ratio.
 #include "calendar/TabPicture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A user's run from the month view on: a note, two days marked together, the window closed, the
 // file opened again.
 #include "tests/calendar/CalendarWindowFixture.h"

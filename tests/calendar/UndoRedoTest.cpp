@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo in the calendar window: every kind of stored change is taken back and put in
 // again, in the file and in what the window shows; what is still being typed is stored first; a
 // step whose rows another program changed is refused; the window's own undo costs no pass over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar window at its designed size and larger: every control at its place in twips, the
 // views and the notes taking the room of a larger window, and the window's size and place kept
 // for the next time on the same screen.
@@ -16,10 +17,10 @@
 
 #include <QLabel>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -76,8 +77,8 @@ protected:
     // below.
     static QSize windowAround(frmCalendar* w, QSize content)
     {
-        return content + QSize(0, w->menuBar->sizeHint().height() +
-                                      w->statusLine->sizeHint().height());
+        return content +
+               QSize(0, w->menuBar->sizeHint().height() + w->statusLine->sizeHint().height());
     }
     // The content area at a size, and what the window's own layout makes of it.
     static void resizeContent(frmCalendar* w, QSize size)

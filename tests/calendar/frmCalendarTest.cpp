@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar window as a whole: what its load prepares, the Month and Year tabs with the date
 // handed from one view to the other, the data sources' Validate, the ways out, and files that are
 // no calendar database.

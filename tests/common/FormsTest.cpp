@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form run time's register of loaded windows.
 #include "common/Forms.h"
 

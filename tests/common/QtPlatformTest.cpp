@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's file dialogs as the Open command and the File menu set them up, over a real
 // folder.
 #include "common/QtPlatform.h"

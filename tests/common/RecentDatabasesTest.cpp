@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of recently opened databases, kept in the settings of this test program's run.
 #include "common/RecentDatabases.h"
 #include "tests/support/TempDir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writer of exports and copies on real files: what it keeps of the file it replaces.
 #include "common/SafeFileWriter.h"
 #include "tests/support/OrdinaryUser.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storing new, changed and deleted appointments of the day view.
 #include "tests/dayview/DayViewFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entering the Day tab and listing a day's appointments.
 #include "tests/dayview/DayViewFixture.h"
 #include "tests/support/Wait.h"

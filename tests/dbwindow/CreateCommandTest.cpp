@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Create command over real files: the checks before it, the questions over an existing file,
 // the new file with its two tables, and every failure.
 #include "dbwindow/CreateCommand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The database window's menu items beyond the Open command: the recent databases, "C&reate
 // Database", "&Close Database" and "&Quillmere Help", on the real window. The windows they lead
 // to stand in as plain windows here; tests/app runs them for real.

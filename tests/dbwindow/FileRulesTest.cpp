@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name rules, the composition of the full path and the test whether a file is there.
 #include "dbwindow/FileRules.h"
 #include "tests/support/ScriptedPlatform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The database window as a window: its controls, and the two lose-focus handlers driven through
 // the keyboard.
 #include "dbwindow/FileRules.h"

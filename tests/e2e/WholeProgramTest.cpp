@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program as a user meets it, on the real windows: start, the About window, a new
 // database, opening it, a note, two days marked together, appointments added, changed and
 // deleted, the calendar window left, and everything back when the file is opened again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files in the styles other calendar programs write (samples/README.md), and files that are not
 // calendars at all or broken ones: the good ones import as expected and only once, the bad ones
 // are refused with a message that names the file, and nothing of them reaches the diary.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the components of a file written elsewhere become appointments, note texts and categories:
 // time zones, all-day and multi-day events, repeating events, journal entries, categories and
 // long titles, each with what the summary says about it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export and import together: a diary written to iCalendar and read into an empty diary gives
 // back every appointment, note and category; the file reads the same with an independent parser;
 // importing a file twice adds nothing the second time.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads an iCalendar file with the icalendar package (an implementation independent of libical)
 # and prints one JSON object per VEVENT and VJOURNAL, so that a test can compare the file with
 # the diary it was written from. Exits non-zero when the file does not parse.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user guide: one text, shown by the help window and by the README alike.
 #include "help/UserGuide.h"
 #include "common/Forms.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of appointments added, changed and deleted, on a real file.
 #include "tests/history/HistoryFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of a day's note and of a "Mark As" click over several days, on a real file.
 #include "tests/history/HistoryFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo and redo stacks of a window's session: order, menu texts, the redo steps a new step
 // clears, the bound on the steps kept, and the signal the menu follows.
 #include "tests/history/HistoryFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Steps whose rows were changed since are refused whole, and a step that fails in the middle of
 // its transaction leaves the file as it was.
 #include "tests/history/HistoryFixture.h"

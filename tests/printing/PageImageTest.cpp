@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages painted into images: the categories' colours, and what still tells them apart once
 // the colour is gone (grey-scale printing).
 #include "common/Category.h"

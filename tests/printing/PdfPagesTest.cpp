@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages written into PDF files and read back with pdftotext: what a user finds on paper.
 #include "common/DateText.h"
 #include "printing/DiaryReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the documentation's printed samples: a year, a month and a day of a small, ordinary diary
 // (weekly team meetings, birthdays, a few trips, notes of one to several lines, appointments),
 // printed to PDF as the program prints them. Not a test; run by hand, then turn the first pages

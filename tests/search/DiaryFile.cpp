@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/search/DiaryFile.h"
 
 #include "tests/store/StoreFiles.h"

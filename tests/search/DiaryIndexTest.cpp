@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The index over a real diary file: what a search finds and in which order, how the typed text is
 // taken, and how the index follows each write.
 #include "tests/search/SearchFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search panel driven as a user drives it: typing, the progress while the index is prepared,
 // the list of results and choosing one with Enter or a double-click.
 #include "tests/search/SearchFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user types becomes words and phrases, each handed to the engine as one quoted string:
 // nothing typed can reach the engine's own query language.
 #include "search/SearchQuery.h"

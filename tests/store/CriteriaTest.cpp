@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record sources and find criteria: the texts the calendar window and the day view send, and the
 // refusal of every other text before it reaches the engine.
 #include "RawDatabase.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making new database files: the layout the Create command's calls give, and its failures.
 #include "RawDatabase.h"
 #include "StoreFiles.h"

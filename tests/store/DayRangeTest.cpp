@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look-ups over a range of days: how many rows each day has, and the size of a field of each
 // row told without reading it.
 #include "RawDatabase.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files the store did not make, damaged files, and files it may not or cannot write.
 #include "RawDatabase.h"
 #include "StoreFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A process killed in the middle of its writes leaves a sound file that holds every row it had
 // stored.
 #include "RawDatabase.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What opening a file finds out before anything is written: damaged pages, a change cut short,
 // names the engine cannot open, and copies of the program that have the file open already.
 #include "RawDatabase.h"

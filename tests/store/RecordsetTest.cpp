@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving through rows, adding, changing and deleting them, and the values fields take and give.
 #include "RawDatabase.h"
 #include "StoreFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small program that writes rows into a database file as fast as it can and reports each one
 // once stored, so a test can kill it in the middle of a write.
 // Usage: store_write_helper <file> <tag>   (each note begins with "<tag>-<number> ")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Diary files as crashes and failing disks leave them, made from a sound diary file with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a test program's GoogleTest cases inside a QApplication on the offscreen platform, with a
 // fixed locale so that long dates and numbers read the same on every machine. The desktop's
 // folders (settings, the trash) are the tests' own, never the user's; the settings (QSettings)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue lupdate writes at build time holds the program's texts under the contexts the
 // running program asks for them, and a translation compiled from it is found and used for the
 // user's language.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small window with the three calendar views, to try them by hand:
 //   widgets_demo                      shows the window
 //   widgets_demo --screenshots DIR    saves month-view.png, year-view.png and
