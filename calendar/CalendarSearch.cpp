@@ -101,9 +101,9 @@ CalendarSearch::CalendarSearch(frmCalendar& window, const QString& path)
     connect(&w, &frmCalendar::noteStored, this,
             [this](const QString& day, const QString& note) { m_index->noteStored(day, note); });
     connect(&w, &frmCalendar::appointmentStored, this,
-            [this](const QString&, const QString& key) { appointmentStored(key); });
+            [this](const QString&, const QString& key) { appointmentWritten(key); });
     connect(&w, &frmCalendar::appointmentDeleted, this,
-            [this](const QString&, const QString& key) { m_index->appointmentDeleted(key); });
+            [this](const QString&, const QString& key) { appointmentWritten(key); });
     connect(&w, &frmCalendar::changedElsewhere, this, [this] {
         if (indexInUse())
             m_index->rebuild();
@@ -210,27 +210,22 @@ void CalendarSearch::showAppointment(const QString& key)
     view.setFocus();
 }
 
-void CalendarSearch::appointmentStored(const QString& key)
+void CalendarSearch::appointmentWritten(const QString& key)
 {
     if (!indexInUse())
         return; // the first build reads the file as it then is
-    QString day, begin, desc;
-    bool found = false;
+    QList<search::DiaryIndex::StoredAppointment> stored;
     try {
-        found = w.Data2.firstRowWhere(u"Appoint"_s, u"TagVariant"_s, key,
-                                      {u"Date"_s, u"BeginTime"_s, u"Desc"_s},
-                                      [&](const store::Statement& row) {
-                                          day = row.text(0);
-                                          begin = row.text(1);
-                                          desc = row.text(2);
-                                      });
+        w.Data2.rowsWhere(u"Appoint"_s, u"TagVariant"_s, key,
+                          {u"Date"_s, u"BeginTime"_s, u"Desc"_s}, [&](const store::Statement& row) {
+                              stored.append({row.text(0), row.text(1), row.text(2)});
+                          });
     } catch (const store::StoreError&) {
-        // The row cannot be read now: the index is made anew from the file.
+        // The rows cannot be read now: the index is made anew from the file.
         m_index->rebuild();
         return;
     }
-    if (found)
-        m_index->appointmentStored(key, day, begin, desc);
+    m_index->appointmentsOfKey(key, stored);
 }
 
 } // namespace qm::calendar

@@ -54,7 +54,9 @@ public:
     SearchPanel* panel() const { return m_panel; }
 
 private:
-    void appointmentStored(const QString& key);
+    // An appointment of this key was stored or deleted: the index takes every row that now
+    // carries the key.
+    void appointmentWritten(const QString& key);
     void showAppointment(const QString& key);
     void focusShownView();
     // A window grown past the screen's right edge moves left as far as it must.

@@ -100,26 +100,27 @@ void EditHistory::markedAs(int k, const QList<history::MarkAsStep::Mark>& marks)
             std::make_unique<history::MarkAsStep>(kCategories[std::size_t(k)], marks));
 }
 
-void EditHistory::appointmentAboutToChange(const QString& key)
+void EditHistory::appointmentAboutToChange(const QString& key, qint64 row)
 {
     m_pendingAppointment.reset();
     if (!m_history)
         return;
     try {
-        m_pendingAppointment = history::AppointmentRecord::read(*m_history->connection(), key);
+        m_pendingAppointment = history::AppointmentRecord::read(*m_history->connection(), key, row);
     } catch (const store::StoreError&) {
         // The row cannot be read as it was: the change is stored all the same, only it cannot
         // be undone.
     }
 }
 
-void EditHistory::appointmentWritten(const QString& key, bool deleted)
+void EditHistory::appointmentWritten(const QString& key, qint64 row, bool deleted)
 {
     std::optional<history::AppointmentRecord> before = std::exchange(m_pendingAppointment, {});
     if (!m_history)
         return;
     // What was read before belongs to this write only when it is the same appointment.
-    if (before && before->key() != datetext::canonical(key).value_or(key))
+    if (before &&
+        (before->key() != datetext::canonical(key).value_or(key) || before->rowid() != row))
         before.reset();
     try {
         if (deleted) {
@@ -128,7 +129,7 @@ void EditHistory::appointmentWritten(const QString& key, bool deleted)
             return;
         }
         std::optional<history::AppointmentRecord> after =
-            history::AppointmentRecord::read(*m_history->connection(), key);
+            history::AppointmentRecord::read(*m_history->connection(), key, row);
         if (!after)
             return;
         m_history->record(
@@ -216,7 +217,8 @@ void EditHistory::show(const history::StepEffect& effect)
     for (const history::StepEffect::Appointment& appointment : effect.appointments) {
         w.marks().appointmentsChanged(datetext::dayText(appointment.day));
         if (!listed && w.isDayTab() && sameDay(w.SSMonth1->CurrentDate(), appointment.day)) {
-            w.appointments().reloadShownDay(appointment.exists ? appointment.key : QString());
+            w.appointments().reloadShownDay(appointment.exists ? appointment.key : QString(),
+                                            appointment.row);
             listed = true;
         }
     }

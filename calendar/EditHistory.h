@@ -57,10 +57,11 @@ public:
                     const QString& after);
     // A "Mark As" click with option k stored these days.
     void markedAs(int k, const QList<history::MarkAsStep::Mark>& marks);
-    // An appointment's row is about to be changed or deleted: it is read as it still is.
-    void appointmentAboutToChange(const QString& key);
+    // An appointment's row (by its key and row number) is about to be changed or deleted: it is
+    // read as it still is.
+    void appointmentAboutToChange(const QString& key, qint64 row);
     // An appointment was added, changed or deleted (see frmCalendar's signals).
-    void appointmentWritten(const QString& key, bool deleted);
+    void appointmentWritten(const QString& key, qint64 row, bool deleted);
 
     void undo();
     void redo();

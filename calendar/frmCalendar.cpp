@@ -125,15 +125,15 @@ frmCalendar::frmCalendar(QWidget* parent) : Form(parent)
         [this] { return isDayTab(); }, [this] { return isMonthTab(); },
         [this] { return isYearTab(); }, [this] { m_tabs->showPicture(TabStrip::Day); },
         [this](const QString& day) { m_marks->appointmentsChanged(day); },
-        [this](const QString& day, const QString& key, bool deleted) {
-            m_editHistory->appointmentWritten(key, deleted);
+        [this](const QString& day, const QString& key, qint64 row, bool deleted) {
+            m_editHistory->appointmentWritten(key, row, deleted);
             if (deleted)
                 Q_EMIT appointmentDeleted(day, key);
             else
                 Q_EMIT appointmentStored(day, key);
         },
-        [this](const QString& key) {
-            m_editHistory->appointmentAboutToChange(key);
+        [this](const QString& key, qint64 row) {
+            m_editHistory->appointmentAboutToChange(key, row);
         }});
     connectHandlers();
     m_counts = std::make_unique<DayCounts>(*this);

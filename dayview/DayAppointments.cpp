@@ -65,6 +65,21 @@ std::optional<QString> keyText(const QVariant& tag)
     return datetext::canonical(tag.toString());
 }
 
+// Makes the row of a task current among the rows shown. Rows may share a key (files of other
+// tools hold such rows, and so do two appointments stored within one second), so the row is the
+// one the task was listed or stored from, as long as it still carries the task's key: a row that
+// another one shares its key with is never changed or deleted in its stead. A task that knows
+// only its key stands for the first row that carries it.
+bool findTaskRow(store::Recordset& rows, const widgets::Task& task, const QString& key)
+{
+    if (const std::optional<qint64> row = task.rowNumber()) {
+        rows.FindRow(*row);
+        return !rows.NoMatch() && keyText(rows.field(u"[TagVariant]"_s)) == key;
+    }
+    rows.FindFirst(keyCriterion(key));
+    return !rows.NoMatch();
+}
+
 } // namespace
 
 DayAppointments::DayAppointments(const DayViewParts& parts) : m_parts(parts) {}
@@ -157,6 +172,7 @@ void DayAppointments::LoadDayAppointments()
             tasks.Add(fieldText(rows.field(u"BeginTime"_s)), fieldText(rows.field(u"EndTime"_s)),
                       fieldText(rows.field(u"Desc"_s)));
             tasks.item(n).setTagVariant(rows.field(u"[TagVariant]"_s));
+            tasks.item(n).setRowNumber(rows.rowNumber());
             rows.MoveNext();
         }
     } catch (const store::StoreError& error) {
@@ -167,7 +183,7 @@ void DayAppointments::LoadDayAppointments()
     }
 }
 
-void DayAppointments::reloadShownDay(const QString& currentKey)
+void DayAppointments::reloadShownDay(const QString& currentKey, std::optional<qint64> currentRow)
 {
     m_parts.day.commitOpenEdit();
     m_parts.day.Tasks().RemoveAll();
@@ -178,7 +194,8 @@ void DayAppointments::reloadShownDay(const QString& currentKey)
         return;
     widgets::TaskList& tasks = m_parts.day.Tasks();
     for (int i = 0; i < tasks.Count(); ++i) {
-        if (keyText(tasks.item(i).TagVariant()) == wanted) {
+        if (keyText(tasks.item(i).TagVariant()) == wanted &&
+            (!currentRow || tasks.item(i).rowNumber() == currentRow)) {
             m_parts.day.setCurrentTask(i);
             return;
         }
@@ -234,17 +251,17 @@ void DayAppointments::TaskEditEnd(int taskIndex, int /*second*/, int cancel, int
                     data.Refresh();
                 }
                 store::Recordset& rows = data.recordset();
-                const std::optional<QString> key =
-                    keyText(m_parts.day.Tasks().item(taskIndex).TagVariant());
-                if (key)
-                    rows.FindFirst(keyCriterion(*key));
-                if (key && !rows.NoMatch()) {
+                const widgets::Task& task = m_parts.day.Tasks().item(taskIndex);
+                const std::optional<QString> key = keyText(task.TagVariant());
+                if (key && findTaskRow(rows, task, *key)) {
+                    const qint64 row = rows.rowNumber();
                     if (m_parts.aboutToWrite)
-                        m_parts.aboutToWrite(*key);
+                        m_parts.aboutToWrite(*key, row);
                     rows.Edit();
                     writeTaskFields(taskIndex);
+                    m_parts.day.Tasks().item(taskIndex).setRowNumber(row);
                     if (m_parts.appointmentWritten)
-                        m_parts.appointmentWritten(shownDay(), *key, false);
+                        m_parts.appointmentWritten(shownDay(), *key, row, false);
                 } else {
                     // The task's row is gone (or it never had one): the change is kept as an
                     // appointment of its own rather than lost or written over another row.
@@ -283,7 +300,8 @@ void DayAppointments::TaskDeleting(int /*first*/, int /*second*/)
     if (!tasks.isIndex(current))
         return;
     // A task that was never stored has no row to delete.
-    const std::optional<QString> key = keyText(tasks.item(current).TagVariant());
+    const widgets::Task& task = tasks.item(current);
+    const std::optional<QString> key = keyText(task.TagVariant());
     if (!key)
         return;
     try {
@@ -291,13 +309,14 @@ void DayAppointments::TaskDeleting(int /*first*/, int /*second*/)
         data.RecordSource = keyQuery(*key);
         data.Refresh();
         store::Recordset& rows = data.recordset();
-        if (!rows.isEOF()) {
+        if (findTaskRow(rows, task, *key)) {
+            const qint64 row = rows.rowNumber();
             if (m_parts.aboutToWrite)
-                m_parts.aboutToWrite(*key);
+                m_parts.aboutToWrite(*key, row);
             rows.Delete();
             tellChanged();
             if (m_parts.appointmentWritten)
-                m_parts.appointmentWritten(shownDay(), *key, true);
+                m_parts.appointmentWritten(shownDay(), *key, row, true);
         }
     } catch (const store::StoreError& error) {
         report(QCoreApplication::translate(
@@ -321,10 +340,12 @@ void DayAppointments::addRow(int t)
     writeTaskFields(t);
     // The task takes its key once its row exists, so that a failed store leaves no key pointing
     // at nothing.
+    const qint64 row = rows.rowNumber();
     m_parts.day.Tasks().item(t).setTagVariant(key);
+    m_parts.day.Tasks().item(t).setRowNumber(row);
     tellChanged();
     if (m_parts.appointmentWritten)
-        m_parts.appointmentWritten(shownDay(), key, false);
+        m_parts.appointmentWritten(shownDay(), key, row, false);
 }
 
 void DayAppointments::writeTaskFields(int t)

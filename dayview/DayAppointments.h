@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -38,12 +39,13 @@ struct DayViewParts {
     std::function<void()> showDayPicture;                  // make TabImage show the DayTab picture
     // Told the day whose appointments were stored or deleted, once the file holds the change.
     std::function<void(const QString& day)> appointmentsChanged;
-    // Told each appointment stored (added or changed) or deleted, by its day and key, once the
-    // file holds the change.
-    std::function<void(const QString& day, const QString& key, bool deleted)> appointmentWritten;
-    // Told the key of a stored appointment just before its row is changed or deleted, while the
-    // file still holds it as it was.
-    std::function<void(const QString& key)> aboutToWrite;
+    // Told each appointment stored (added or changed) or deleted, by its day, key and row
+    // number, once the file holds the change.
+    std::function<void(const QString& day, const QString& key, qint64 row, bool deleted)>
+        appointmentWritten;
+    // Told the key and row number of a stored appointment just before its row is changed or
+    // deleted, while the file still holds it as it was.
+    std::function<void(const QString& key, qint64 row)> aboutToWrite;
 };
 
 // Entering the Day tab, listing one day's appointments and storing every change made in the
@@ -65,8 +67,9 @@ public:
     // Fills the day view with the appointments of the day its caption shows.
     void LoadDayAppointments();
     // Lists the shown day again as the file now holds it (changed elsewhere than in the day
-    // view: an undo), with the appointment of that key current, or the earliest without one.
-    void reloadShownDay(const QString& currentKey);
+    // view: an undo), with the appointment of that key current (of that row too, when given, as
+    // rows may share a key), or the earliest without one.
+    void reloadShownDay(const QString& currentKey, std::optional<qint64> currentRow = {});
 
     // Handlers of the day view's signals.
     void TaskEditBegin(int first, int isExisting);

@@ -10,18 +10,26 @@ namespace qm::history
 {
 
 std::optional<AppointmentRecord> AppointmentRecord::read(store::Connection& connection,
-                                                         const QString& key)
+                                                         const QString& key,
+                                                         std::optional<qint64> rowid)
 {
     // Keys are stored in their one canonical form, as every date field is.
     const std::optional<QString> canonicalKey = datetext::canonical(key);
     if (!canonicalKey)
         return std::nullopt;
     TableRows appoint(connection, u"Appoint"_s);
+    const int keyField = appoint.fieldIndex(u"TagVariant");
     const std::optional<TableRows::Row> row =
-        appoint.firstWhere(appoint.fieldIndex(u"TagVariant"), *canonicalKey);
+        rowid ? appoint.rowWhere(*rowid, keyField, *canonicalKey)
+              : appoint.firstWhere(keyField, *canonicalKey);
     if (!row)
         return std::nullopt;
-    return fromRow(appoint, *row);
+    AppointmentRecord record = fromRow(appoint, *row);
+    for (const qint64 other : appoint.rowidsWhere(keyField, *canonicalKey)) {
+        if (other != record.m_rowid)
+            record.m_rowsSharingKey.append(other);
+    }
+    return record;
 }
 
 AppointmentRecord AppointmentRecord::fromRow(const TableRows& table, const TableRows::Row& row)

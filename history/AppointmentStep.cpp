@@ -36,6 +36,9 @@ AppointmentStep::AppointmentStep(Kind kind, std::optional<AppointmentRecord> bef
                                  std::optional<AppointmentRecord> after)
     : m_kind(kind), m_before(std::move(before)), m_after(std::move(after))
 {
+    const AppointmentRecord& known = m_before ? *m_before : *m_after;
+    m_rowid = known.rowid();
+    m_rowsSharingKey = known.rowsSharingKey();
     if (m_before && m_after) {
         for (const auto& [name, value] : m_after->fields()) {
             if (!sameStoredValue(m_before->value(name), value))
@@ -94,11 +97,11 @@ StepEffect AppointmentStep::apply(store::Connection& connection, Direction direc
 
     TableRows appoint(connection, u"Appoint"_s);
     const int keyField = appoint.fieldIndex(u"TagVariant");
-    const std::optional<TableRows::Row> row =
-        appoint.firstWhere(keyField, known.value(u"TagVariant"));
+    const QVariant key = known.value(u"TagVariant");
+    const std::optional<TableRows::Row> row = appoint.rowWhere(m_rowid, keyField, key);
 
-    // The row must be as the step left it; where the step left none, no other row may have
-    // taken its key meanwhile.
+    // The row must be as the step left it; where the step left none, no row may have taken its
+    // key meanwhile, while those that shared it all along stay.
     if (from) {
         if (!row)
             refuse(describe(known), direction);
@@ -107,8 +110,11 @@ StepEffect AppointmentStep::apply(store::Connection& connection, Direction direc
             if (!sameStoredValue(current.value(name), from->value(name)))
                 refuse(describe(known), direction);
         }
-    } else if (row) {
-        refuse(describe(known), direction);
+    } else {
+        for (const qint64 other : appoint.rowidsWhere(keyField, key)) {
+            if (!m_rowsSharingKey.contains(other))
+                refuse(describe(known), direction);
+        }
     }
 
     if (!to) {
@@ -124,14 +130,14 @@ StepEffect AppointmentStep::apply(store::Connection& connection, Direction direc
         if (row)
             appoint.update(row->rowid, values);
         else
-            appoint.insert(values, to->rowid());
+            m_rowid = appoint.insert(values, m_rowid);
     }
 
     StepEffect effect;
     const AppointmentRecord& now = to ? *to : known;
     effect.appointments.append({now.key(), now.day(), to.has_value(),
                                 to ? now.beginTime() : QString(), to ? now.endTime() : QString(),
-                                to ? now.desc() : QString()});
+                                to ? now.desc() : QString(), m_rowid});
     return effect;
 }
 

@@ -13,13 +13,15 @@ namespace qm::history
 
 // An appointment added ("New Appointment"), changed in its times or text, also when moved
 // ("Appointment Change"), or deleted ("Appointment Deletion"). The appointment is found by its
-// key, which names one row of the whole file.
+// key and its row number: rows may share a key (files of other tools hold such rows), and a step
+// only ever writes its own row, never one that shares the key with it.
 //
 // Undoing an addition deletes the row; undoing a deletion brings the row back with its key, every
 // field as it was and, when no other row has taken it, its old row number, so that it takes its
-// old place among the day's appointments. A change is undone field by field: only the fields
-// the change wrote are compared and written back, so what another program changed in the other
-// fields stays.
+// old place among the day's appointments. Rows that shared the key when the step was stored stay
+// as they are; a row that took the key since makes the step refused. A change is undone field by
+// field: only the fields the change wrote are compared and written back, so what another program
+// changed in the other fields stays.
 class AppointmentStep : public Step
 {
 public:
@@ -50,6 +52,10 @@ private:
     std::optional<AppointmentRecord> m_before;
     std::optional<AppointmentRecord> m_after;
     QStringList m_changedFields;
+    // The number of the appointment's row: where it is, or where it comes back.
+    qint64 m_rowid = 0;
+    // The other rows that carried the key when the step was stored.
+    QList<qint64> m_rowsSharingKey;
 };
 
 } // namespace qm::history

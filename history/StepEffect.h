@@ -31,6 +31,9 @@ struct StepEffect {
         QString beginTime;
         QString endTime;
         QString desc;
+        // The number of its row (of the row it had, when it is no longer there): rows may share
+        // a key.
+        qint64 row = 0;
     };
 
     QList<Note> notes;

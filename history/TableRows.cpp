@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
+#include <sqlite3.h>
 
 namespace qm::history
 {
@@ -48,12 +49,39 @@ std::optional<TableRows::Row> TableRows::firstWhere(int field, const QVariant& v
         QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 = ?1 ORDER BY rowid LIMIT 1")
             .arg(columns(), m_quotedName, store::TableInfo::quoted(fields()[field].name))));
     select->bind(1, value);
-    if (!select->step())
+    return rowOf(*select);
+}
+
+std::optional<TableRows::Row> TableRows::rowWhere(qint64 rowid, int field, const QVariant& value)
+{
+    store::StatementUse select(m_connection.prepared(
+        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?1 AND %3 = ?2")
+            .arg(columns(), m_quotedName, store::TableInfo::quoted(fields()[field].name))));
+    select->bind(1, rowid);
+    select->bind(2, value);
+    return rowOf(*select);
+}
+
+QList<qint64> TableRows::rowidsWhere(int field, const QVariant& value)
+{
+    store::StatementUse select(m_connection.prepared(
+        QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?1 ORDER BY rowid")
+            .arg(m_quotedName, store::TableInfo::quoted(fields()[field].name))));
+    select->bind(1, value);
+    QList<qint64> rowids;
+    while (select->step())
+        rowids.append(select->integer(0));
+    return rowids;
+}
+
+std::optional<TableRows::Row> TableRows::rowOf(store::Statement& select) const
+{
+    if (!select.step())
         return std::nullopt;
     Row row;
-    row.rowid = select->integer(0);
+    row.rowid = select.integer(0);
     for (int i = 0; i < fields().size(); ++i)
-        row.values.append(select->value(i + 1));
+        row.values.append(select.value(i + 1));
     return row;
 }
 
@@ -74,7 +102,7 @@ void TableRows::update(qint64 rowid, const Values& values)
     change->step();
 }
 
-void TableRows::insert(const Values& values, std::optional<qint64> wantedRowid)
+qint64 TableRows::insert(const Values& values, std::optional<qint64> wantedRowid)
 {
     if (wantedRowid) {
         store::StatementUse taken(m_connection.prepared(
@@ -103,6 +131,7 @@ void TableRows::insert(const Values& values, std::optional<qint64> wantedRowid)
     for (const auto& [field, value] : values)
         add->bind(++bindIndex, value);
     add->step();
+    return sqlite3_last_insert_rowid(m_connection.handle());
 }
 
 void TableRows::remove(qint64 rowid)

@@ -13,6 +13,7 @@
 namespace qm::store
 {
 class Connection;
+class Statement;
 } // namespace qm::store
 
 namespace qm::history
@@ -44,13 +45,20 @@ public:
 
     // The first row (by row number) whose field holds the value.
     std::optional<Row> firstWhere(int field, const QVariant& value);
+    // The row of that number, when its field holds the value.
+    std::optional<Row> rowWhere(qint64 rowid, int field, const QVariant& value);
+    // The numbers of all rows whose field holds the value, in order.
+    QList<qint64> rowidsWhere(int field, const QVariant& value);
     void update(qint64 rowid, const Values& values);
-    // Adds a row under the given row number when no row has it, else under a new one.
-    void insert(const Values& values, std::optional<qint64> wantedRowid = std::nullopt);
+    // Adds a row under the given row number when no row has it, else under a new one; gives the
+    // number the row got.
+    qint64 insert(const Values& values, std::optional<qint64> wantedRowid = std::nullopt);
     void remove(qint64 rowid);
 
 private:
     QString columns() const;
+    // The row a select of "rowid, columns()" stands on, if any.
+    std::optional<Row> rowOf(store::Statement& select) const;
 
     store::Connection& m_connection;
     store::TableInfo m_info;

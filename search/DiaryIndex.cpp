@@ -192,6 +192,27 @@ void DiaryIndex::appointmentStored(const QString& key, const QString& day, const
     });
 }
 
+void DiaryIndex::appointmentsOfKey(const QString& key, const QList<StoredAppointment>& stored)
+{
+    struct Entry {
+        QDate day;
+        std::optional<QTime> begin;
+        QString desc;
+    };
+    QList<Entry> entries;
+    if (datetext::parse(key)) {
+        for (const StoredAppointment& appointment : stored) {
+            if (const std::optional<QDate> date = datetext::parseDay(appointment.day))
+                entries.append({*date, beginOf(appointment.beginTime), appointment.desc});
+        }
+    }
+    apply([key, entries](IndexDatabase& index) {
+        index.removeAppointment(key);
+        for (const Entry& entry : entries)
+            index.addAppointment(key, entry.day, entry.begin, entry.desc);
+    });
+}
+
 void DiaryIndex::appointmentDeleted(const QString& key)
 {
     apply([key](IndexDatabase& index) { index.removeAppointment(key); });

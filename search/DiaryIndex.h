@@ -68,6 +68,14 @@ public:
     void appointmentStored(const QString& key, const QString& day, const QString& beginTime,
                            const QString& desc);
     void appointmentDeleted(const QString& key);
+    // An appointment as the file holds it: its day, begin time and description.
+    struct StoredAppointment {
+        QString day, beginTime, desc;
+    };
+    // Every appointment the file now holds under a key, after one of them was stored or deleted.
+    // Rows may share a key (files of other tools hold such rows), so the index keeps exactly
+    // these for it; none: the key is gone.
+    void appointmentsOfKey(const QString& key, const QList<StoredAppointment>& stored);
 
 Q_SIGNALS:
     // After each batch of rows read: rows read so far of all rows.

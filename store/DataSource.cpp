@@ -225,6 +225,27 @@ bool DataSource::firstRowWhere(const QString& table, const QString& key, const Q
     return true;
 }
 
+int DataSource::rowsWhere(const QString& table, const QString& key, const QString& value,
+                          const QStringList& fields,
+                          const std::function<void(const Statement& row)>& visit)
+{
+    const TableInfo info = tableOf(table);
+    QStringList columns;
+    for (const QString& field : fields)
+        columns.append(TableInfo::quoted(fieldOf(info, field)));
+    StatementUse select(
+        connection().prepared(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1 ORDER BY rowid")
+                                  .arg(columns.join(u", "), TableInfo::quoted(info.name()),
+                                       TableInfo::quoted(fieldOf(info, key)))));
+    select->bind(1, value);
+    int count = 0;
+    while (select->step()) {
+        visit(*select);
+        ++count;
+    }
+    return count;
+}
+
 bool DataSource::hasRow(const QString& table, const QString& criterion)
 {
     const TableInfo info = tableOf(table);

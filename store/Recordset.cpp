@@ -504,6 +504,23 @@ void Recordset::FindFirst(const QString& criterion)
     m_noMatch = !d()->standOnFirst(*select);
 }
 
+void Recordset::FindRow(qint64 rowNumber)
+{
+    d()->dropEdit();
+    StatementUse select(
+        d()->connection->prepared(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3rowid = ?1")
+                                      .arg(d()->columns, d()->quotedTable, d()->filterSql())));
+    select->bind(1, rowNumber);
+    if (d()->filter)
+        select->bind(2, d()->filter->value);
+    m_noMatch = !d()->standOnFirst(*select);
+}
+
+qint64 Recordset::rowNumber() const
+{
+    return d()->batch.rowid(d()->current());
+}
+
 void Recordset::AddNew()
 {
     d()->dropEdit();

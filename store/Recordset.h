@@ -50,6 +50,10 @@ public:
     // mistake in a row the caller did not ask for.
     void FindFirst(const QString& criterion);
     bool NoMatch() const { return m_noMatch; }
+    // The same for the row of that number: current when the record source holds it.
+    void FindRow(qint64 rowNumber);
+    // The number of the current row (its rowid), which no other row of the table has.
+    qint64 rowNumber() const;
 
     // AddNew begins an empty new row, Edit a change of the current row; either drops a change
     // that was open. Update writes the row and keeps it current (a new row too); CancelUpdate

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace qm::widgets
 {
@@ -20,6 +21,10 @@ public:
     QString Text() const { return m_text; }
     QVariant TagVariant() const { return m_tag; }
     void setTagVariant(const QVariant& tag) { m_tag = tag; }
+    // The number of the stored row the task stands for, when it has one. Like TagVariant it
+    // belongs to the caller: two rows may carry the same key, the row number tells them apart.
+    std::optional<qint64> rowNumber() const { return m_row; }
+    void setRowNumber(std::optional<qint64> row) { m_row = row; }
 
     // Edits made in the view.
     void setBeginTime(const QString& begin);
@@ -34,6 +39,7 @@ private:
     QString m_end;
     QString m_text;
     QVariant m_tag;
+    std::optional<qint64> m_row;
 };
 
 } // namespace qm::widgets

@@ -264,5 +264,40 @@ TEST_F(SearchInWindowTest, TheIndexFollowsEveryWriteOfTheWindowAndOfOtherProgram
     EXPECT_TRUE(platform.messages().isEmpty());
 }
 
+// Rows may share a key (files of other tools hold such rows): what is stored or deleted of one of
+// them leaves the other found as the file holds it.
+TEST_F(SearchInWindowTest, EachOfTwoAppointmentsSharingAKeyIsFoundAsTheFileHoldsIt)
+{
+    addAppointments(path, {u"2026-12-16 09:00 10:00 Haircut 2026-11-05 08:00:00"_s,
+                           u"2026-12-16 11:00 12:00 Lunch 2026-11-05 08:00:00"_s});
+    frmCalendar* w = openWithSearch();
+    ASSERT_NE(w, nullptr);
+    const QString haircut = u"Wednesday, December 16, 2026 \u00B7 09:00"_s;
+    const QString lunch = u"Wednesday, December 16, 2026 \u00B7 11:00"_s;
+    ASSERT_EQ(find(w, u"lunch"_s), QStringList{lunch});
+    QTest::keyClick(list, Qt::Key_Escape);
+
+    clickMonthDay(w, QDate(2026, 12, 16));
+    clickTab(w, TabStrip::Day);
+    widgets::SSDay* view = w->SSDay1;
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Tab);
+    ASSERT_EQ(view->Tasks().item(view->CurrentTask()).Text(), u"Lunch"_s);
+    QTest::keyClick(view, Qt::Key_F2);
+    view->editor()->selectAll();
+    QTest::keyClicks(view->editor(), u"Picnic"_s);
+    QTest::keyClick(view->editor(), Qt::Key_Return);
+    EXPECT_EQ(find(w, u"picnic"_s), QStringList{lunch});
+    EXPECT_EQ(find(w, u"lunch"_s), QStringList());
+    EXPECT_EQ(find(w, u"haircut"_s), QStringList{haircut});
+    QTest::keyClick(list, Qt::Key_Escape);
+
+    ASSERT_EQ(view->Tasks().item(view->CurrentTask()).Text(), u"Picnic"_s);
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(find(w, u"picnic"_s), QStringList());
+    EXPECT_EQ(find(w, u"haircut"_s), QStringList{haircut});
+    EXPECT_TRUE(platform.messages().isEmpty());
+}
+
 } // namespace
 } // namespace qm::test

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <sqlite3.h>
 
@@ -413,6 +414,118 @@ TEST_F(UndoRedoTest, AStepThatCannotBeWrittenNowStaysToBeTriedAgain)
     EXPECT_EQ(masterRowsOf(path, u"2026-12-04"_s), QList<MasterRow>());
     EXPECT_EQ(monthColour(w, u"2026-12-04"_s), std::nullopt);
 }
+
+// Rows that share a key (two appointments stored within one second, files of other tools): the
+// day view changes or deletes exactly the appointment the user chose, the list agrees with the
+// file, and undo and redo take back and put in exactly that row, the other one untouched.
+struct SharedKeyCase {
+    const char* name;
+    // In row order; the rows of December 13 are listed.
+    QStringList appointments;
+    QString chosen;
+    // Typed after the chosen appointment's text with F2; nothing: the appointment is deleted.
+    QString typed;
+};
+
+void PrintTo(const SharedKeyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class AppointmentsSharingAKey : public UndoRedoTest,
+                                public ::testing::WithParamInterface<SharedKeyCase>
+{
+};
+
+const QString kShownDay = u"2026-12-13"_s;
+const QStringList kSameDay = {u"2026-12-13 09:00 10:00 Dentist 2026-12-01 08:00:00"_s,
+                              u"2026-12-13 11:00 12:00 Lunch 2026-12-01 08:00:00"_s};
+const QStringList kDayBefore = {u"2026-12-12 09:00 10:00 Dentist 2026-12-01 08:00:00"_s,
+                                u"2026-12-13 11:00 12:00 Lunch 2026-12-01 08:00:00"_s};
+
+const SharedKeyCase kSharedKeyCases[] = {
+    {"SecondOfTheDayDeleted", kSameDay, u"Lunch"_s, QString()},
+    {"SecondOfTheDayChanged", kSameDay, u"Lunch"_s, u" out"_s},
+    {"FirstOfTheDayDeleted", kSameDay, u"Dentist"_s, QString()},
+    {"FirstOfTheDayChanged", kSameDay, u"Dentist"_s, u" again"_s},
+    {"OneOfTheDayDeletedTheOtherOnTheDayBefore", kDayBefore, u"Lunch"_s, QString()},
+    {"OneOfTheDayChangedTheOtherOnTheDayBefore", kDayBefore, u"Lunch"_s, u" out"_s},
+};
+
+QString currentText(widgets::SSDay* view)
+{
+    const widgets::TaskList& tasks = view->Tasks();
+    return tasks.isIndex(view->CurrentTask()) ? tasks.item(view->CurrentTask()).Text() : QString();
+}
+
+// The day view's list as "begin end text", to compare with the file's rows of the day.
+QStringList listed(widgets::SSDay* view)
+{
+    QStringList lines;
+    for (int i = 0; i < view->Tasks().Count(); ++i) {
+        const widgets::Task& task = view->Tasks().item(i);
+        lines << task.BeginTime() + u' ' + task.EndTime() + u' ' + task.Text();
+    }
+    return lines;
+}
+
+TEST_P(AppointmentsSharingAKey, OnlyTheChosenRowIsWrittenAndTakenBack)
+{
+    const SharedKeyCase& c = GetParam();
+    addAppointments(path, c.appointments);
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    clickMonthDay(w, QDate::fromString(kShownDay, Qt::ISODate));
+    showDayTab(*this, w);
+    widgets::SSDay* view = w->SSDay1;
+    for (int i = 0; i < view->Tasks().Count() && currentText(view) != c.chosen; ++i)
+        QTest::keyClick(view, Qt::Key_Tab);
+    ASSERT_EQ(currentText(view), c.chosen);
+
+    // The file as it should be: the chosen row alone changed or gone, every other row as it was.
+    const QStringList before = fileState(path);
+    QStringList expected = before;
+    const QString chosenField = u'|' + c.chosen + u'|';
+    const auto chosenRow = std::find_if(expected.begin(), expected.end(), [&](const QString& row) {
+        return row.contains(chosenField);
+    });
+    ASSERT_NE(chosenRow, expected.end());
+    if (c.typed.isEmpty())
+        expected.erase(chosenRow);
+    else
+        chosenRow->replace(chosenField, u'|' + c.chosen + c.typed + u'|');
+
+    if (c.typed.isEmpty()) {
+        QTest::keyClick(view, Qt::Key_Delete);
+    } else {
+        QTest::keyClick(view, Qt::Key_F2);
+        ASSERT_TRUE(view->isEditing());
+        QTest::keyClicks(view->editor(), c.typed);
+        QTest::keyClick(view->editor(), Qt::Key_Return);
+    }
+    EXPECT_EQ(fileState(path), expected);
+    EXPECT_EQ(listed(view), appointmentsOf(path, kShownDay));
+
+    undoAction(w)->trigger();
+    EXPECT_EQ(fileState(path), before);
+    EXPECT_EQ(listed(view), appointmentsOf(path, kShownDay));
+    EXPECT_EQ(currentText(view), c.chosen);
+
+    redoAction(w)->trigger();
+    EXPECT_EQ(fileState(path), expected);
+    EXPECT_EQ(listed(view), appointmentsOf(path, kShownDay));
+
+    // Listed afresh from the file, the day shows what it showed.
+    clickTab(w, TabStrip::Month);
+    showDayTab(*this, w);
+    EXPECT_EQ(listed(view), appointmentsOf(path, kShownDay));
+    EXPECT_TRUE(platform.messages().isEmpty()) << platform.messages().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(UndoRedo, AppointmentsSharingAKey, ::testing::ValuesIn(kSharedKeyCases),
+                         [](const ::testing::TestParamInfo<SharedKeyCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 } // namespace
 

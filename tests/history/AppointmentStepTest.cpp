@@ -80,6 +80,37 @@ TEST_F(AppointmentStep, DeletedAppointmentComesBackWithItsKeyFieldsAndPlace)
     EXPECT_EQ(appointRows(), (QStringList{before[0], before[2]}));
 }
 
+// Rows may share a key (files of other tools hold such rows): the step of one of them leaves the
+// other alone, and brought back under a new number, since another row took its old one, the row
+// is still the one its redo deletes.
+TEST_F(AppointmentStep, DeletedRowSharingItsKeyComesBackBesideTheOtherAndGoesAgain)
+{
+    other().exec(u"INSERT INTO Appoint (Date, BeginTime, Desc, TagVariant) VALUES "
+                 u"('2026-12-10', '09:00', 'Dentist', '2026-12-01 08:15:42'), "
+                 u"('2026-12-10', '11:00', 'Lunch', '2026-12-01 08:15:42')"_s);
+    const QStringList both = appointRows();
+    ASSERT_EQ(both.size(), 2);
+
+    deleteAppointment(kKey, 2);
+    EXPECT_EQ(appointRows(), QStringList{both[0]});
+    other().exec(u"INSERT INTO Appoint (Date, Desc, TagVariant) VALUES "
+                 u"('2026-12-11', 'Elsewhere', '2026-12-02 10:00:00')"_s);
+    const QString elsewhere = u"2|2026-12-11|<null>|<null>|Elsewhere|<null>|2026-12-02 10:00:00"_s;
+    ASSERT_EQ(appointRows(), (QStringList{both[0], elsewhere}));
+
+    const StepEffect undone = history->undo();
+    const QString lunchAgain = u"3"_s + both[1].mid(1);
+    EXPECT_EQ(appointRows(), (QStringList{both[0], elsewhere, lunchAgain}));
+    ASSERT_EQ(undone.appointments.size(), 1);
+    EXPECT_EQ(undone.appointments[0].row, 3);
+    EXPECT_EQ(undone.appointments[0].desc, u"Lunch"_s);
+
+    history->redo();
+    EXPECT_EQ(appointRows(), (QStringList{both[0], elsewhere}));
+    history->undo();
+    EXPECT_EQ(appointRows(), (QStringList{both[0], elsewhere, lunchAgain}));
+}
+
 TEST_F(AppointmentStep, UndoOfAChangeKeepsWhatAnotherProgramChangedInOtherFields)
 {
     addAppointment(kKey, kDay, u"09:00"_s, u"09:30"_s, u"Dentist"_s);

@@ -122,12 +122,15 @@ void HistoryFixture::changeAppointment(const QString& key, const QString& begin,
         before.value(), history::AppointmentRecord::read(*history->connection(), key).value()));
 }
 
-void HistoryFixture::deleteAppointment(const QString& key)
+void HistoryFixture::deleteAppointment(const QString& key, std::optional<qint64> row)
 {
     std::optional<history::AppointmentRecord> before =
-        history::AppointmentRecord::read(*history->connection(), key);
+        history::AppointmentRecord::read(*history->connection(), key, row);
     store::Recordset& rows = appoint->recordset();
-    rows.FindFirst(keyCriterion(key));
+    if (row)
+        rows.FindRow(*row);
+    else
+        rows.FindFirst(keyCriterion(key));
     rows.Delete();
     history->record(history::AppointmentStep::deleted(before.value()));
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace qm::store
 {
@@ -38,7 +39,8 @@ public:
                         const QString& desc);
     void changeAppointment(const QString& key, const QString& begin, const QString& end,
                            const QString& desc);
-    void deleteAppointment(const QString& key);
+    // Deletes the first row of the key, or the row of that number when given.
+    void deleteAppointment(const QString& key, std::optional<qint64> row = std::nullopt);
 
     // The rows as another connection reads them: "Date|Notes|StyleSet" in row order, and
     // "rowid|Date|BeginTime|EndTime|Desc|Picture|TagVariant".
