@@ -210,34 +210,23 @@ bool DataSource::firstRowWhere(const QString& table, const QString& key, const Q
                                const QStringList& fields,
                                const std::function<void(const Statement& row)>& visit)
 {
-    const TableInfo info = tableOf(table);
-    QStringList columns;
-    for (const QString& field : fields)
-        columns.append(TableInfo::quoted(fieldOf(info, field)));
-    StatementUse select(connection().prepared(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1 ORDER BY rowid LIMIT 1")
-            .arg(columns.join(u", "), TableInfo::quoted(info.name()),
-                 TableInfo::quoted(fieldOf(info, key)))));
-    select->bind(1, value);
-    if (!select->step())
-        return false;
-    visit(*select);
-    return true;
+    return rowsWhere(table, key, value, fields, visit, 1) > 0;
 }
 
 int DataSource::rowsWhere(const QString& table, const QString& key, const QString& value,
                           const QStringList& fields,
-                          const std::function<void(const Statement& row)>& visit)
+                          const std::function<void(const Statement& row)>& visit, int most)
 {
     const TableInfo info = tableOf(table);
     QStringList columns;
     for (const QString& field : fields)
         columns.append(TableInfo::quoted(fieldOf(info, field)));
-    StatementUse select(
-        connection().prepared(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1 ORDER BY rowid")
-                                  .arg(columns.join(u", "), TableInfo::quoted(info.name()),
-                                       TableInfo::quoted(fieldOf(info, key)))));
+    StatementUse select(connection().prepared(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1 ORDER BY rowid LIMIT ?2")
+            .arg(columns.join(u", "), TableInfo::quoted(info.name()),
+                 TableInfo::quoted(fieldOf(info, key)))));
     select->bind(1, value);
+    select->bind(2, qint64(most));
     int count = 0;
     while (select->step()) {
         visit(*select);

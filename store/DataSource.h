@@ -93,11 +93,11 @@ public:
     bool firstRowWhere(const QString& table, const QString& key, const QString& value,
                        const QStringList& fields,
                        const std::function<void(const Statement& row)>& visit);
-    // Every row (by row number) whose field `key` holds the value, each visited as firstRowWhere
-    // visits the first; gives how many there were.
+    // Every row (by row number) whose field `key` holds the value, or the first `most` of them,
+    // each visited as firstRowWhere visits the first; gives how many were visited.
     int rowsWhere(const QString& table, const QString& key, const QString& value,
-                  const QStringList& fields,
-                  const std::function<void(const Statement& row)>& visit);
+                  const QStringList& fields, const std::function<void(const Statement& row)>& visit,
+                  int most = -1);
     // True when some row of the table matches a criterion ("[TagVariant] = #...#"), found with
     // one look-up whatever the record source is.
     bool hasRow(const QString& table, const QString& criterion);
