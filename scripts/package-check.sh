@@ -95,9 +95,12 @@ if grep -E '^[EW]: ' <<<"$lintian_output"; then
   fail "lintian found errors or warnings in $(basename "$deb")"
 fi
 dpkg-deb -x "$deb" "$scratch/unpacked"
-# Fortify may say "unknown" where the program calls nothing that can be fortified.
-hardening=$(hardening-check "$scratch/unpacked/usr/bin/quillmere" 2>&1) || true
-if grep -E ': no' <<<"$hardening"; then
+# Fortify may say "unknown" where the program calls nothing that can be fortified. Control-flow
+# protection is not asked for: the C library's start files of Debian 12 carry no IBT/SHSTK mark,
+# so no program linked with them gets one (the system's own programs are told "no" as well).
+hardening=$(hardening-check --nocfprotection "$scratch/unpacked/usr/bin/quillmere" 2>&1) ||
+  fail "hardening-check:"$'\n'"$hardening"
+if grep -E ': no' <<<"$hardening" | grep -vq '(ignored)$'; then
   fail "hardening-check:"$'\n'"$hardening"
 fi
 echo "package-check: lintian and hardening-check pass"
