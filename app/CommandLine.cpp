@@ -38,6 +38,28 @@ CommandLine refuse(const QString& problem)
             CommandLine::kExitUsage};
 }
 
+// The parser's complaint, except that an unknown option is named as the user typed it, with its
+// dashes ("--bogus", "-x"), not by its bare name.
+QString parseProblem(const QCommandLineParser& parser, const QStringList& arguments)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.isEmpty())
+        return parser.errorText();
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == u"--"_s)
+            break;
+        if (!argument.startsWith(u'-'))
+            continue;
+        const QString typed = argument.section(u'=', 0, 0);
+        QString name = typed;
+        while (name.startsWith(u'-'))
+            name.remove(0, 1);
+        if (name == unknown.first())
+            return QCoreApplication::translate("CommandLine", "Unknown option '%1'.").arg(typed);
+    }
+    return parser.errorText();
+}
+
 QCommandLineOption parserOption(const CommandLineOption& option)
 {
     QCommandLineOption parsed(option.names, option.description, option.valueName);
@@ -231,7 +253,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
     for (const CommandLineOption& option : toolkitOptions())
         parser.addOption(parserOption(option));
     if (!parser.parse(arguments))
-        return refuse(parser.errorText());
+        return refuse(parseProblem(parser, arguments));
     if (parser.isSet(u"help"_s))
         return answer(helpText());
     if (parser.isSet(u"version"_s))
@@ -276,6 +298,18 @@ void printOnTerminal(std::FILE* stream, const QString& text)
     const QByteArray bytes = line.toLocal8Bit();
     std::fprintf(stream, "%.*s", int(bytes.size()), bytes.constData());
     std::fflush(stream);
+}
+
+QString missingDisplay()
+{
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return {};
+    return kCommand + u": "_s +
+           QCoreApplication::translate(
+               "CommandLine",
+               "there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not "
+               "set); the tasks --export-ics, --import-ics and --export-pdf need none.");
 }
 
 int answerOnTerminal(const CommandLine& command)

@@ -70,4 +70,9 @@ int answerOnTerminal(const CommandLine& command);
 // The --help text.
 QString helpText();
 
+// Why no window can be opened, for the terminal ("quillmere: no display …"): nothing names a
+// display to open it on (QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY and WAYLAND_SOCKET all unset),
+// as when the program is started from a plain console. Empty when a display may be there.
+QString missingDisplay();
+
 } // namespace qm::app

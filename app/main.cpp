@@ -35,6 +35,11 @@ int main(int argc, char** argv)
         return qm::app::answerOnTerminal(command);
     }
 
+    // Without a display the toolkit would end the program with its own list of platforms.
+    if (const QString problem = qm::app::missingDisplay(); !problem.isEmpty()) {
+        qm::app::printOnTerminal(stderr, problem);
+        return qm::app::CommandLine::kExitFailure;
+    }
     QApplication app(argc, argv);
     qm::translations::installTranslations(QLocale(), qm::translations::translationFolders());
     // The names under which the user's settings (the recent databases) are kept.

@@ -462,3 +462,25 @@ TEST(WindowlessTask, AnExportIsNoMoreReadableThanItsDiaryAndTidiesAKilledOne)
         }
     }
 }
+
+TEST(WindowlessTask, AWindowWithoutADisplayIsToldOnOneLine)
+{
+    qm::test::TempDir dir;
+    qm::test::Diary diary(dir.file(u"DIARY.mdb"_s));
+    const struct {
+        const char* intent;
+        QStringList arguments;
+    } cases[] = {
+        {"the About window", {}},
+        {"a diary to open in the calendar window", {diary.path()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        const ProgramRun run = quillmere(c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.startsWith(u"quillmere: there is no display to open a window on"_s))
+            << run.err.toStdString();
+        EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
+    }
+}
