@@ -158,7 +158,8 @@ void FileMenu::exportIcs()
         return;
     const QString target = platform().showSaveDialog(
         {suggestedName(QString(), u"ics"_s), QFileInfo(databasePath()).absolutePath(),
-         tr("iCalendar Files | *.ics | All Files | *.*"), 1, kPathMustExist});
+         tr("iCalendar Files | *.ics | All Files | *.*"), 1, kPathMustExist,
+         tr("Export to iCalendar")});
     if (target.isEmpty())
         return;
     const QString title = tr("Export to iCalendar");
@@ -192,9 +193,10 @@ void FileMenu::importIcs()
     }
     if (!storePending())
         return;
-    const QString source = platform().showOpenDialog(
-        {QString(), QFileInfo(databasePath()).absolutePath(),
-         tr("iCalendar Files | *.ics | All Files | *.*"), 1, kFileMustExist | kPathMustExist});
+    const QString source =
+        platform().showOpenDialog({QString(), QFileInfo(databasePath()).absolutePath(),
+                                   tr("iCalendar Files | *.ics | All Files | *.*"), 1,
+                                   kFileMustExist | kPathMustExist, tr("Import from iCalendar")});
     if (source.isEmpty())
         return;
     auto summary = std::make_shared<exchange::ImportSummary>();
@@ -217,7 +219,7 @@ void FileMenu::importIcs()
                 w.Form_Activate();
                 w.goToDay(w.isYearTab() ? w.SSYear1->currentDay() : w.SSMonth1->currentDay());
             }
-            platform().MsgBox(summary->text(), summary->ok ? kMbOk : kMbOkStop, title);
+            platform().MsgBox(summary->text(), summary->ok ? kMbOkInformation : kMbOkStop, title);
         });
 }
 
@@ -281,9 +283,9 @@ void FileMenu::exportPdf()
         part = pages.first.toString(u"yyyy-MM-dd"_s);
         break;
     }
-    const QString target = platform().showSaveDialog({suggestedName(part, u"pdf"_s),
-                                                      QFileInfo(databasePath()).absolutePath(),
-                                                      tr("PDF Files | *.pdf"), 1, kPathMustExist});
+    const QString target = platform().showSaveDialog(
+        {suggestedName(part, u"pdf"_s), QFileInfo(databasePath()).absolutePath(),
+         tr("PDF Files | *.pdf"), 1, kPathMustExist, tr("Export as PDF")});
     if (target.isEmpty())
         return;
     platform().setScreenPointer(kPointerHourglass);
@@ -302,7 +304,7 @@ void FileMenu::backUpNow()
     const QString target = platform().showSaveDialog(
         {suggestedName(u"backup-"_s + platform().today().toString(u"yyyyMMdd"_s), u"mdb"_s),
          QFileInfo(databasePath()).absolutePath(), tr("Quillmere Databases | *.mdb"), 1,
-         kPathMustExist});
+         kPathMustExist, tr("Back Up Now")});
     if (target.isEmpty())
         return;
     if (!m_copies->startCopy(databasePath(), target))
@@ -320,7 +322,7 @@ void FileMenu::copyFinished(const backup::BackupResult& result)
     actBackUpNow->setEnabled(true);
     platform().setScreenPointer(kPointerArrow);
     w.statusLine->clearMessage();
-    platform().MsgBox(result.message, result.ok ? kMbOk : kMbOkStop, tr("Back Up Now"));
+    platform().MsgBox(result.message, result.ok ? kMbOkInformation : kMbOkStop, tr("Back Up Now"));
 }
 
 } // namespace qm::calendar

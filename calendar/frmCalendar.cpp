@@ -340,13 +340,13 @@ bool frmCalendar::lockFile(const QString& path)
     if (outcome == store::DatabaseLock::Outcome::LeftBehind)
         // Nobody works on the file; only the lock could not be taken over.
         return platform().MsgBox(m_lock->refusalText() + u"\n\n"_s + tr("Open it anyway?"),
-                                 kMbYesNoStop, tr("Stale Lock"), kAnswerNo) == kAnswerYes;
+                                 kMbYesNoQuestion, tr("Stale Lock"), kAnswerNo) == kAnswerYes;
     if (outcome != store::DatabaseLock::Outcome::HeldByOther)
         return true;
     // Two copies on one file would each show the other's changes only later. The user decides;
     // a plain Enter does not open it.
     return platform().MsgBox(m_lock->refusalText() + u"\n\n"_s + tr("Open it here as well?"),
-                             kMbYesNoStop, tr("File Already Open"), kAnswerNo) == kAnswerYes;
+                             kMbYesNoQuestion, tr("File Already Open"), kAnswerNo) == kAnswerYes;
 }
 
 void frmCalendar::Form_Load()

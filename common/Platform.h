@@ -11,9 +11,11 @@ namespace qm
 {
 
 // Buttons-and-icon codes of the message box, and its answers.
-inline constexpr int kMbOk = 0;         // OK alone
-inline constexpr int kMbOkStop = 16;    // OK with the stop icon
-inline constexpr int kMbYesNoStop = 20; // Yes and No with the stop icon
+inline constexpr int kMbOk = 0;             // OK alone
+inline constexpr int kMbOkStop = 16;        // OK with the stop icon
+inline constexpr int kMbYesNoStop = 20;     // Yes and No with the stop icon
+inline constexpr int kMbYesNoQuestion = 36; // Yes and No with the question icon
+inline constexpr int kMbOkInformation = 64; // OK with the information icon
 inline constexpr int kAnswerOk = 1;
 inline constexpr int kAnswerYes = 6;
 inline constexpr int kAnswerNo = 7;
@@ -38,6 +40,8 @@ struct FileDialogRequest {
     QString filter;
     int filterIndex = 1;
     int flags = 0;
+    // The dialog's title, naming its task ("Export as PDF"); empty for the dialog's own.
+    QString title;
 };
 
 // Everything the program asks of the desktop that a test must be able to script: message boxes,

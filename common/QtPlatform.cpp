@@ -28,6 +28,8 @@ void showRequest(QFileDialog& dialog, const FileDialogRequest& request)
         dialog.setDirectory(request.folder);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+    if (!request.title.isEmpty())
+        dialog.setWindowTitle(request.title);
 }
 
 } // namespace
@@ -45,9 +47,24 @@ void setPlatform(Platform* replacement)
 
 int QtPlatform::MsgBox(const QString& text, int buttons, const QString& title, int defaultAnswer)
 {
-    const bool stop = (buttons & 16) != 0;
+    // The icon is told by the code's bits 16 to 64: stop, question, exclamation, information.
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (buttons & 0x70) {
+    case 16:
+        icon = QMessageBox::Critical;
+        break;
+    case 32:
+        icon = QMessageBox::Question;
+        break;
+    case 48:
+        icon = QMessageBox::Warning;
+        break;
+    case 64:
+        icon = QMessageBox::Information;
+        break;
+    }
     const bool yesNo = (buttons & 7) == 4;
-    QMessageBox box(stop ? QMessageBox::Critical : QMessageBox::NoIcon, title, text,
+    QMessageBox box(icon, title, text,
                     yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MsgBox"));

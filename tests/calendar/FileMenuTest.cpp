@@ -156,7 +156,7 @@ TEST_F(FileMenuTest, ADiaryGoesOutThroughTheMenuAndIntoAnotherFile)
 
     const QStringList messages = platform.messages();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(u"MsgBox 0 [Import from iCalendar] Imported from "_s +
+    EXPECT_TRUE(messages[0].startsWith(u"MsgBox 64 [Import from iCalendar] Imported from "_s +
                                        calendar +
                                        u": 2 appointments, 2 note texts and 2 day categories."_s))
         << messages[0].toStdString();
@@ -276,7 +276,7 @@ TEST_F(FileMenuTest, AnImportRunsUnderAProgressDialogWhileTheWindowGoesOn)
     EXPECT_EQ(w->findChild<QProgressDialog*>(u"importProgress"_s), nullptr);
     const QStringList messages = platform.messages();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(u"MsgBox 0 [Import from iCalendar] Imported from "_s +
+    EXPECT_TRUE(messages[0].startsWith(u"MsgBox 64 [Import from iCalendar] Imported from "_s +
                                        calendar + u": 20000 appointments"_s))
         << messages[0].toStdString();
     EXPECT_EQ(appointmentsOf(path, u"2000-01-01"_s), QStringList{u"09:00 10:00 Event 0"_s});
@@ -414,7 +414,7 @@ TEST_F(FileMenuTest, BackUpNowMakesACopyTheProgramOpensLikeAnyOther)
                           u" P1996-backup-20261213.mdb -> "_s + copy);
     EXPECT_EQ(log[1], u"Pointer 11"_s);
     EXPECT_EQ(log[2], u"Pointer 1"_s);
-    EXPECT_TRUE(log[3].startsWith(u"MsgBox 0 [Back Up Now] "_s)) << log[3].toStdString();
+    EXPECT_TRUE(log[3].startsWith(u"MsgBox 64 [Back Up Now] "_s)) << log[3].toStdString();
     EXPECT_EQ(masterRows(copy), masterRows(path));
     EXPECT_EQ(masterRows(copy).size(), 2);
     close(w);
@@ -437,15 +437,28 @@ TEST_F(FileMenuTest, ACancelledDialogDoesNothing)
     w->openingBackup().runner().wait();
     const QStringList before = files();
     const QList<MasterRow> rows = masterRows(path);
-    for (const char* name :
-         {"actExportIcs", "actImportIcs", "actPrint", "actExportPdf", "actBackUpNow"}) {
-        SCOPED_TRACE(name);
+    // Each file dialog is titled with its task; the print dialog is the printer's own.
+    const struct {
+        const char* name;
+        QString dialogTitle;
+    } actions[] = {
+        {"actExportIcs", u"Export to iCalendar"_s},
+        {"actImportIcs", u"Import from iCalendar"_s},
+        {"actPrint", {}},
+        {"actExportPdf", u"Export as PDF"_s},
+        {"actBackUpNow", u"Back Up Now"_s},
+    };
+    for (const auto& a : actions) {
+        SCOPED_TRACE(a.name);
         platform.clearLog();
-        action(w, name)->trigger();
+        action(w, a.name)->trigger();
         const QStringList log = platform.log();
         ASSERT_EQ(log.size(), 1) << log.join(u'\n').toStdString();
         EXPECT_TRUE(log[0].endsWith(u" -> "_s)) << log[0].toStdString();
         EXPECT_FALSE(w->fileMenu().copies().isRunning());
+        if (!a.dialogTitle.isEmpty()) {
+            EXPECT_EQ(platform.lastDialog().title, a.dialogTitle);
+        }
     }
     EXPECT_EQ(files(), before);
     EXPECT_EQ(masterRows(path), rows);

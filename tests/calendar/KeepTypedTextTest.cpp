@@ -309,7 +309,7 @@ TEST_F(KeepTypedText, AFileOpenInAnotherCopyIsOpenedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(open(), nullptr);
     const QStringList asked = takeMessages();
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].startsWith(u"MsgBox 20 default 7 [File Already Open] The file "_s +
+    EXPECT_TRUE(asked[0].startsWith(u"MsgBox 36 default 7 [File Already Open] The file "_s +
                                     QDir::toNativeSeparators(path) +
                                     u" is already open in another copy of Quillmere (process "_s))
         << asked[0].toStdString();
@@ -340,7 +340,7 @@ TEST_F(KeepTypedText, AnotherCopyIsMetByEveryNameOfTheFile)
         EXPECT_EQ(open(), nullptr);
         const QStringList asked = takeMessages();
         ASSERT_EQ(asked.size(), 1);
-        EXPECT_TRUE(asked[0].startsWith(u"MsgBox 20 default 7 [File Already Open] The file "_s))
+        EXPECT_TRUE(asked[0].startsWith(u"MsgBox 36 default 7 [File Already Open] The file "_s))
             << asked[0].toStdString();
         EXPECT_FALSE(Forms::isLoaded(u"frmCalendar"_s));
     }

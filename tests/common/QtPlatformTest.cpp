@@ -2,6 +2,7 @@
 // The desktop's file dialogs as the Open command and the File menu set them up, over a real
 // folder.
 #include "common/QtPlatform.h"
+#include "tests/support/Modal.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Wait.h"
 
@@ -11,8 +12,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QListView>
+#include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -77,10 +80,12 @@ TEST(QtPlatformTest, TheSaveDialogAsksBeforeReplacingAndGivesTheFiltersExtension
     request.filter = u"iCalendar Files | *.ics | All Files | *.*"_s;
     request.folder = dir.path();
     request.fileName = u"DIARY.ics"_s;
+    request.title = u"Export to iCalendar"_s;
 
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     qm::QtPlatform::prepareSaveDialog(dialog, request);
+    EXPECT_EQ(dialog.windowTitle(), u"Export to iCalendar"_s);
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
     EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(QDir(dialog.directory()).absolutePath(), dir.path());
@@ -89,6 +94,30 @@ TEST(QtPlatformTest, TheSaveDialogAsksBeforeReplacingAndGivesTheFiltersExtension
     dialog.selectNameFilter(dialog.nameFilters().at(1));
     Q_EMIT dialog.filterSelected(dialog.nameFilters().at(1));
     EXPECT_EQ(dialog.defaultSuffix(), QString());
+}
+
+TEST(QtPlatform, AMessageBoxShowsTheIconItsCodeNames)
+{
+    const struct {
+        int code;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {0, QMessageBox::NoIcon},    {16, QMessageBox::Critical}, {20, QMessageBox::Critical},
+        {36, QMessageBox::Question}, {48, QMessageBox::Warning},  {64, QMessageBox::Information},
+    };
+    qm::QtPlatform platform;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        QObject context;
+        std::optional<QMessageBox::Icon> shown;
+        qm::test::whenModalShown(&context, [&shown](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                shown = box->icon();
+        });
+        platform.MsgBox(u"A message"_s, c.code, u"A title"_s);
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(*shown, c.icon);
+    }
 }
 
 } // namespace
