@@ -52,9 +52,9 @@ bool BackupRunner::start(std::function<BackupResult()> job)
     return true;
 }
 
-bool BackupRunner::startRotatingBackup(const QString& databasePath)
+bool BackupRunner::startRotatingBackup(const QString& databasePath, const RotationPolicy& policy)
 {
-    return start([databasePath] { return makeRotatingBackup(databasePath); });
+    return start([databasePath, policy] { return makeRotatingBackup(databasePath, policy); });
 }
 
 bool BackupRunner::startCopy(const QString& databasePath, const QString& targetPath)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "backup/BackupResult.h"
+#include "backup/RotatingBackup.h"
 
 #include <QObject>
 #include <functional>
@@ -25,7 +26,7 @@ public:
     // Starts the job on a thread of its own; false (and nothing started) while one is running.
     bool start(std::function<BackupResult()> job);
     // The backup of the database into its rotating backup folder (RotatingBackup.h).
-    bool startRotatingBackup(const QString& databasePath);
+    bool startRotatingBackup(const QString& databasePath, const RotationPolicy& policy = {});
     // A copy of the database at a path the user chose.
     bool startCopy(const QString& databasePath, const QString& targetPath);
 

@@ -23,9 +23,18 @@ namespace
 
 constexpr int kPathHashDigits = 8;
 
+// The database as the file system knows it: a symbolic link or a ".." leads to the same file,
+// so one database reached by two names keeps one set of backups.
+QFileInfo resolved(const QString& databasePath)
+{
+    const QFileInfo info(databasePath);
+    const QString canonical = info.canonicalFilePath();
+    return QFileInfo(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
+}
+
 QString baseName(const QString& databasePath)
 {
-    return QFileInfo(databasePath).completeBaseName();
+    return resolved(databasePath).completeBaseName();
 }
 
 // A folder that exists (or could be made) and takes a new file.
@@ -46,22 +55,35 @@ QString stampOf(const QDateTime& when)
 
 QString backupFolderFor(const QString& databasePath, const RotationPolicy& policy)
 {
-    const QFileInfo database(databasePath);
+    const QFileInfo database = resolved(databasePath);
     const QString beside = database.absoluteDir().filePath(u"Backups"_s);
-    if (takesFiles(beside))
-        return beside;
-    QString fallback = policy.fallbackFolder;
-    if (fallback.isEmpty())
-        fallback = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-                       .filePath(u"Backups"_s);
-    // Databases of the same name in different folders keep their backups apart.
-    const QByteArray pathHash =
-        QCryptographicHash::hash(database.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1)
-            .toHex()
-            .left(kPathHashDigits);
-    const QString own =
-        QDir(fallback).filePath(baseName(databasePath) + u'-' + QString::fromLatin1(pathHash));
-    return takesFiles(own) ? own : QString();
+
+    QString dataFolder = policy.dataFolder;
+    if (dataFolder.isEmpty()) {
+        const QString userData =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        if (!userData.isEmpty())
+            dataFolder = QDir(userData).filePath(u"quillmere/backups"_s);
+    }
+    QString own;
+    if (!dataFolder.isEmpty()) {
+        // Databases of the same name in different folders keep their backups apart.
+        const QByteArray pathHash =
+            QCryptographicHash::hash(database.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1)
+                .toHex()
+                .left(kPathHashDigits);
+        own = QDir(dataFolder)
+                  .filePath(baseName(databasePath) + u'-' + QString::fromLatin1(pathHash));
+    }
+
+    // The chosen place first; a backup in the other one is better than none.
+    const QStringList places =
+        policy.besideDatabase ? QStringList{beside, own} : QStringList{own, beside};
+    for (const QString& place : places) {
+        if (!place.isEmpty() && takesFiles(place))
+            return place;
+    }
+    return QString();
 }
 
 QStringList rotatedBackups(const QString& folder, const QString& databasePath)

@@ -15,20 +15,24 @@ struct RotationPolicy {
     int keep = 10;
     // The time the new backup is named after; the clock when not set.
     QDateTime now;
-    // Where backups go when the database's own folder takes none; the user's data folder
-    // (QStandardPaths::AppDataLocation) with "Backups" below it when empty.
-    QString fallbackFolder;
+    // Backups go into the folder "Backups" beside the database instead of the user's data
+    // folder.
+    bool besideDatabase = false;
+    // The folder in which each database has a backup folder of its own; "quillmere/backups" in
+    // the user's data folder ($XDG_DATA_HOME, ~/.local/share) when empty.
+    QString dataFolder;
 };
 
-// A backup of a database into the folder "Backups" beside it, named
+// A backup of a database into its backup folder (backupFolderFor), named
 // "<name>-yyyyMMdd-HHmmsszzz.mdb" so that the names sort by time; then all but the newest
-// policy.keep backups of that database are deleted. When the database's folder takes no
-// backup folder (not writable), the backups go to policy.fallbackFolder, in a folder of their
-// own for each database ("<name>-<8 hex digits of its path>").
+// policy.keep backups of that database in that folder are deleted.
 BackupResult makeRotatingBackup(const QString& databasePath, const RotationPolicy& policy = {});
 
-// The folder the backups of a database go to (made when missing), or nothing when neither the
-// folder beside it nor the fallback takes files.
+// The folder the backups of a database go to (made when missing): its own folder in the data
+// folder, "<name>-<8 hex digits of its path>"; or, with policy.besideDatabase, "Backups" beside
+// it. Where the chosen place takes no files, the other one serves; nothing when neither does.
+// Name and path are the file's own, symbolic links and ".." resolved, so that one database
+// reached by two names keeps one folder and one set of backups.
 QString backupFolderFor(const QString& databasePath, const RotationPolicy& policy = {});
 
 // The backups of a database in a folder, oldest first. Only names of the rotation's own form

@@ -69,10 +69,13 @@ void Backup_Copy(benchmark::State& state)
 void Backup_StartOffThread(benchmark::State& state)
 {
     qm::backup::BackupRunner runner;
+    // The rotating backups go to the run's own folder, never the user's data folder.
+    qm::backup::RotationPolicy policy;
+    policy.dataFolder = QDir(g_folder).filePath(u"data"_s);
     std::vector<double> startMs, totalMs;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
-        startMs.push_back(msOf([&] { runner.startRotatingBackup(g_path); }));
+        startMs.push_back(msOf([&] { runner.startRotatingBackup(g_path, policy); }));
         if (!runner.wait().ok)
             state.SkipWithError("the backup failed");
         totalMs.push_back(

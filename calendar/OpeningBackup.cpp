@@ -3,6 +3,7 @@
 
 #include "backup/BackupRunner.h"
 #include "calendar/frmCalendar.h"
+#include "common/UserOptions.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -52,7 +53,9 @@ bool OpeningBackup::eventFilter(QObject* watched, QEvent* event)
 
 void OpeningBackup::start()
 {
-    m_runner->startRotatingBackup(m_path);
+    backup::RotationPolicy policy;
+    policy.besideDatabase = UserOptions::backupsBesideDiary();
+    m_runner->startRotatingBackup(m_path, policy);
 }
 
 void OpeningBackup::finished(const backup::BackupResult& result)

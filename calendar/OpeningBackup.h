@@ -16,8 +16,9 @@ namespace qm::calendar
 class frmCalendar;
 
 // The backup made each time the calendar window opens a file it can write: a copy through the
-// database engine's online backup into the folder "Backups" beside the file (or, where that
-// folder cannot be made, into the user's data folder), keeping the newest ten (RotatingBackup).
+// database engine's online backup into a folder of the file's own in the user's data folder (or,
+// when the user chose so, into the folder "Backups" beside the file), keeping the newest ten
+// (RotatingBackup).
 //
 // Opening never waits for it: the copy starts once the window has painted, on a thread of its
 // own. It never fails the open either: a backup that could not be made is told once, quietly, in

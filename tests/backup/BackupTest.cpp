@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Backups: a copy made with the online backup API is an ordinary diary the store opens; it shows
 // the last committed state while a writer is busy; a failed copy leaves nothing behind; the
-// rotating backups keep the newest ten beside the database or in the user's data folder; the
-// runner makes them off the calling thread.
+// rotating backups keep the newest ten in a folder of the database's own in the user's data
+// folder, or beside the database when the user chose so; the runner makes them off the calling
+// thread.
 #include "backup/BackupRunner.h"
 #include "backup/DatabaseCopy.h"
 #include "backup/RotatingBackup.h"
 #include "tests/exchange/DiaryFixture.h"
+#include "tests/support/DesktopDataFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -52,6 +55,12 @@ protected:
 
     qm::test::TempDir dir;
     std::unique_ptr<Diary> diary;
+    // The user's data folder of these tests, in the test's own folder.
+    bk::RotationPolicy inData = [this] {
+        bk::RotationPolicy policy;
+        policy.dataFolder = dir.file(u"data"_s);
+        return policy;
+    }();
 };
 
 // While alive, no file of this process may grow beyond a size: a disk that fills up.
@@ -189,8 +198,8 @@ TEST_F(Backups, CopyIsNoMoreReadableThanTheDiary)
 
 TEST_F(Backups, UnfinishedCopyOfAKilledBackupGoesWithTheNextOneButALiveOneStays)
 {
-    const QString folder = dir.file(u"Backups"_s);
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString folder = bk::backupFolderFor(diary->path(), inData);
+    ASSERT_FALSE(folder.isEmpty());
     const auto make = [&](const QString& name) {
         QFile file(QDir(folder).filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -204,7 +213,7 @@ TEST_F(Backups, UnfinishedCopyOfAKilledBackupGoesWithTheNextOneButALiveOneStays)
     ASSERT_TRUE(live.open(QIODevice::ReadWrite));
     ASSERT_EQ(::flock(live.handle(), LOCK_EX | LOCK_NB), 0);
 
-    const bk::BackupResult result = bk::makeRotatingBackup(diary->path());
+    const bk::BackupResult result = bk::makeRotatingBackup(diary->path(), inData);
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     EXPECT_FALSE(QFile::exists(killed));
     EXPECT_TRUE(QFile::exists(stranger));
@@ -221,10 +230,10 @@ TEST_F(Backups, UnfinishedCopyOfAKilledBackupGoesWithTheNextOneButALiveOneStays)
     EXPECT_FALSE(QFile::exists(leftover));
 }
 
-TEST_F(Backups, RotationKeepsTheNewestTenBesideTheDatabaseAndNothingElseIsTouched)
+TEST_F(Backups, RotationKeepsTheNewestTenAndNothingElseIsTouched)
 {
-    const QString folder = dir.file(u"Backups"_s);
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString folder = bk::backupFolderFor(diary->path(), inData);
+    ASSERT_FALSE(folder.isEmpty());
     const QStringList strangers = {u"DIARY-old.mdb"_s, u"OTHER-20240101-000000000.mdb"_s,
                                    u"notes.txt"_s};
     for (const QString& name : strangers) {
@@ -235,7 +244,7 @@ TEST_F(Backups, RotationKeepsTheNewestTenBesideTheDatabaseAndNothingElseIsTouche
     const QDateTime first(QDate(2024, 12, 31), QTime(23, 58, 0));
     QStringList made;
     for (int i = 0; i < 12; ++i) {
-        bk::RotationPolicy policy;
+        bk::RotationPolicy policy = inData;
         policy.now = first.addSecs(i * 13);
         const bk::BackupResult result = bk::makeRotatingBackup(diary->path(), policy);
         ASSERT_TRUE(result.ok) << result.message.toStdString();
@@ -253,7 +262,7 @@ TEST_F(Backups, RotationKeepsTheNewestTenBesideTheDatabaseAndNothingElseIsTouche
     EXPECT_EQ(qm::test::dayRows(kept.last()), diary->days());
 
     // Two backups within the same millisecond get names of their own.
-    bk::RotationPolicy same;
+    bk::RotationPolicy same = inData;
     same.now = first.addSecs(600);
     const QString one = bk::makeRotatingBackup(diary->path(), same).path;
     const QString two = bk::makeRotatingBackup(diary->path(), same).path;
@@ -261,23 +270,107 @@ TEST_F(Backups, RotationKeepsTheNewestTenBesideTheDatabaseAndNothingElseIsTouche
     EXPECT_TRUE(QFile::exists(one) && QFile::exists(two));
 }
 
-TEST_F(Backups, BackupsGoToTheUsersDataFolderWhenTheDatabasesFolderTakesNone)
+TEST_F(Backups, EachDatabaseHasAFolderOfItsOwnInTheUsersDataFolder)
 {
-    // A file where the backup folder would be: the folder beside the database cannot be made.
-    {
-        QFile blocker(dir.file(u"Backups"_s));
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    }
-    bk::RotationPolicy policy;
-    policy.fallbackFolder = dir.file(u"data/Backups"_s);
-    const bk::BackupResult result = bk::makeRotatingBackup(diary->path(), policy);
+    const qm::test::DesktopDataFolder data(dir.file(u"share"_s));
+    // Backups made beside the database before stay where they are, untouched.
+    const QString earlier = dir.file(u"Backups/DIARY-20240101-120000000.mdb"_s);
+    ASSERT_TRUE(QDir().mkpath(dir.file(u"Backups"_s)));
+    ASSERT_TRUE(bk::copyDatabase(diary->path(), earlier).ok);
+    const QByteArray earlierBytes = bytesOf(earlier);
+
+    const bk::BackupResult result = bk::makeRotatingBackup(diary->path());
     ASSERT_TRUE(result.ok) << result.message.toStdString();
-    const QString folder = QFileInfo(result.path).absolutePath();
-    EXPECT_EQ(QFileInfo(folder).absolutePath(),
-              QFileInfo(policy.fallbackFolder).absoluteFilePath());
-    EXPECT_TRUE(QFileInfo(folder).fileName().startsWith(u"DIARY-"_s));
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(QFileInfo(diary->path()).canonicalFilePath().toUtf8(),
+                                 QCryptographicHash::Sha1)
+            .toHex()
+            .left(8));
+    const QString folder = dir.file(u"share/quillmere/backups/DIARY-"_s + hash);
+    EXPECT_EQ(QFileInfo(result.path).absolutePath(), QFileInfo(folder).absoluteFilePath());
     EXPECT_EQ(bk::rotatedBackups(folder, diary->path()), QStringList{result.path});
     EXPECT_EQ(qm::test::appointmentRows(result.path), diary->appointments());
+    EXPECT_EQ(filesIn(dir.file(u"Backups"_s)), QStringList{QFileInfo(earlier).fileName()});
+    EXPECT_EQ(bytesOf(earlier), earlierBytes);
+
+    // The same database by another name (a link to it, a link to its folder, "..") keeps its
+    // folder; a database of the same name elsewhere has one of its own.
+    ASSERT_TRUE(QFile::link(diary->path(), dir.file(u"LINK.mdb"_s)));
+    ASSERT_TRUE(QFile::link(dir.path(), dir.file(u"linked-folder"_s)));
+    for (const QString& name :
+         {u"LINK.mdb"_s, u"linked-folder/DIARY.mdb"_s, u"share/../DIARY.mdb"_s}) {
+        const QString other = bk::backupFolderFor(dir.file(name));
+        EXPECT_EQ(other, folder) << name.toStdString();
+    }
+    // A backup made through the link is one of the database's own, named after it.
+    const bk::BackupResult linked = bk::makeRotatingBackup(dir.file(u"LINK.mdb"_s));
+    ASSERT_TRUE(linked.ok) << linked.message.toStdString();
+    EXPECT_EQ(bk::rotatedBackups(folder, diary->path()), (QStringList{result.path, linked.path}));
+    qm::test::TempDir elsewhere;
+    const Diary namesake(elsewhere.file(u"DIARY.mdb"_s));
+    const QString its = bk::backupFolderFor(namesake.path());
+    EXPECT_TRUE(QFileInfo(its).fileName().startsWith(u"DIARY-"_s));
+    EXPECT_NE(QFileInfo(its).absoluteFilePath(), QFileInfo(folder).absoluteFilePath());
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.file(u"Backups"_s)));
+}
+
+TEST_F(Backups, TheChosenPlaceFirstAndTheOtherWhenItTakesNoFiles)
+{
+    enum class Place { Data, Beside, None };
+    struct Case {
+        bool besideDatabase;
+        bool besideBlocked;
+        bool dataBlocked;
+        Place expected;
+    };
+    const Case cases[] = {
+        {false, false, false, Place::Data},  {false, true, false, Place::Data},
+        {false, false, true, Place::Beside}, {true, false, false, Place::Beside},
+        {true, false, true, Place::Beside},  {true, true, false, Place::Data},
+        {false, true, true, Place::None},    {true, true, true, Place::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "beside " << c.besideDatabase << ", beside blocked "
+                                          << c.besideBlocked << ", data blocked " << c.dataBlocked);
+        qm::test::TempDir here;
+        const Diary one(here.file(u"ONE.mdb"_s));
+        // A plain file where a folder would have to be made.
+        const auto block = [&](const QString& name) {
+            QFile blocker(here.file(name));
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        };
+        if (c.besideBlocked)
+            block(u"Backups"_s);
+        if (c.dataBlocked)
+            block(u"data"_s);
+        bk::RotationPolicy policy;
+        policy.besideDatabase = c.besideDatabase;
+        policy.dataFolder = here.file(u"data/backups"_s);
+
+        const bk::BackupResult result = bk::makeRotatingBackup(one.path(), policy);
+        const QString folder = QFileInfo(result.path).absolutePath();
+        switch (c.expected) {
+        case Place::Data:
+            ASSERT_TRUE(result.ok) << result.message.toStdString();
+            EXPECT_EQ(QFileInfo(folder).absolutePath(), here.file(u"data/backups"_s));
+            EXPECT_TRUE(QFileInfo(folder).fileName().startsWith(u"ONE-"_s));
+            break;
+        case Place::Beside:
+            ASSERT_TRUE(result.ok) << result.message.toStdString();
+            EXPECT_EQ(folder, here.file(u"Backups"_s));
+            break;
+        case Place::None:
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(result.message,
+                      u"No backup of %1 was made: neither its folder nor the user's data folder "
+                      u"can be written to."_s.arg(one.path()));
+            break;
+        }
+        if (result.ok) {
+            EXPECT_EQ(bk::rotatedBackups(folder, one.path()), QStringList{result.path});
+            EXPECT_EQ(qm::test::dayRows(result.path), one.days());
+        }
+    }
 }
 
 TEST_F(Backups, RunnerCopiesOffTheCallingThreadAndReportsWhenDone)
@@ -294,7 +387,7 @@ TEST_F(Backups, RunnerCopiesOffTheCallingThreadAndReportsWhenDone)
         return bk::copyDatabase(diary->path(), dir.file(u"COPY.mdb"_s));
     }));
     EXPECT_TRUE(runner.isRunning());
-    EXPECT_FALSE(runner.startRotatingBackup(diary->path())) << "one backup at a time";
+    EXPECT_FALSE(runner.startRotatingBackup(diary->path(), inData)) << "one backup at a time";
     release.set_value();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
@@ -303,10 +396,10 @@ TEST_F(Backups, RunnerCopiesOffTheCallingThreadAndReportsWhenDone)
     EXPECT_TRUE(result.ok) << result.message.toStdString();
     EXPECT_FALSE(runner.isRunning());
 
-    ASSERT_TRUE(runner.startRotatingBackup(diary->path()));
+    ASSERT_TRUE(runner.startRotatingBackup(diary->path(), inData));
     const bk::BackupResult rotated = runner.wait();
     EXPECT_TRUE(rotated.ok) << rotated.message.toStdString();
-    EXPECT_EQ(QFileInfo(rotated.path).absolutePath(), dir.file(u"Backups"_s));
+    EXPECT_EQ(QFileInfo(rotated.path).absolutePath(), bk::backupFolderFor(diary->path(), inData));
     EXPECT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }, 10000));
 }
 

@@ -4,6 +4,7 @@
 // backup made when a file is opened.
 #include "tests/calendar/CalendarWindowFixture.h"
 #include "tests/printing/PrintDiary.h"
+#include "tests/support/DesktopDataFolder.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Wait.h"
 
@@ -16,6 +17,7 @@
 #include "calendar/widgets/SSDay.h"
 #include "calendar/widgets/SSMonth.h"
 #include "calendar/widgets/SSYear.h"
+#include "common/UserOptions.h"
 
 #include <QAction>
 #include <QDir>
@@ -483,24 +485,35 @@ TEST_F(FileMenuTest, AReadOnlyDatabaseTakesNoImport)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-TEST_F(FileMenuTest, OpeningAFileMakesABackupBesideItAfterTheFirstPaint)
+TEST_F(FileMenuTest, OpeningAFileMakesABackupAfterTheFirstPaintWhereTheUserChose)
 {
     addMasterRows(path, {{u"2026-12-05"_s, u"A note"_s, u"Event"_s}});
-    frmCalendar* w = open();
-    ASSERT_NE(w, nullptr);
-    QStringList backups;
-    waitUntil([&] {
-        backups = backup::rotatedBackups(dir.file(u"Backups"_s), path);
-        return backups.size() == 1;
-    });
-    ASSERT_EQ(backups.size(), 1);
-    const backup::BackupResult made = w->openingBackup().runner().wait();
-    EXPECT_TRUE(made.ok) << made.message.toStdString();
-    EXPECT_EQ(made.path, backups[0]);
-    EXPECT_EQ(masterRows(backups[0]), masterRows(path));
-    EXPECT_TRUE(w->statusLine->currentMessage().isEmpty());
-    EXPECT_TRUE(platform.messages().isEmpty());
-    close(w);
+    const DesktopDataFolder data(dir.file(u"share"_s));
+    for (const bool beside : {false, true}) {
+        SCOPED_TRACE(beside ? "beside the database" : "in the user's data folder");
+        UserOptions::setBackupsBesideDiary(beside);
+        const QString folder =
+            beside ? dir.file(u"Backups"_s)
+                   : QDir(dir.file(u"share/quillmere/backups"_s))
+                         .filePath(QFileInfo(backup::backupFolderFor(path)).fileName());
+        frmCalendar* w = open();
+        ASSERT_NE(w, nullptr);
+        QStringList backups;
+        waitUntil([&] {
+            backups = backup::rotatedBackups(folder, path);
+            return backups.size() == 1;
+        });
+        ASSERT_EQ(backups.size(), 1);
+        const backup::BackupResult made = w->openingBackup().runner().wait();
+        EXPECT_TRUE(made.ok) << made.message.toStdString();
+        EXPECT_EQ(made.path, backups[0]);
+        EXPECT_EQ(masterRows(backups[0]), masterRows(path));
+        EXPECT_TRUE(w->statusLine->currentMessage().isEmpty());
+        EXPECT_TRUE(platform.messages().isEmpty());
+        // Nothing is written beside the database unless the user chose so.
+        EXPECT_EQ(QFileInfo::exists(dir.file(u"Backups"_s)), beside);
+        close(w);
+    }
 }
 
 } // namespace

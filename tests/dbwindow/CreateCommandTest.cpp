@@ -4,6 +4,7 @@
 #include "dbwindow/CreateCommand.h"
 #include "dbwindow/FileRules.h"
 #include "tests/dbwindow/DatabaseWindowFixture.h"
+#include "tests/support/DesktopDataFolder.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@
 using namespace Qt::StringLiterals;
 using qm::CurrentDatabase;
 using qm::dbwindow::composeFullPath;
+using qm::test::DesktopDataFolder;
 
 namespace
 {
@@ -297,28 +299,6 @@ TEST_F(CreateCommand, LeavesNoHalfMadeFileAfterAFailure)
     EXPECT_EQ(platform.log().last(), u"Pointer 1"_s);
     EXPECT_FALSE(QFile::exists(path));
 }
-
-// The desktop's data folder for one test: set through XDG_DATA_HOME, as the desktop sets it.
-class DesktopDataFolder
-{
-public:
-    explicit DesktopDataFolder(const QString& folder) : m_old(qgetenv("XDG_DATA_HOME"))
-    {
-        QStandardPaths::setTestModeEnabled(false);
-        qputenv("XDG_DATA_HOME", QFile::encodeName(folder));
-    }
-    ~DesktopDataFolder()
-    {
-        if (m_old.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", m_old);
-        QStandardPaths::setTestModeEnabled(true);
-    }
-
-private:
-    QByteArray m_old;
-};
 
 TEST_F(CreateCommand, DeletesAFileTheTrashCannotTakeOnlyWhenTheUserSaysSo)
 {
