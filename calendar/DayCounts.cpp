@@ -36,6 +36,10 @@ DayCounts::DayCounts(frmCalendar& window) : w(window), m_label(new QLabel)
     m_label->setObjectName(u"lblCounts"_s);
     m_label->setContentsMargins(4, 0, 6, 0);
     w.statusLine->addPermanentWidget(m_label);
+    // A message (a copy under way, a backup that could not be made) has the whole line
+    // while it shows; the counts come back when it goes.
+    connect(w.statusLine, &QStatusBar::messageChanged, m_label,
+            [this](const QString& message) { m_label->setVisible(message.isEmpty()); });
 
     auto follow = [this] {
         refresh();

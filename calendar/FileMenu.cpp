@@ -35,9 +35,6 @@ namespace qm::calendar
 namespace
 {
 
-// How long a file written is told in the status line.
-constexpr int kStatusMilliseconds = 10000;
-
 QAction* addAction(QMenu* menu, const QString& name, const QString& text, const QString& tip)
 {
     QAction* action = menu->addAction(text);
@@ -108,6 +105,11 @@ FileMenu::~FileMenu()
     }
 }
 
+void FileMenu::tell(const QString& message, bool done, const QString& title)
+{
+    platform().MsgBox(message, done ? kMbOkInformation : kMbOkStop, title);
+}
+
 QString FileMenu::databasePath() const
 {
     return w.Data1.DatabaseName;
@@ -172,12 +174,7 @@ void FileMenu::exportIcs()
             options.progress = &progress;
             *result = exchange::exportCalendar(database, target, std::nullopt, options);
         },
-        [this, result, title] {
-            if (result->ok || result->cancelled)
-                w.statusLine->showMessage(result->message, kStatusMilliseconds);
-            else
-                platform().MsgBox(result->message, kMbOkStop, title);
-        });
+        [result, title] { tell(result->message, result->ok || result->cancelled, title); });
 }
 
 void FileMenu::importIcs()
@@ -208,18 +205,14 @@ void FileMenu::importIcs()
             *summary = exchange::importCalendar(database, source, options);
         },
         [this, summary, title] {
-            if (summary->cancelled) {
-                w.statusLine->showMessage(summary->text(), kStatusMilliseconds);
-                return;
-            }
-            if (summary->ok) {
+            if (summary->ok && !summary->cancelled) {
                 // What came in is shown as after another program's change: the categories and
                 // marks painted again, and the shown day's note, category and appointments read
                 // again.
                 w.Form_Activate();
                 w.goToDay(w.isYearTab() ? w.SSYear1->currentDay() : w.SSMonth1->currentDay());
             }
-            platform().MsgBox(summary->text(), summary->ok ? kMbOkInformation : kMbOkStop, title);
+            tell(summary->text(), summary->ok || summary->cancelled, title);
         });
 }
 
@@ -242,13 +235,10 @@ void FileMenu::print()
     platform().setScreenPointer(kPointerHourglass);
     const bool printed = document->print(printer);
     platform().setScreenPointer(kPointerArrow);
-    if (printed)
-        w.statusLine->showMessage(tr("%1 was sent to the printer.").arg(document->documentName()),
-                                  kStatusMilliseconds);
-    else
-        platform().MsgBox(tr("%1 could not be printed: the printer could not be started.")
-                              .arg(document->documentName()),
-                          kMbOkStop, tr("Print"));
+    tell(printed ? tr("%1 was sent to the printer.").arg(document->documentName())
+                 : tr("%1 could not be printed: the printer could not be started.")
+                       .arg(document->documentName()),
+         printed, tr("Print"));
 }
 
 void FileMenu::printPreview()
@@ -291,10 +281,7 @@ void FileMenu::exportPdf()
     platform().setScreenPointer(kPointerHourglass);
     const printing::PdfExportResult result = printing::exportPdf(databasePath(), target, pages);
     platform().setScreenPointer(kPointerArrow);
-    if (result.ok)
-        w.statusLine->showMessage(result.message, kStatusMilliseconds);
-    else
-        platform().MsgBox(result.message, kMbOkStop, tr("Export as PDF"));
+    tell(result.message, result.ok, tr("Export as PDF"));
 }
 
 void FileMenu::backUpNow()
@@ -322,7 +309,7 @@ void FileMenu::copyFinished(const backup::BackupResult& result)
     actBackUpNow->setEnabled(true);
     platform().setScreenPointer(kPointerArrow);
     w.statusLine->clearMessage();
-    platform().MsgBox(result.message, result.ok ? kMbOkInformation : kMbOkStop, tr("Back Up Now"));
+    tell(result.message, result.ok, tr("Back Up Now"));
 }
 
 } // namespace qm::calendar

@@ -32,6 +32,11 @@ class frmCalendar;
 // and afterwards the window shows what came in, as it does after another program changed the
 // file. An import and an export run off the user-interface thread under a progress dialog with
 // Cancel (FileTask); the copy runs off it under the wait cursor.
+//
+// Every command tells its result the same way, in a message box titled with the command: with the
+// information icon what was written, printed or imported (or that a cancelled task changed
+// nothing), with the stop icon why it failed. A box has room for the whole text, however long
+// the file's path, where the status line beside the counts has not.
 class FileMenu : public QObject
 {
     Q_OBJECT
@@ -75,6 +80,8 @@ private:
     std::optional<printing::PrintDocument> shownDocument();
     void updateActions();
     void copyFinished(const backup::BackupResult& result);
+    // The result of a command: done (or cancelled, nothing changed) or failed.
+    static void tell(const QString& message, bool done, const QString& title);
 
     frmCalendar& w;
     backup::BackupRunner* m_copies = nullptr;

@@ -17,12 +17,15 @@
 #include "calendar/widgets/SSDay.h"
 #include "calendar/widgets/SSMonth.h"
 #include "calendar/widgets/SSYear.h"
+#include "common/QtPlatform.h"
 #include "common/UserOptions.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProgressDialog>
@@ -138,9 +141,11 @@ TEST_F(FileMenuTest, ADiaryGoesOutThroughTheMenuAndIntoAnotherFile)
     EXPECT_EQ(platform.log().filter(u"SaveDialog"_s),
               QStringList{u"SaveDialog ["_s + kIcsFilter + u"] 1 in "_s + dir.path() +
                           u" P1996.ics -> "_s + calendar});
-    EXPECT_TRUE(platform.messages().isEmpty()) << platform.messages().join(u'\n').toStdString();
-    EXPECT_TRUE(w->statusLine->currentMessage().contains(u"Exported 2 appointments"_s))
-        << w->statusLine->currentMessage().toStdString();
+    EXPECT_EQ(
+        platform.messages(),
+        QStringList{u"MsgBox 64 [Export to iCalendar] Exported 2 appointments and 3 days with "
+                    u"a note or a category to "_s +
+                    calendar + u'.'});
     const QList<MasterRow> stored = masterRows(path);
     close(w);
 
@@ -183,6 +188,51 @@ TEST_F(FileMenuTest, ADiaryGoesOutThroughTheMenuAndIntoAnotherFile)
     }
     EXPECT_EQ(appointmentsOf(path, u"2026-12-13"_s),
               (QStringList{u"09:00 10:30 Breakfast"_s, u"14:00 15:00 Walk"_s}));
+    close(w);
+}
+
+TEST_F(FileMenuTest, AnExportIsToldWholeInABoxHoweverLongItsPath)
+{
+    addMasterRows(path, {{u"2026-12-05"_s, u"A note"_s, u"Event"_s}});
+    addAppointments(path, {u"2026-12-13 09:00 10:30 Breakfast 2026-11-01 08:00:00"_s});
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->size(), w->sizeHint()) << "the window at its designed size";
+    const QString deep =
+        dir.file(u"a-folder-with-a-rather-long-name-for-the-exports-of-the-whole-family/"
+                 u"and-below-it-another-one-for-this-year"_s);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString calendar = QDir(deep).filePath(u"our-family-calendar-exported-today.ics"_s);
+    const QString told =
+        u"Exported 1 appointment and 1 day with a note or a category to "_s + calendar + u'.';
+
+    // The box the user meets, shown by the desktop's own platform.
+    QString shown;
+    bool wholeInView = false;
+    platform.onMsgBox = [&](const QString& text) {
+        whenModalShown(w, [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            shown = box->text();
+            auto* label = box->findChild<QLabel*>(u"qt_msgbox_label"_s);
+            ASSERT_NE(label, nullptr);
+            // Every line of the text fits the label, and the label is tall enough for them all.
+            const QRect room = label->contentsRect();
+            const QRect needed = label->fontMetrics().boundingRect(room, Qt::TextWordWrap, text);
+            wholeInView = needed.width() <= room.width() && needed.height() <= room.height() &&
+                          label->isVisible();
+        });
+        QtPlatform().MsgBox(text, kMbOkInformation, u"Export to iCalendar"_s);
+    };
+    platform.savedFiles.push_back(calendar);
+    action(w, "actExportIcs")->trigger();
+    waitForTask(w);
+    platform.onMsgBox = nullptr;
+    EXPECT_EQ(platform.messages(), QStringList{u"MsgBox 64 [Export to iCalendar] "_s + told});
+    EXPECT_EQ(shown, told);
+    EXPECT_TRUE(wholeInView);
+    // Nothing of it is left in the status line, beside the counts.
+    EXPECT_TRUE(w->statusLine->currentMessage().isEmpty());
     close(w);
 }
 
@@ -328,11 +378,16 @@ TEST_F(FileMenuTest, ACancelledOrInterruptedImportOrExportLeavesEverythingAsItWa
             ASSERT_NE(cancel, nullptr);
             QTest::mouseClick(cancel, Qt::LeftButton);
             waitForTask(w);
-            EXPECT_TRUE(w->statusLine->currentMessage().contains(u"was cancelled. Nothing was"_s))
-                << w->statusLine->currentMessage().toStdString();
+            ASSERT_EQ(platform.messages().size(), 1);
+            EXPECT_TRUE(platform.messages()[0].startsWith(u"MsgBox 64 ["_s));
+            EXPECT_TRUE(platform.messages()[0].contains(u"was cancelled. Nothing was"_s))
+                << platform.messages()[0].toStdString();
             close(w);
         }
-        EXPECT_TRUE(platform.messages().isEmpty()) << platform.messages().join(u'\n').toStdString();
+        if (c.closeWindow) {
+            EXPECT_TRUE(platform.messages().isEmpty())
+                << platform.messages().join(u'\n').toStdString();
+        }
         EXPECT_EQ(masterRows(path), rows);
         EXPECT_EQ(appointmentsOf(path, u"2000-01-01"_s), QStringList());
         EXPECT_FALSE(QFile::exists(exported));
@@ -364,17 +419,24 @@ TEST_F(FileMenuTest, EachTabIsPrintedPreviewedAndWrittenAsAPdfOfItsOwn)
         const QString pdf = dir.file(c.name);
         platform.savedFiles.push_back(pdf);
         action(w, "actExportPdf")->trigger();
-        EXPECT_EQ(platform.log(), (QStringList{u"SaveDialog [PDF Files | *.pdf] 1 in "_s +
-                                                   dir.path() + u' ' + c.name + u" -> "_s + pdf,
-                                               u"Pointer 11"_s, u"Pointer 1"_s}));
+        EXPECT_EQ(platform.log(),
+                  (QStringList{u"SaveDialog [PDF Files | *.pdf] 1 in "_s + dir.path() + u' ' +
+                                   c.name + u" -> "_s + pdf,
+                               u"Pointer 11"_s, u"Pointer 1"_s,
+                               u"MsgBox 64 [Export as PDF] "_s + c.title + u" of "_s + path +
+                                   u" written to "_s + pdf + u" (1 page)."_s}));
         EXPECT_TRUE(contentOf(pdf).startsWith("%PDF-"));
         EXPECT_TRUE(pdfText(pdf).contains(c.title));
 
         const QString printed = dir.file(u"printed.pdf"_s);
         platform.printedFiles.push_back(printed);
+        platform.clearLog();
         action(w, "actPrint")->trigger();
         EXPECT_TRUE(pdfText(printed).contains(c.title));
+        EXPECT_EQ(platform.messages(), QStringList{u"MsgBox 64 [Print] Quillmere – "_s + c.title +
+                                                   u" was sent to the printer."_s});
         QFile::remove(printed);
+        platform.clearLog();
 
         // The preview shows the pages; it is closed as the user closes it.
         int previewPages = 0;
@@ -514,6 +576,31 @@ TEST_F(FileMenuTest, OpeningAFileMakesABackupAfterTheFirstPaintWhereTheUserChose
         EXPECT_EQ(QFileInfo::exists(dir.file(u"Backups"_s)), beside);
         close(w);
     }
+}
+
+TEST_F(FileMenuTest, ABackupThatCouldNotBeMadeIsToldInTheWholeStatusLine)
+{
+    // Neither place takes files: a plain file where either folder would have to be made.
+    for (const QString& name : {u"plain"_s, u"Backups"_s}) {
+        QFile blocker(dir.file(name));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const DesktopDataFolder data(dir.file(u"plain/share"_s));
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* counts = w->statusLine->findChild<QLabel*>(u"lblCounts"_s);
+    ASSERT_NE(counts, nullptr);
+    EXPECT_TRUE(counts->isVisible());
+    waitUntil([&] { return !w->statusLine->currentMessage().isEmpty(); });
+    EXPECT_EQ(w->statusLine->currentMessage(),
+              u"No backup of %1 was made: neither its folder nor the user's data folder can be "
+              u"written to."_s.arg(path));
+    EXPECT_TRUE(platform.messages().isEmpty());
+    // The counts make room for the message while it shows, and come back after it.
+    EXPECT_FALSE(counts->isVisible());
+    w->statusLine->clearMessage();
+    EXPECT_TRUE(counts->isVisible());
+    close(w);
 }
 
 } // namespace
