@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AuthorFrm.h"
 
+#include "common/DarkInk.h"
 #include "common/Twips.h"
 #include "dbwindow/Pictures.h"
 #include "dbwindow/WindowFonts.h"
@@ -55,6 +56,8 @@ AuthorFrm::AuthorFrm(QWidget* parent) : Form(parent)
     mnuExit = mnuClose->addAction(tr("&Exit About"));
     mnuExit->setObjectName(u"mnuExit"_s);
     layout->setMenuBar(menuBar);
+    // The menu bar lies on the window's white: its items are written in dark ink on any desktop.
+    DarkInk::keep(menuBar);
     auto* client = new QWidget(this);
     client->setObjectName(u"client"_s);
     layout->addWidget(client);

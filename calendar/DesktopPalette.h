@@ -9,8 +9,8 @@ namespace qm::calendar
 {
 
 // Keeps a widget of the calendar window in the desktop's own colours (light or dark) although the
-// window around it has a grey of its own: the menu bar and the status line belong to the desktop's
-// frame of the window, not to its grey. Follows the desktop when its palette changes.
+// window around it has a grey of its own: the menu bar draws its own background and belongs to the
+// desktop's frame of the window, not to its grey. Follows the desktop when its palette changes.
 class DesktopPalette : public QObject
 {
     Q_OBJECT

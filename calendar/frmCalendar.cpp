@@ -23,6 +23,7 @@
 #include "calendar/widgets/SSYear.h"
 #include "common/Category.h"
 #include "common/CurrentDatabase.h"
+#include "common/DarkInk.h"
 #include "common/DateText.h"
 #include "common/Platform.h"
 #include "common/Twips.h"
@@ -157,8 +158,9 @@ void frmCalendar::buildLayout()
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    // The grey is the window's own in a dark desktop too, so what is written on it stays black;
-    // the views, fields and buttons follow the desktop.
+    // The grey is the window's own in a dark desktop too, so what is written on it stays black
+    // (the status line's text and the "Mark As" options' marks too); the views, fields and
+    // buttons follow the desktop.
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
     setFont(sansSerif(true));
@@ -185,7 +187,8 @@ void frmCalendar::buildLayout()
     statusLine->setFont(sansSerif(false));
     statusLine->setSizeGripEnabled(false);
     frame->addWidget(statusLine);
-    DesktopPalette::follow(statusLine);
+    // The status line has no background of its own: its messages and counts lie on the grey.
+    DarkInk::keep(statusLine);
 
     m_tabs = new TabStrip(content);
 
@@ -220,6 +223,7 @@ void frmCalendar::buildLayout()
     Label3->setTextFormat(Qt::PlainText);
 
     Frame3D1 = new MarkAsGroup(content);
+    DarkInk::keep(Frame3D1);
 
     btnExit = new QPushButton(tr("&Exit"), content);
     btnExit->setObjectName(u"btnExit"_s);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tests/support/InkContrast.h"
+
 #include <QList>
 #include <QPalette>
 #include <QString>
@@ -54,9 +56,6 @@ inline void PrintTo(const MasterRow& row, std::ostream* out)
     };
     *out << "{" << text(row.date) << ", " << text(row.notes) << ", " << text(row.styleSet) << "}";
 }
-
-// The colours of a dark desktop theme, for the windows as a dark desktop shows them.
-QPalette darkDesktopPalette();
 
 } // namespace qm::test
 

@@ -13,15 +13,24 @@
 //   docs/calendar-window.png docs
 //   QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x1600x24"
 //   build/tests/calendar/calendar_screenshot /tmp/window@2x.png docs
-// With QM_SCREENSHOT_DARK=1 the window is shown as on a desktop with a dark palette
-// (docs/calendar-window-dark.png).
+// With QM_SCREENSHOT_DARK=1 every window is shown as on a desktop with a dark palette: the
+// calendar window on the Month tab is the picture named first, and the folder gets one picture of
+// each other window and dialog, named <window>-dark.png (the Year and Day tabs, a search, Go to
+// Date, a message box, the database, About, loading and help windows):
+//   QM_SCREENSHOT_DARK=1 xvfb-run -a -s "-screen 0 1280x800x24"
+//   build/tests/calendar/calendar_screenshot docs/calendar-window-dark.png docs
+#include "app/AuthorFrm.h"
+#include "app/Splash.h"
 #include "calendar/CalendarSearch.h"
 #include "calendar/MarkAsGroup.h"
 #include "calendar/frmCalendar.h"
+#include "calendar/frmGoToDate.h"
 #include "calendar/widgets/SSMonth.h"
 #include "calendar/widgets/SSYear.h"
 #include "common/CurrentDatabase.h"
 #include "common/Forms.h"
+#include "dbwindow/frmMain.h"
+#include "help/frmHelp.h"
 #include "search/DiaryIndex.h"
 #include "tests/calendar/CalendarFile.h"
 
@@ -31,19 +40,121 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
 
+namespace
+{
+
+bool saveWindow(QWidget* window, const QString& folder, const QString& name)
+{
+    const QString file = QDir(folder).filePath(name + u".png"_s);
+    const bool ok = window && window->grab().save(file);
+    std::printf("%s %s\n", ok ? "saved" : "could not save", qPrintable(file));
+    return ok;
+}
+
+// Shows a top-level window of its own, takes its picture and closes it again.
+bool saveOwnWindow(QWidget* window, const QString& folder, const QString& name)
+{
+    window->show();
+    static_cast<void>(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(200);
+    const bool ok = saveWindow(window, folder, name);
+    window->close();
+    delete window;
+    return ok;
+}
+
+// The other windows and dialogs under the dark palette, each as <window>-dark.png.
+bool saveDarkWindows(qm::calendar::frmCalendar* w, const QString& folder, QDate selected)
+{
+    bool saved = true;
+    // The Year and the Day tab.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier);
+    QTest::qWait(200);
+    saved = saveWindow(w, folder, u"year-view-dark"_s) && saved;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::ControlModifier);
+    QTest::qWait(200);
+    saved = saveWindow(w, folder, u"day-view-dark"_s) && saved;
+
+    // A search beside the month, three days selected with their counts in the status line.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
+    QTest::mouseClick(w->SSMonth1, Qt::LeftButton, Qt::NoModifier,
+                      w->SSMonth1->dayRect(selected.addDays(-9)).center());
+    for (int n : {0, 5})
+        QTest::mouseClick(w->SSMonth1, Qt::LeftButton, Qt::ControlModifier,
+                          w->SSMonth1->dayRect(selected.addDays(n)).center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    auto* field = w->findChild<QLineEdit*>(u"txtSearch"_s);
+    auto* list = w->findChild<QListWidget*>(u"lstSearchResults"_s);
+    if (field && list) {
+        QTest::keyClicks(field, u"meeting"_s);
+        static_cast<void>(
+            QTest::qWaitFor([&] { return !w->search()->index().isBuilding(); }, 20000));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::qWait(300);
+        saved = list->count() > 0 && saveWindow(w, folder, u"calendar-search-dark"_s) && saved;
+        QTest::keyClick(list, Qt::Key_Escape);
+    } else {
+        saved = false;
+    }
+
+    // Go to Date, and the message box it shows for a text that is no date.
+    QTest::keyClick(w, Qt::Key_G, Qt::ControlModifier);
+    auto* goTo = w->findChild<qm::calendar::frmGoToDate*>();
+    if (goTo && QTest::qWaitForWindowExposed(goTo)) {
+        QTest::qWait(200);
+        saved = saveWindow(goTo, folder, u"go-to-date-dark"_s) && saved;
+        goTo->txtDate->setText(u"the 32nd"_s);
+        bool boxSaved = false;
+        QTimer::singleShot(0, w, [&] {
+            static_cast<void>(
+                QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            QTest::qWait(200);
+            boxSaved = saveWindow(box, folder, u"message-box-dark"_s);
+            box->close();
+        });
+        goTo->btnOK->click();
+        saved = boxSaved && saved;
+        goTo->reject();
+    } else {
+        saved = false;
+    }
+
+    saved = saveOwnWindow(new qm::dbwindow::frmMain, folder, u"database-window-dark"_s) && saved;
+    saved = saveOwnWindow(new qm::app::AuthorFrm, folder, u"about-window-dark"_s) && saved;
+    saved = saveOwnWindow(new qm::help::frmHelp, folder, u"help-window-dark"_s) && saved;
+    // The loading window is pictured without being shown: shown, it would load a calendar window.
+    auto* splash = new qm::app::Splash;
+    saved = saveWindow(splash, folder, u"loading-window-dark"_s) && saved;
+    delete splash;
+    return saved;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The pictures never read or change the user's own settings.
+    const QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
     // QM_SCREENSHOT_DARK=1: as on a desktop with a dark palette.
-    if (qEnvironmentVariableIntValue("QM_SCREENSHOT_DARK") == 1)
+    const bool dark = qEnvironmentVariableIntValue("QM_SCREENSHOT_DARK") == 1;
+    if (dark)
         QApplication::setPalette(qm::test::darkDesktopPalette());
     if (argc < 2) {
         std::fprintf(stderr, "usage: calendar_screenshot <picture.png> [<close-up folder>]\n");
@@ -103,7 +214,9 @@ int main(int argc, char** argv)
     QTest::qWait(200);
     bool saved = w->grab().save(output);
     std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(output));
-    if (!closeUps.isEmpty()) {
+    if (dark && !closeUps.isEmpty()) {
+        saved = saveDarkWindows(w, closeUps, shown) && saved;
+    } else if (!closeUps.isEmpty()) {
         const QString scale = w->devicePixelRatioF() > 1.5 ? u"@2x"_s : QString();
         auto save = [&](QWidget* from, QRect area, const QString& name) {
             const QString file = QDir(closeUps).filePath(name + scale + u".png"_s);

@@ -4,7 +4,9 @@
 // desktop's dark paper, and what is written on the fixed colours stays dark.
 #include "tests/calendar/CalendarWindowFixture.h"
 
+#include "calendar/MarkAsGroup.h"
 #include "calendar/NotesEditor.h"
+#include "calendar/TabStrip.h"
 #include "calendar/widgets/SSDay.h"
 #include "calendar/widgets/SSMonth.h"
 #include "calendar/widgets/ViewPalette.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -64,15 +67,14 @@ TEST_F(DarkPaletteTest, KeepsTheWindowsOwnColoursAndDrawsTheViewsOnTheDesktopsPa
         EXPECT_EQ(label->palette().color(label->foregroundRole()), QColor(Qt::black));
     EXPECT_EQ(w->Text1->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(w->Text1->palette().color(QPalette::Text), QColor(Qt::black));
-    // The button, the menu bar and the status line are the desktop's.
+    // The button and the menu bar are the desktop's; the status line lies on the grey.
     EXPECT_EQ(w->btnExit->palette().color(QPalette::Button),
               darkDesktopPalette().color(QPalette::Button));
-    for (QWidget* bar : {static_cast<QWidget*>(w->menuBar), static_cast<QWidget*>(w->statusLine)}) {
-        EXPECT_EQ(bar->palette().color(QPalette::Window),
-                  darkDesktopPalette().color(QPalette::Window));
-        EXPECT_EQ(bar->palette().color(QPalette::WindowText),
-                  darkDesktopPalette().color(QPalette::WindowText));
-    }
+    EXPECT_EQ(w->menuBar->palette().color(QPalette::Window),
+              darkDesktopPalette().color(QPalette::Window));
+    EXPECT_EQ(w->menuBar->palette().color(QPalette::WindowText),
+              darkDesktopPalette().color(QPalette::WindowText));
+    EXPECT_EQ(w->statusLine->palette().color(QPalette::WindowText), QColor(Qt::black));
 
     // The month's steps on the view's grey band are written as its title is.
     for (QToolButton* step : w->SSMonth1->findChildren<QToolButton*>())
@@ -96,6 +98,47 @@ TEST_F(DarkPaletteTest, KeepsTheWindowsOwnColoursAndDrawsTheViewsOnTheDesktopsPa
     const QImage day = w->SSDay1->grab().toImage();
     const QPoint inSchedule(day.width() * 3 / 4, day.height() * 3 / 4);
     EXPECT_EQ(day.pixelColor(inSchedule), darkDesktopPalette().color(QPalette::Base));
+    close(w);
+}
+
+TEST_F(DarkPaletteTest, WritesAndMarksInDarkInkOnTheWindowsGrey)
+{
+    addMasterRows(path, {{u"2026-12-09"_s, u"Call the bank"_s, u"Event"_s}});
+    calendar::frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    clickMonthDay(w, QDate(2026, 12, 9));
+    ASSERT_TRUE(w->Frame3D1->Option3D1(1)->isChecked());
+
+    // The chosen category is told from the others: its mark reads inside the indicator, and as
+    // dark ink on the group's grey.
+    const MarkContrast mark =
+        checkedMarkContrast(w->Frame3D1->Option3D1(1), w->Frame3D1->Option3D1(0));
+    EXPECT_GE(mark.onIndicator, 3.0);
+    EXPECT_GE(mark.onSurface, 3.0);
+
+    auto* counts = w->statusLine->findChild<QLabel*>(u"lblCounts"_s);
+    ASSERT_NE(counts, nullptr);
+
+    // The texts on the grey, on every tab: the labels, the group's title, the status line's
+    // counts and a message told there.
+    for (const int tab :
+         {calendar::TabStrip::Month, calendar::TabStrip::Year, calendar::TabStrip::Day}) {
+        clickTab(w, tab);
+        ASSERT_FALSE(counts->text().isEmpty());
+        EXPECT_GE(inkContrast(counts), 4.5) << "counts on tab " << tab;
+        EXPECT_GE(inkContrast(w->Label1), 4.5);
+        EXPECT_GE(inkContrast(w->Label2), 4.5);
+    }
+    clickTab(w, calendar::TabStrip::Month);
+    EXPECT_GE(inkContrast(w->Label3), 4.5);
+    EXPECT_GE(inkContrast(w->Frame3D1, QRect(0, 0, w->Frame3D1->width(), 14)), 4.5)
+        << "the group's title";
+    for (int i = 0; i < calendar::MarkAsGroup::kOptionCount; ++i)
+        EXPECT_GE(inkContrast(w->Frame3D1->Option3D1(i)), 4.5) << "option " << i;
+    w->statusLine->showMessage(u"Exported 5 appointments"_s);
+    EXPECT_GE(inkContrast(w->statusLine, QRect(0, 0, counts->x(), w->statusLine->height())), 4.5)
+        << "the message";
+    w->statusLine->clearMessage();
     close(w);
 }
 
