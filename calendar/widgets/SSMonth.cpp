@@ -154,7 +154,9 @@ void SSMonth::paintEvent(QPaintEvent*)
         look.headings.append(QLocale().dayName(i == 0 ? 7 : i, QLocale::ShortFormat));
     look.showNeighbours = true;
     look.selectionFrame = 3;
+    // The lines in the view's type, never bold: they are read after the number.
     look.lineFont = font();
+    look.lineFont.setBold(false);
     MonthGrid::State state = gridState();
     state.lines = &m_lines;
     m_shownLines.clear();
