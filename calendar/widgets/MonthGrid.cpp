@@ -162,6 +162,24 @@ const QStaticText& MonthGrid::DayNumbers::of(const QFont& wanted, int number)
     return texts[std::size_t(qBound(1, number, 31))];
 }
 
+const QStaticText& MonthGrid::LineTexts::of(const QFont& wanted, const QString& line, int width)
+{
+    // A few months' lines at a few sizes; more are dropped and laid out again as needed.
+    if (wanted != font || texts.size() > 2000) {
+        font = wanted;
+        texts.clear();
+    }
+    const QPair<QString, int> key(line, width);
+    auto known = texts.find(key);
+    if (known == texts.end()) {
+        QStaticText text(QFontMetricsF(font).elidedText(line, Qt::ElideRight, width));
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), font);
+        known = texts.insert(key, text);
+    }
+    return *known;
+}
+
 void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) const
 {
     // The desktop's paper and ink (light or dark); the categories keep their own colours.
@@ -529,20 +547,28 @@ void MonthGrid::paintLines(QPainter& painter, const Look& look, const State& sta
             break;
         const QRect box(QPoint(int(std::ceil(left)), top),
                         QPoint(int(std::floor(right)) - 1, top + height - 1));
-        const QString shown = metrics.elidedText(line, Qt::ElideRight, box.width());
         if (!fontSet) {
             painter.setFont(look.lineFont);
             painter.setPen(cell.text);
             fontSet = true;
         }
-        painter.save();
+        // A glyph that reaches past its advance stays in the line's box.
         painter.setClipRect(box);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shown);
-        painter.restore();
+        QString shown;
+        if (look.lineTexts) {
+            const QStaticText& text = look.lineTexts->of(look.lineFont, line, box.width());
+            painter.drawStaticText(box.topLeft(), text);
+            shown = text.text();
+        } else {
+            shown = metrics.elidedText(line, Qt::ElideRight, box.width());
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        }
         if (state.shownLines)
             state.shownLines->append({cell.day, box, shown});
         top += height;
     }
+    if (fontSet)
+        painter.setClipping(false);
 }
 
 } // namespace qm::widgets

@@ -6,7 +6,9 @@
 #include <QColor>
 #include <QDate>
 #include <QFont>
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QRect>
 #include <QStaticText>
 #include <QStringList>
@@ -53,6 +55,13 @@ public:
         std::array<QStaticText, 32> texts;
         const QStaticText& of(const QFont& wanted, int number);
     };
+    // The days' lines cut to their widths and laid out once for a font, so that a repaint of the
+    // same month at the same size lays out no text again.
+    struct LineTexts {
+        QFont font;
+        QHash<QPair<QString, int>, QStaticText> texts;
+        const QStaticText& of(const QFont& wanted, const QString& line, int width);
+    };
 
     struct Look {
         QFont dayFont;
@@ -65,6 +74,7 @@ public:
         QColor paper = Qt::white;          // the view's palette: its background ...
         QColor ink = Qt::black;            // ... and its text
         QFont lineFont;                    // the type of the days' lines of text
+        LineTexts* lineTexts = nullptr;    // kept by the view: the lines laid out once
     };
     // A line of text as a paint wrote it into a day's cell: where, and what it reads (elided).
     struct ShownLine {

@@ -157,6 +157,7 @@ void SSMonth::paintEvent(QPaintEvent*)
     // The lines in the view's type, never bold: they are read after the number.
     look.lineFont = font();
     look.lineFont.setBold(false);
+    look.lineTexts = &m_lineTexts;
     MonthGrid::State state = gridState();
     state.lines = &m_lines;
     m_shownLines.clear();

@@ -104,6 +104,7 @@ private:
         update();
     }};
     QList<MonthGrid::ShownLine> m_shownLines;
+    MonthGrid::LineTexts m_lineTexts;
     // Where a range chosen with Shift begins: the day last clicked or moved to without Shift.
     QDate m_anchor;
     int m_multiSelect = 0;
