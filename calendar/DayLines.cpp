@@ -85,9 +85,11 @@ void DayLines::reload()
 
 void DayLines::dayChanged(const QString& dayText)
 {
+    // Weeks that could not be read are read again at the next change too.
     const std::optional<QDate> day = datetext::parseDay(dayText);
-    if (day && m_first.isValid() && *day >= m_first &&
-        *day <= m_first.addDays(widgets::MonthGrid::kWeeks * widgets::MonthGrid::kDays - 1))
+    if (!m_first.isValid() ||
+        (day && *day >= m_first &&
+         *day <= m_first.addDays(widgets::MonthGrid::kWeeks * widgets::MonthGrid::kDays - 1)))
         reload();
 }
 

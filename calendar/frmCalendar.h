@@ -61,7 +61,7 @@ class WindowPlacement;
 //   DayNotes        a day selected in a view: its note and category; storing notes
 //   DayCategories   painting the stored categories; marking the selected days
 //   DayMarks        the marks of the days that hold a note or appointments
-//   DayLines        the lines of text in the month view's cells: a note's and appointments'
+//   DayLines        the lines of text in the month view's cells (notes, appointments)
 //   DayCounts       the days of each category and with notes, in the status line
 //   CalendarSearch  the search field, Ctrl+F and the results beside the content area
 //   DayAppointments (dayview/) the Day tab and the appointments
