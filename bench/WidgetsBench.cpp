@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the calendar views cope with a fully categorised calendar: styling every day from 1990 to
-// 2100, and repainting the month and the year view with every day styled. Each figure is also
+// 2100, and repainting the month and the year view with every day styled (the month maximised
+// too, with and without the days' lines of text in its cells). Each figure is also
 // given as a ratio to a floor measured in the same run on the same machine:
 //   styling  - inserting the same day numbers and names into a plain QHash
 //   repaints - grabbing a widget of the same size that only fills its area with one colour
@@ -116,11 +117,37 @@ void BM_YearRepaintAllStyled(benchmark::State& state)
     repaintFullyStyled<qm::widgets::SSYear>(state);
 }
 
+// The month view maximised, every day styled and marked; with argument 1 every shown day also
+// has a note's line and three appointments to write into its cell.
+void BM_MonthRepaintMaximised(benchmark::State& state)
+{
+    const QStringList days = allDayTexts();
+    qm::widgets::SSMonth view;
+    const QSize designed = view.sizeHint();
+    view.resize(designed.width() * 26 / 10, designed.height() * 16 / 10);
+    styleEveryDay(view, days);
+    view.setCurrentDate(u"1996-03-13"_s);
+    for (QDate day = view.firstShown(); day <= view.lastShown(); day = day.addDays(1)) {
+        view.dayMarks().setMark(day, {true, 3});
+        if (state.range(0) == 1)
+            view.dayLines().setLines(day, {u"Call the plumber about the kitchen sink"_s,
+                                           u"09:00 Standup"_s, u"12:30 Lunch with Ana"_s,
+                                           u"16:00 Review of the quarter's figures"_s});
+    }
+    PlainWidget plain;
+    plain.resize(view.size());
+    measure(
+        state, [&] { benchmark::DoNotOptimize(view.grab().cacheKey()); },
+        [&] { benchmark::DoNotOptimize(plain.grab().cacheKey()); });
+    state.counters["lines_written"] = double(view.shownLines().size());
+}
+
 } // namespace
 
 BENCHMARK(BM_StyleEveryDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthRepaintAllStyled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearRepaintAllStyled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthRepaintMaximised)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/DayCategories.h"
 
+#include "calendar/DayLines.h"
 #include "calendar/DayMarks.h"
 #include "calendar/EditHistory.h"
 #include "calendar/ErrorReport.h"
@@ -146,10 +147,11 @@ void DayCategories::Activate()
     }
     w.SSMonth1->setDayStyles(styles, cleared);
     w.SSYear1->setDayStyles(styles, cleared);
-    // What the days hold may have changed with their categories: the shown years are read
-    // again, the others when they come into view.
+    // What the days hold may have changed with their categories: the shown years (and the
+    // month's lines) are read again, the others when they come into view.
     if (passed) {
         w.marks().reload();
+        w.lines().reload();
         if (elsewhere)
             Q_EMIT w.changedElsewhere();
     }

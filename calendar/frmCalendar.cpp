@@ -6,6 +6,7 @@
 #include "calendar/DataSourceBinding.h"
 #include "calendar/DayCategories.h"
 #include "calendar/DayCounts.h"
+#include "calendar/DayLines.h"
 #include "calendar/DayMarks.h"
 #include "calendar/DayNotes.h"
 #include "calendar/DesktopPalette.h"
@@ -121,6 +122,7 @@ frmCalendar::frmCalendar(QWidget* parent) : Form(parent)
     m_notes = std::make_unique<DayNotes>(*this);
     m_categories = std::make_unique<DayCategories>(*this);
     m_marks = std::make_unique<DayMarks>(*this);
+    m_lines = std::make_unique<DayLines>(*this);
     m_appointments = std::make_unique<dayview::DayAppointments>(dayview::DayViewParts{
         *SSMonth1, *SSYear1, *SSDay1, Data2, SelectedDate, NewTask, *Frame3D1, *Label3,
         [this] { return isDayTab(); }, [this] { return isMonthTab(); },
@@ -296,6 +298,16 @@ void frmCalendar::connectHandlers()
             [this](const QString&, int, int, int) { m_marks->showShownYears(); });
     connect(SSYear1, &widgets::SSYear::DateSelected, this,
             [this](const QString&, int, int, int) { m_marks->showShownYears(); });
+    // The lines of the month's cells are read when the month view shows other weeks, and again
+    // when something of a shown day is stored (undo and redo too).
+    connect(SSMonth1, &widgets::SSMonth::DateSelected, this,
+            [this](const QString&, int, int, int) { m_lines->showShownWeeks(); });
+    connect(this, &frmCalendar::noteStored, this,
+            [this](const QString& day, const QString&) { m_lines->dayChanged(day); });
+    connect(this, &frmCalendar::appointmentStored, this,
+            [this](const QString& day, const QString&) { m_lines->dayChanged(day); });
+    connect(this, &frmCalendar::appointmentDeleted, this,
+            [this](const QString& day, const QString&) { m_lines->dayChanged(day); });
     // The day view's band follows the day it names, and every change of that day's category
     // ("Mark As", undo and redo, a change stored by another program).
     connect(SSMonth1, &widgets::SSMonth::DateSelected, this,

@@ -42,6 +42,7 @@ class CalendarSearch;
 class ContentArea;
 class DayCategories;
 class DayCounts;
+class DayLines;
 class DayMarks;
 class DayNotes;
 class EditHistory;
@@ -60,6 +61,7 @@ class WindowPlacement;
 //   DayNotes        a day selected in a view: its note and category; storing notes
 //   DayCategories   painting the stored categories; marking the selected days
 //   DayMarks        the marks of the days that hold a note or appointments
+//   DayLines        the lines of text in the month view's cells (notes, appointments)
 //   DayCounts       the days of each category and with notes, in the status line
 //   CalendarSearch  the search field, Ctrl+F and the results beside the content area
 //   DayAppointments (dayview/) the Day tab and the appointments
@@ -165,6 +167,7 @@ public:
     DayNotes& notes() { return *m_notes; }
     DayCategories& categories() { return *m_categories; }
     DayMarks& marks() { return *m_marks; }
+    DayLines& lines() { return *m_lines; }
     dayview::DayAppointments& appointments() { return *m_appointments; }
     EditHistory& editHistory() { return *m_editHistory; }
     DayCounts& counts() { return *m_counts; }
@@ -207,6 +210,7 @@ private:
     std::unique_ptr<DayNotes> m_notes;
     std::unique_ptr<DayCategories> m_categories;
     std::unique_ptr<DayMarks> m_marks;
+    std::unique_ptr<DayLines> m_lines;
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<dayview::DayAppointments> m_appointments;
     EditHistory* m_editHistory = nullptr;

@@ -206,6 +206,26 @@ void DataSource::sizeByKey(const QString& table, const QString& key, const QStri
     }
 }
 
+void DataSource::beginningsByKey(const QString& table, const QString& key, const QString& from,
+                                 const QString& to, const QStringList& fields, int characters,
+                                 const std::function<void(const Statement& row)>& visit)
+{
+    const TableInfo info = tableOf(table);
+    const QString column = TableInfo::quoted(fieldOf(info, key));
+    QStringList columns{column};
+    for (const QString& field : fields)
+        columns.append(
+            QStringLiteral("substr(%1, 1, ?3)").arg(TableInfo::quoted(fieldOf(info, field))));
+    StatementUse select(connection().prepared(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ?1 AND %3 <= ?2 ORDER BY %3, rowid")
+            .arg(columns.join(u", "), TableInfo::quoted(info.name()), column)));
+    select->bind(1, from);
+    select->bind(2, to);
+    select->bind(3, qint64(characters));
+    while (select->step())
+        visit(*select);
+}
+
 bool DataSource::firstRowWhere(const QString& table, const QString& key, const QString& value,
                                const QStringList& fields,
                                const std::function<void(const Statement& row)>& visit)

@@ -87,6 +87,15 @@ public:
     void sizeByKey(const QString& table, const QString& key, const QString& sized,
                    const QString& from, const QString& to,
                    const std::function<void(const Statement& row, qint64 size)>& visit);
+    // The rows whose field `key` holds a value from `from` to `to` (compared as countByKey
+    // compares), in the key's order and by row number within one value, reading the key (the
+    // statement's column 0) and the given fields (columns 1, 2, ...), each as a text of at most
+    // `characters` characters (a longer value is cut there, a number is given as its text, Null
+    // stays Null): a bounded read of the beginnings of the rows of a few days, whatever their
+    // values' sizes. Throws kErrTableMissing, kErrFieldMissing, ...
+    void beginningsByKey(const QString& table, const QString& key, const QString& from,
+                         const QString& to, const QStringList& fields, int characters,
+                         const std::function<void(const Statement& row)>& visit);
     // The first row (by row number) whose field `key` holds the value, reading only the given
     // fields, which visit finds as the statement's columns 0, 1, ...; false when no row holds it.
     // The value is bound, never put into the SQL. Throws kErrTableMissing, kErrFieldMissing, ...

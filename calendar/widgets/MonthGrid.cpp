@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/widgets/MonthGrid.h"
 
+#include "calendar/widgets/DayLineMap.h"
 #include "calendar/widgets/DayMarkMap.h"
 #include "calendar/widgets/DayStyleMap.h"
 #include "calendar/widgets/StyleSetList.h"
@@ -63,6 +64,8 @@ struct MonthGrid::Cell {
     QColor text;
     bool bold = false;
     bool selected = false;
+    // How far down today's ring (or the line under the number) reaches; 0 for another day.
+    double todayBottom = 0;
 };
 
 MonthGrid::MonthGrid(QDate month, const QRect& area, int headingHeight)
@@ -159,6 +162,24 @@ const QStaticText& MonthGrid::DayNumbers::of(const QFont& wanted, int number)
     return texts[std::size_t(qBound(1, number, 31))];
 }
 
+const QStaticText& MonthGrid::LineTexts::of(const QFont& wanted, const QString& line, int width)
+{
+    // A few months' lines at a few sizes; more are dropped and laid out again as needed.
+    if (wanted != font || texts.size() > 2000) {
+        font = wanted;
+        texts.clear();
+    }
+    const QPair<QString, int> key(line, width);
+    auto known = texts.find(key);
+    if (known == texts.end()) {
+        QStaticText text(QFontMetricsF(font).elidedText(line, Qt::ElideRight, width));
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), font);
+        known = texts.insert(key, text);
+    }
+    return *known;
+}
+
 void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) const
 {
     // The desktop's paper and ink (light or dark); the categories keep their own colours.
@@ -252,6 +273,7 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
         if (diameter >= 16 && diameter / 2 - pen / 2 >= reach + 0.5) {
             QRectF ring(0, 0, diameter, diameter);
             ring.moveCenter(centre);
+            cell.todayBottom = ring.bottom() + pen / 2;
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(mark, pen));
             painter.drawEllipse(ring);
@@ -268,8 +290,9 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
                 painter.fillPath(corner, mark);
             } else if (below >= 1) {
                 // No room in the corner: a line under the number.
-                painter.fillRect(
-                    QRectF(number.left(), number.bottom(), number.width(), qMin(below, 2.0)), mark);
+                const QRectF line(number.left(), number.bottom(), number.width(), qMin(below, 2.0));
+                cell.todayBottom = line.bottom();
+                painter.fillRect(line, mark);
             }
         }
         painter.restore();
@@ -334,6 +357,7 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
     }
 
     // Over the frames, so that a selected day shows what it holds as well.
+    std::array<QList<QRectF>, kWeeks * kDays> covered;
     if (state.marks || state.styleSets) {
         painter.setRenderHint(QPainter::Antialiasing);
         QFont markFont = look.dayFont;
@@ -343,8 +367,17 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
         const QFontMetricsF metrics(markFont);
         for (int k = 0; k < cellCount; ++k) {
             const Cell& cell = cells[std::size_t(k)];
-            paintMarks(painter, state, cell, look.selectionFrame, metrics,
-                       [&] { return numberRect(cell); });
+            paintMarks(
+                painter, state, cell, look.selectionFrame, metrics,
+                [&] { return numberRect(cell); }, covered[std::size_t(k)]);
+        }
+    }
+    // The lines last, around the marks.
+    if (state.lines && state.lines->size() > 0) {
+        for (int k = 0; k < cellCount; ++k) {
+            const Cell& cell = cells[std::size_t(k)];
+            paintLines(painter, look, state, cell, QRectF(numberRect(cell)).adjusted(-1, -1, 1, 1),
+                       covered[std::size_t(k)]);
         }
     }
     painter.restore();
@@ -352,7 +385,7 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
 
 void MonthGrid::paintMarks(QPainter& painter, const State& state, const Cell& cell,
                            int selectionFrame, const QFontMetricsF& metrics,
-                           const std::function<QRect()>& number) const
+                           const std::function<QRect()>& number, QList<QRectF>& covered) const
 {
     const DayMark mark = state.marks ? state.marks->markOf(cell.day) : DayMark();
     const QString letter = state.styleSets && state.styles
@@ -377,6 +410,7 @@ void MonthGrid::paintMarks(QPainter& painter, const State& state, const Cell& ce
         painter.setPen(contrast(ink, cell.background) >= contrast(edge, cell.background) ? ink
                                                                                          : edge);
         painter.drawText(box, Qt::AlignCenter, letter);
+        covered.append(box);
     };
     // Where the cell is too small for the corners below: a bar beside the number at the right,
     // from the top (a note) or from the bottom (appointments).
@@ -385,8 +419,9 @@ void MonthGrid::paintMarks(QPainter& painter, const State& state, const Cell& ce
         if (width < 1)
             return;
         const double height = r.height() * (top ? 0.45 : 0.4);
-        painter.fillRect(
-            QRectF(r.right() - width, top ? r.top() : r.bottom() - height, width, height), colour);
+        const QRectF bar(r.right() - width, top ? r.top() : r.bottom() - height, width, height);
+        painter.fillRect(bar, colour);
+        covered.append(bar);
     };
     // A triangle in the top right corner (a note), as large as wanted where it clears the number.
     auto paintCorner = [&](QPointF corner, double wanted, const QColor& colour) {
@@ -402,16 +437,18 @@ void MonthGrid::paintMarks(QPainter& painter, const State& state, const Cell& ce
         fold.lineTo(corner.x(), corner.y() + leg);
         fold.closeSubpath();
         painter.fillPath(fold, colour);
+        covered.append(QRectF(corner.x() - leg, corner.y(), leg, leg));
         return leg;
     };
     // A square in the bottom right corner (appointments), beside or below the number.
     auto paintSquare = [&](QPointF corner, double wanted, const QColor& colour) {
         const double square =
             qMin(wanted, qMax(corner.x() - clear.right(), corner.y() - clear.bottom()));
-        if (square >= 2.5)
-            painter.fillRect(QRectF(corner.x() - square, corner.y() - square, square, square),
-                             colour);
-        else
+        if (square >= 2.5) {
+            const QRectF box(corner.x() - square, corner.y() - square, square, square);
+            painter.fillRect(box, colour);
+            covered.append(box);
+        } else
             paintBar(false, colour);
     };
     if (side < 24) {
@@ -466,6 +503,7 @@ void MonthGrid::paintMarks(QPainter& painter, const State& state, const Cell& ce
             painter.setPen(edge);
             painter.drawText(badge, Qt::AlignCenter, count);
             painter.setFont(base);
+            covered.append(badge);
             shown = true;
             break;
         }
@@ -473,6 +511,64 @@ void MonthGrid::paintMarks(QPainter& painter, const State& state, const Cell& ce
             paintSquare(inside.bottomRight(), qBound(3.0, side * 0.25, 6.0), ink);
     }
     paintLetter(inset);
+}
+
+void MonthGrid::paintLines(QPainter& painter, const Look& look, const State& state,
+                           const Cell& cell, const QRectF& clear,
+                           const QList<QRectF>& covered) const
+{
+    const QStringList lines = state.lines->linesOf(cell.day);
+    if (lines.isEmpty())
+        return;
+    // Inside the selection frame and the focus frame within it; right and bottom edges lie past
+    // the last pixels.
+    const double inset = look.selectionFrame + 2;
+    const QRectF inside = QRectF(cell.rect).adjusted(inset, inset, -inset, -inset);
+    const QFontMetricsF metrics(look.lineFont);
+    const int height = int(std::ceil(metrics.height()));
+    // Fewer than ten characters tell too little to be worth the clutter.
+    const double narrowest = metrics.averageCharWidth() * 10;
+    int top = int(std::ceil(qMax(clear.bottom(), cell.todayBottom))) + 1;
+    bool fontSet = false;
+    for (const QString& line : lines) {
+        if (top + height > inside.bottom())
+            break;
+        double left = inside.left();
+        double right = inside.right();
+        for (const QRectF& mark : covered) {
+            if (mark.bottom() <= top || mark.top() >= top + height)
+                continue;
+            if (mark.center().x() >= (left + right) / 2)
+                right = qMin(right, mark.left() - 2);
+            else
+                left = qMax(left, mark.right() + 2);
+        }
+        if (right - left < narrowest)
+            break;
+        const QRect box(QPoint(int(std::ceil(left)), top),
+                        QPoint(int(std::floor(right)) - 1, top + height - 1));
+        if (!fontSet) {
+            painter.setFont(look.lineFont);
+            painter.setPen(cell.text);
+            fontSet = true;
+        }
+        // A glyph that reaches past its advance stays in the line's box.
+        painter.setClipRect(box);
+        QString shown;
+        if (look.lineTexts) {
+            const QStaticText& text = look.lineTexts->of(look.lineFont, line, box.width());
+            painter.drawStaticText(box.topLeft(), text);
+            shown = text.text();
+        } else {
+            shown = metrics.elidedText(line, Qt::ElideRight, box.width());
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        }
+        if (state.shownLines)
+            state.shownLines->append({cell.day, box, shown});
+        top += height;
+    }
+    if (fontSet)
+        painter.setClipping(false);
 }
 
 } // namespace qm::widgets

@@ -6,6 +6,9 @@
 #include <QColor>
 #include <QDate>
 #include <QFont>
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QRect>
 #include <QStaticText>
 #include <QStringList>
@@ -18,6 +21,7 @@ class QPainter;
 namespace qm::widgets
 {
 
+class DayLineMap;
 class DayMarkMap;
 class DayStyleMap;
 class StyleSetList;
@@ -34,6 +38,11 @@ class StyleSetList;
 // frames stay inside their cell and a pixel clear of the number, at any size and device pixel
 // ratio: a mark that does not fit takes a smaller form (a smaller count, a square, a bar beside
 // the number, a line under it).
+//
+// A grid given lines of text for its days (the month view's) writes them below each day's number
+// where the cell has room: each line in the day number's ink, cut short with an ellipsis, inside
+// the selection frame and clear of the number, today's ring and the marks. A line needs its
+// whole height and room for ten characters of its type; a cell without that room shows none.
 class MonthGrid
 {
 public:
@@ -46,6 +55,13 @@ public:
         std::array<QStaticText, 32> texts;
         const QStaticText& of(const QFont& wanted, int number);
     };
+    // The days' lines cut to their widths and laid out once for a font, so that a repaint of the
+    // same month at the same size lays out no text again.
+    struct LineTexts {
+        QFont font;
+        QHash<QPair<QString, int>, QStaticText> texts;
+        const QStaticText& of(const QFont& wanted, const QString& line, int width);
+    };
 
     struct Look {
         QFont dayFont;
@@ -57,15 +73,25 @@ public:
         DayNumbers* boldNumbers = nullptr; // ... and its bold form
         QColor paper = Qt::white;          // the view's palette: its background ...
         QColor ink = Qt::black;            // ... and its text
+        QFont lineFont;                    // the type of the days' lines of text
+        LineTexts* lineTexts = nullptr;    // kept by the view: the lines laid out once
+    };
+    // A line of text as a paint wrote it into a day's cell: where, and what it reads (elided).
+    struct ShownLine {
+        QDate day;
+        QRect rect;
+        QString text;
     };
     struct State {
         const DayStyleMap* styles = nullptr;
         const StyleSetList* styleSets = nullptr;
         const DayMarkMap* marks = nullptr;
+        const DayLineMap* lines = nullptr; // none: no lines are written
         std::function<bool(QDate)> isSelected;
         QDate current; // gets the focus frame when focused is set
         QDate today;   // gets a ring
         bool focused = false;
+        QList<ShownLine>* shownLines = nullptr; // when given, told every line written
     };
 
     // month: any day of the month shown; area: the whole grid with its heading row, which is
@@ -95,8 +121,13 @@ public:
 private:
     struct Cell;
     // number gives where the day's number lies; it is asked only when a letter could touch it.
+    // Each mark painted adds the rectangle it covers to covered.
     void paintMarks(QPainter& painter, const State& state, const Cell& cell, int selectionFrame,
-                    const QFontMetricsF& metrics, const std::function<QRect()>& number) const;
+                    const QFontMetricsF& metrics, const std::function<QRect()>& number,
+                    QList<QRectF>& covered) const;
+    // The day's lines below clear, inside the selection frame and off what covered holds.
+    void paintLines(QPainter& painter, const Look& look, const State& state, const Cell& cell,
+                    const QRectF& clear, const QList<QRectF>& covered) const;
     int columnLeft(int column) const;
     int rowTop(int row) const;
 

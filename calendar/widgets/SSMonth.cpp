@@ -154,7 +154,15 @@ void SSMonth::paintEvent(QPaintEvent*)
         look.headings.append(QLocale().dayName(i == 0 ? 7 : i, QLocale::ShortFormat));
     look.showNeighbours = true;
     look.selectionFrame = 3;
-    MonthGrid(m_current, gridRect(), headingHeight()).paint(painter, look, gridState());
+    // The lines in the view's type, never bold: they are read after the number.
+    look.lineFont = font();
+    look.lineFont.setBold(false);
+    look.lineTexts = &m_lineTexts;
+    MonthGrid::State state = gridState();
+    state.lines = &m_lines;
+    m_shownLines.clear();
+    state.shownLines = &m_shownLines;
+    MonthGrid(m_current, gridRect(), headingHeight()).paint(painter, look, state);
 }
 
 void SSMonth::resizeEvent(QResizeEvent*)

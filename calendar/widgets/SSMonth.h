@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calendar/widgets/CalendarView.h"
+#include "calendar/widgets/DayLineMap.h"
 #include "calendar/widgets/MonthGrid.h"
 #include "calendar/widgets/SelectedDayList.h"
 
@@ -44,7 +45,9 @@ namespace qm::widgets
 //  - DateSelected's three further arguments are always 0.
 // Each day shows its marks (dayMarks: a note, appointments) and says them in its tool tip and,
 // for the current day, in the view's accessible description. A view larger than its designed
-// size draws its day numbers larger.
+// size draws its day numbers larger, and writes under each number the day's lines (dayLines: the
+// first line of its note, its first appointments) as far as the cell has room for them; at the
+// designed size no cell has.
 class SSMonth : public CalendarView
 {
     Q_OBJECT
@@ -57,6 +60,12 @@ public:
     int MultiSelect() const { return m_multiSelect; }
     void setMultiSelect(int value) { m_multiSelect = value; }
     SelectedDayList& SelectedDays() { return m_selected; }
+
+    // The lines of text of each day, written into its cell where there is room.
+    DayLineMap& dayLines() { return m_lines; }
+    const DayLineMap& dayLines() const { return m_lines; }
+    // The lines the last paint wrote, where and as they read there (cut short).
+    const QList<MonthGrid::ShownLine>& shownLines() const { return m_shownLines; }
 
     // The first and the last day of the six weeks shown.
     QDate firstShown() const;
@@ -91,6 +100,11 @@ private:
     void showDay(QDate day);
 
     SelectedDayList m_selected;
+    DayLineMap m_lines{[this](QDate) {
+        update();
+    }};
+    QList<MonthGrid::ShownLine> m_shownLines;
+    MonthGrid::LineTexts m_lineTexts;
     // Where a range chosen with Shift begins: the day last clicked or moved to without Shift.
     QDate m_anchor;
     int m_multiSelect = 0;

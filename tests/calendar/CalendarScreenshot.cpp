@@ -5,8 +5,9 @@
 // (today-on-event), the marks of the days in the month view (month-marks) and in the year view
 // (year-marks), the year view's selected and focused day (year-focus) and the tab strip
 // (tab-strip), each named with "@2x" when the screen is scaled to 200 %; at 100 % also a search
-// with its results and the counts of three selected days (calendar-search) and the window
-// maximised on the screen (calendar-maximised).
+// with its results and the counts of three selected days (calendar-search), the window
+// maximised on the screen (calendar-maximised) and its month view there, whose cells then tell
+// each day's note and appointments (month-cells).
 //
 // Run under a virtual screen, at 100 % and at 200 %:
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/tests/calendar/calendar_screenshot
@@ -189,10 +190,12 @@ int main(int argc, char** argv)
     // Appointments on some days, with and without a note or a category.
     QStringList appointments;
     int key = 0;
+    const QString titles[] = {u"Meeting"_s, u"Standup"_s, u"Lunch"_s, u"Review"_s};
     for (const auto& [n, count] : {std::pair{8, 2}, {10, 1}, {15, 3}, {17, 1}, {22, 4}, {25, 1}}) {
         for (int i = 0; i < count; ++i)
-            appointments << u"%1 %2:00 %2:30 Meeting 2001-01-01 08:00:%3"_s.arg(day(n).toString())
+            appointments << u"%1 %2:00 %2:30 %3 2001-01-01 08:00:%4"_s.arg(day(n).toString())
                                 .arg(9 + i, 2, 10, QChar(u'0'))
+                                .arg(titles[i % 4])
                                 .arg(key++, 2, 10, QChar(u'0'));
     }
     appointments << u"%1 09:00 10:00 Dentist 2001-01-01 08:01:00"_s.arg(
@@ -293,6 +296,7 @@ int main(int argc, char** argv)
             const bool ok = w->grab().save(file);
             std::printf("%s %s\n", ok ? "saved" : "could not save", qPrintable(file));
             saved = saved && ok;
+            save(w->SSMonth1, w->SSMonth1->rect(), u"month-cells"_s);
         }
     }
     qm::Forms::reset();
