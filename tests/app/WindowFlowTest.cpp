@@ -676,4 +676,76 @@ TEST_F(WindowFlow, TheOptionsDialogKeepsTheBoxesOnOkOnly)
     }
 }
 
+TEST_F(WindowFlow, TheLastDatabaseOpensAtStartOnlyWhenChosen)
+{
+    const QString last = databaseFile(u"LAST.mdb"_s);
+    const QString older = databaseFile(u"OLDER.mdb"_s);
+    const QString text = dir.file(u"notes.txt"_s);
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a database\n");
+    file.close();
+    const QString gone = dir.file(u"GONE.mdb"_s);
+
+    const struct {
+        const char* intent;
+        bool option;
+        QString recent;
+        QString commandLine;
+        QStringList windows;
+        QString database;
+        QString message;
+    } cases[] = {
+        {"off: the About window as always", false, last, {}, {u"AuthorFrm"_s}, {}, {}},
+        {"on: straight to the calendar", true, last, {}, {u"frmCalendar"_s}, last, {}},
+        {"on, the command line's file first", true, last, older, {u"frmCalendar"_s}, older, {}},
+        {"on, nothing opened yet: the About window", true, {}, {}, {u"AuthorFrm"_s}, {}, {}},
+        {"on, the file is gone",
+         true,
+         gone,
+         {},
+         {u"frmMain"_s},
+         {},
+         u"MsgBox 20 [Database Not Found] The database "_s + gone + u" cannot be found"_s},
+        {"on, no database",
+         true,
+         text,
+         {},
+         {u"frmMain"_s},
+         {},
+         u"The file "_s + text + u" cannot be opened as a Quillmere database."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        Forms::reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CurrentDatabase().clear();
+        platform.clearLog();
+        qm::UserOptions::setOpenLastDiaryAtStart(c.option);
+        RecentDatabases::clear();
+        if (!c.recent.isEmpty()) {
+            RecentDatabases::add(older);
+            RecentDatabases::add(c.recent);
+        }
+        qm::app::showFirstWindow(c.commandLine);
+        qm::test::waitUntil([&] { return loaded() == c.windows; });
+        ASSERT_EQ(loaded(), c.windows);
+        EXPECT_TRUE(Forms::find(c.windows.constFirst())->isVisible());
+        if (!c.database.isEmpty()) {
+            EXPECT_EQ(calendar()->Data1.DatabaseName, c.database);
+        }
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(platform.messages().isEmpty());
+        } else {
+            ASSERT_EQ(platform.messages().size(), 1);
+            EXPECT_TRUE(platform.messages().constFirst().contains(c.message))
+                << platform.messages().constFirst().toStdString();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(ended);
+    }
+    // Nothing is made where a file was gone.
+    EXPECT_FALSE(QFile::exists(gone));
+}
+
 } // namespace
