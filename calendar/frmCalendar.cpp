@@ -28,6 +28,7 @@
 #include "common/ProgramKeys.h"
 #include "common/Twips.h"
 #include "dayview/DayAppointments.h"
+#include "instance/DiaryChannel.h"
 #include "options/frmOptions.h"
 #include "store/DatabaseLock.h"
 #include "store/Recordset.h"
@@ -416,6 +417,10 @@ void frmCalendar::Form_Load()
     connect(mnuOptions, &QAction::triggered, this, [this] { options::frmOptions::showFor(this); });
 
     m_openingBackup->fileOpened(path);
+    m_channel = new instance::DiaryChannel(this);
+    connect(m_channel, &instance::DiaryChannel::comeForwardRequested, this,
+            &frmCalendar::comeForward);
+    m_channel->listen(path);
     // The caption names the open file.
     setWindowTitle(caption() + u" \u2014 "_s + QFileInfo(path).fileName());
     // A window the user made larger comes back so; at its designed size it is centred.
@@ -503,6 +508,17 @@ void frmCalendar::showDayCategory()
                         category ? colour : std::nullopt);
 }
 
+void frmCalendar::comeForward()
+{
+    if (m_unloaded)
+        return;
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void frmCalendar::Form_Activate()
 {
     // The pass opens the notes data source again when a failure left it closed.
@@ -557,6 +573,8 @@ void frmCalendar::Form_Unload()
             reportStoreError(tr("The last change could not be stored."), error);
         }
     }
+    if (m_channel)
+        m_channel->stop();
     m_lock.reset();
 }
 

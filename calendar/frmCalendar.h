@@ -30,6 +30,11 @@ namespace qm::dayview
 class DayAppointments;
 } // namespace qm::dayview
 
+namespace qm::instance
+{
+class DiaryChannel;
+} // namespace qm::instance
+
 namespace qm::store
 {
 class DatabaseLock;
@@ -212,6 +217,8 @@ private:
     void btnExit_Click();
     // The day view's band shows the category of the day it names (the month view's day).
     void showDayCategory();
+    // Shows the window in front, restored if it was minimised, with the keyboard.
+    void comeForward();
 
     ContentArea* m_content = nullptr;
     TabStrip* m_tabs = nullptr;
@@ -226,6 +233,8 @@ private:
     std::unique_ptr<store::DatabaseLock> m_lock;
     FileMenu* m_fileMenu = nullptr;           // a child of the window
     OpeningBackup* m_openingBackup = nullptr; // a child of the window
+    // While the file is open: another start of the program on it brings this window forward.
+    instance::DiaryChannel* m_channel = nullptr; // a child of the window
     bool m_unloaded = false;
 };
 

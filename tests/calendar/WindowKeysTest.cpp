@@ -10,11 +10,13 @@
 #include "calendar/widgets/SSDay.h"
 #include "calendar/widgets/SSMonth.h"
 #include "common/Forms.h"
+#include "instance/DiaryChannel.h"
 #include "options/frmOptions.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -212,6 +214,34 @@ TEST_F(WindowKeysTest, TheMenusShowTheirKeysAndNoKeyHasTwoOwners)
     EXPECT_TRUE(Forms::isLoaded(u"AuthorFrm"_s));
     w->mnuHelpfile->trigger();
     EXPECT_TRUE(Forms::isLoaded(u"frmHelp"_s));
+}
+
+TEST_F(WindowKeysTest, AnotherStartOnTheOpenFileBringsTheWindowForward)
+{
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    // The user went to another window and minimised this one.
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    w->showMinimized();
+    waitUntil([&] { return QApplication::activeWindow() == &elsewhere; });
+
+    // What a second start of the program on this file sends.
+    QLocalSocket second;
+    second.connectToServer(instance::DiaryChannel::serverName(path));
+    second.write("raise\n");
+    waitUntil([&] { return second.canReadLine(); });
+    EXPECT_EQ(second.readLine(), QByteArray("ok\n"));
+    waitUntil([&] { return QApplication::activeWindow() == w; });
+    EXPECT_EQ(QApplication::activeWindow(), w);
+    EXPECT_FALSE(w->isMinimized());
+
+    // Once the file is closed, nobody answers for it.
+    close(w);
+    QLocalSocket late;
+    late.connectToServer(instance::DiaryChannel::serverName(path));
+    EXPECT_FALSE(late.waitForConnected(1000));
 }
 
 } // namespace
