@@ -268,8 +268,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         // Only leaving the field for another control of this window counts: opening a menu or
         // switching to another window (a message box included) leaves the focus where it was.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            !m_inLostFocus) {
+        // A menu opened by its key (Alt+D) takes the focus to the menu bar first.
+        if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason &&
+            reason != Qt::ActiveWindowFocusReason && !m_inLostFocus) {
             m_inLostFocus = true;
             if (watched == DBName)
                 DBName_LostFocus();

@@ -152,4 +152,20 @@ TEST_F(DatabaseWindow, EnterOnTheFocusedCancelButtonPressesIt)
     EXPECT_FALSE(qm::Forms::isLoaded(u"frmMain"_s));
 }
 
+TEST_F(DatabaseWindow, AMenuOpenedByItsKeyLeavesTheFieldUncheckedAndGivesItBack)
+{
+    ASSERT_EQ(QApplication::focusWidget(), window->DBName);
+    window->DBName->setText(u"bad name!"_s);
+    QTest::keyClick(window->DBName, Qt::Key_D, Qt::AltModifier);
+    qm::test::waitUntil(
+        [&] { return QGuiApplication::focusWindow() == window->mnuDataBase->windowHandle(); });
+    ASSERT_EQ(QApplication::activePopupWidget(), window->mnuDataBase);
+    QTest::keyClick(window->mnuDataBase, Qt::Key_Escape);
+    qm::test::waitUntil([&] { return QGuiApplication::focusWindow() == window->windowHandle(); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), window->DBName);
+    EXPECT_EQ(window->DBName->text(), u"bad name!"_s);
+    EXPECT_TRUE(platform.messages().isEmpty());
+}
+
 } // namespace
