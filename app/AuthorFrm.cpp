@@ -2,6 +2,7 @@
 #include "app/AuthorFrm.h"
 
 #include "common/DarkInk.h"
+#include "common/ProgramKeys.h"
 #include "common/Twips.h"
 #include "dbwindow/Pictures.h"
 #include "dbwindow/WindowFonts.h"
@@ -111,6 +112,8 @@ AuthorFrm::AuthorFrm(QWidget* parent) : Form(parent)
     }
     connect(btnClose, &QPushButton::clicked, this, &AuthorFrm::btnClose_Click);
     connect(mnuExit, &QAction::triggered, this, &AuthorFrm::mnuExit_Click);
+    // Ctrl+Q and F1 work here as in every window of the program.
+    ProgramKeys::addMissing(this);
 
     setFixedSize(twips::toPixelsX(kClientWidth),
                  twips::toPixelsY(kClientHeight) + menuBar->sizeHint().height());

@@ -6,9 +6,13 @@
 #include "calendar/frmCalendar.h"
 #include "common/CurrentDatabase.h"
 #include "common/Forms.h"
+#include "common/RecentDatabases.h"
+#include "common/UserOptions.h"
+#include "dbwindow/OpenCommand.h"
 #include "dbwindow/frmMain.h"
 #include "help/frmHelp.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSessionManager>
 
@@ -28,6 +32,17 @@ void registerWindows()
 
 void showFirstWindow(const QString& databaseFile)
 {
+    if (databaseFile.isEmpty() && UserOptions::openLastDiaryAtStart() &&
+        !RecentDatabases::list().isEmpty()) {
+        // As if the user chose the database first among the recent ones in the database window:
+        // that window shows only when the file is gone (to say so) or cannot be opened.
+        const QString last = RecentDatabases::list().constFirst();
+        auto* window = static_cast<dbwindow::frmMain*>(Forms::Load(u"frmMain"_s));
+        if (!QFileInfo(last).isFile())
+            Forms::Show(u"frmMain"_s);
+        dbwindow::runOpenRecentCommand(*window, last);
+        return;
+    }
     if (databaseFile.isEmpty()) {
         Forms::Show(u"AuthorFrm"_s);
         return;

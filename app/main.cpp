@@ -4,6 +4,7 @@
 #include "app/WindowlessTask.h"
 #include "app/Windows.h"
 #include "dbwindow/Pictures.h"
+#include "instance/DiaryChannel.h"
 #include "translations/Translations.h"
 
 #include <QApplication>
@@ -50,6 +51,10 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(qm::dbwindow::programIcon());
     // The program ends when its last window is unloaded, or at "&Exit Quillmere".
     QApplication::setQuitOnLastWindowClosed(false);
+    // A diary this user has open already comes forward in the copy that has it, before this copy
+    // takes its lock or asks anything.
+    if (!command.file.isEmpty() && qm::instance::DiaryChannel::askToComeForward(command.file))
+        return qm::app::CommandLine::kExitSuccess;
     qm::app::registerWindows();
     // The desktop session ending must not take what the user typed with it.
     qm::app::storeTypedTextWhenTheSessionEnds(app);

@@ -27,12 +27,16 @@
 #include "common/DarkInk.h"
 #include "common/DateText.h"
 #include "common/Platform.h"
+#include "common/ProgramKeys.h"
 #include "common/Twips.h"
 #include "dayview/DayAppointments.h"
+#include "instance/DiaryChannel.h"
+#include "options/frmOptions.h"
 #include "store/DatabaseLock.h"
 #include "store/Recordset.h"
 #include "store/StoreError.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -142,6 +146,28 @@ frmCalendar::frmCalendar(QWidget* parent) : Form(parent)
     m_counts = std::make_unique<DayCounts>(*this);
     m_fileMenu = new FileMenu(*this);
     m_openingBackup = new OpeningBackup(*this);
+    buildProgramMenus();
+}
+
+void frmCalendar::buildProgramMenus()
+{
+    // The File menu ends with the end of the program, as the database window's "&Exit" menu does.
+    mnuFile->addSeparator();
+    mnuExitProgram = mnuFile->addAction(tr("E&xit Quillmere"));
+    mnuExitProgram->setObjectName(u"mnuExitProgram"_s);
+    mnuExitProgram->setShortcut(ProgramKeys::exitKey());
+    connect(mnuExitProgram, &QAction::triggered, this, [] { Forms::End(); });
+
+    mnuHelp = menuBar->addMenu(tr("&Help"));
+    mnuHelp->setObjectName(u"mnuHelp"_s);
+    mnuHelpfile = mnuHelp->addAction(tr("&Quillmere Help"));
+    mnuHelpfile->setObjectName(u"mnuHelpfile"_s);
+    mnuHelpfile->setShortcut(ProgramKeys::helpKey());
+    mnuHelp->addSeparator();
+    mnuAbout = mnuHelp->addAction(tr("&About"));
+    mnuAbout->setObjectName(u"mnuAbout"_s);
+    connect(mnuHelpfile, &QAction::triggered, this, [] { Forms::Show(u"frmHelp"_s); });
+    connect(mnuAbout, &QAction::triggered, this, [] { Forms::Show(u"AuthorFrm"_s); });
 }
 
 frmCalendar::~frmCalendar() = default;
@@ -400,8 +426,17 @@ void frmCalendar::Form_Load()
 
     m_editHistory->open(path);
     m_search = std::make_unique<CalendarSearch>(*this, path);
+    // The options close the Edit menu, after what the search added to it.
+    mnuEdit->addSeparator();
+    mnuOptions = mnuEdit->addAction(tr("&Options\u2026"));
+    mnuOptions->setObjectName(u"mnuOptions"_s);
+    connect(mnuOptions, &QAction::triggered, this, [this] { options::frmOptions::showFor(this); });
 
     m_openingBackup->fileOpened(path);
+    m_channel = new instance::DiaryChannel(this);
+    connect(m_channel, &instance::DiaryChannel::comeForwardRequested, this,
+            &frmCalendar::comeForward);
+    m_channel->listen(path);
     // The caption names the open file.
     setWindowTitle(caption() + u" \u2014 "_s + QFileInfo(path).fileName());
     // A window the user made larger comes back so; at its designed size it is centred.
@@ -489,6 +524,17 @@ void frmCalendar::showDayCategory()
                         category ? colour : std::nullopt);
 }
 
+void frmCalendar::comeForward()
+{
+    if (m_unloaded)
+        return;
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void frmCalendar::Form_Activate()
 {
     // The pass opens the notes data source again when a failure left it closed.
@@ -543,6 +589,8 @@ void frmCalendar::Form_Unload()
             reportStoreError(tr("The last change could not be stored."), error);
         }
     }
+    if (m_channel)
+        m_channel->stop();
     m_lock.reset();
 }
 

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <memory>
 
+class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -28,6 +29,11 @@ namespace qm::dayview
 {
 class DayAppointments;
 } // namespace qm::dayview
+
+namespace qm::instance
+{
+class DiaryChannel;
+} // namespace qm::instance
 
 namespace qm::store
 {
@@ -141,11 +147,20 @@ public:
     ContentArea* contentArea() const { return m_content; }
 
     // Around the content area: a menu bar above it (mnuFile "&File", mnuEdit "E&dit"; Alt+E stays
-    // with "&Exit") and a status line below it (statusLine). They hold what goes beyond the
-    // window's own controls, so that the content area keeps its designed size and places.
+    // with "&Exit"; mnuHelp "&Help") and a status line below it (statusLine). They hold what goes
+    // beyond the window's own controls, so that the content area keeps its designed size and
+    // places.
     QMenuBar* menuBar = nullptr;
     QMenu* mnuFile = nullptr;
     QMenu* mnuEdit = nullptr;
+    // The last items of the File and Edit menus: the end of the program (Ctrl+Q) and the user's
+    // options (frmOptions, once a file is loaded).
+    QAction* mnuExitProgram = nullptr;
+    QAction* mnuOptions = nullptr;
+    // The help window (F1) and the About window, as in the database window.
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuHelpfile = nullptr;
+    QAction* mnuAbout = nullptr;
     QStatusBar* statusLine = nullptr;
 
     // Data sources.
@@ -197,6 +212,7 @@ private:
     // Takes the file's lock; false when the user chose not to open a file another copy holds.
     bool lockFile(const QString& path);
     void buildLayout();
+    void buildProgramMenus();
     // Puts every control at its place for a content area of that size.
     void placeControls(QSize size);
     void connectHandlers();
@@ -204,6 +220,8 @@ private:
     void btnExit_Click();
     // The day view's band shows the category of the day it names (the month view's day).
     void showDayCategory();
+    // Shows the window in front, restored if it was minimised, with the keyboard.
+    void comeForward();
 
     ContentArea* m_content = nullptr;
     TabStrip* m_tabs = nullptr;
@@ -219,6 +237,8 @@ private:
     std::unique_ptr<store::DatabaseLock> m_lock;
     FileMenu* m_fileMenu = nullptr;           // a child of the window
     OpeningBackup* m_openingBackup = nullptr; // a child of the window
+    // While the file is open: another start of the program on it brings this window forward.
+    instance::DiaryChannel* m_channel = nullptr; // a child of the window
     bool m_unloaded = false;
 };
 

@@ -4,6 +4,7 @@
 #include "common/DateText.h"
 #include "common/Excerpt.h"
 #include "common/Platform.h"
+#include "common/ProgramKeys.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -48,6 +49,8 @@ frmGoToDate::frmGoToDate(QDate start, QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    // Ctrl+Q and F1 work here as in every window of the program.
+    ProgramKeys::addMissing(this);
 }
 
 QString frmGoToDate::title()

@@ -2,6 +2,7 @@
 #include "common/Forms.h"
 
 #include "common/ButtonKeys.h"
+#include "common/MenuBarFocus.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -68,8 +69,10 @@ Form::Form(QWidget* parent) : QWidget(parent), m_buttonKeys(new ButtonKeys(this)
 bool Form::event(QEvent* e)
 {
     // Every control is made by the time the window is first shown.
-    if (e->type() == QEvent::Show)
+    if (e->type() == QEvent::Show) {
         m_buttonKeys->adoptButtonsOf(this);
+        MenuBarFocus::watch(this);
+    }
     if (e->type() == QEvent::WindowActivate) {
         const bool handled = QWidget::event(e);
         Form_Activate();

@@ -3,6 +3,7 @@
 
 #include "common/Forms.h"
 #include "common/Platform.h"
+#include "common/ProgramKeys.h"
 #include "common/RecentDatabases.h"
 #include "common/Twips.h"
 #include "dbwindow/CreateCommand.h"
@@ -11,6 +12,7 @@
 #include "dbwindow/Panel3D.h"
 #include "dbwindow/Pictures.h"
 #include "dbwindow/WindowFonts.h"
+#include "options/frmOptions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -120,6 +122,8 @@ void frmMain::buildMenus()
     // The full path of an item is its tooltip.
     mnuRecent->setToolTipsVisible(true);
     mnuClose = named(mnuDataBase->addAction(tr("&Close Database")), u"mnuClose"_s);
+    mnuSep3 = named(mnuDataBase->addSeparator(), u"mnuSep3"_s);
+    mnuOptions = named(mnuDataBase->addAction(tr("O&ptions\u2026")), u"mnuOptions"_s);
     mnuHelp = named(menuBar->addMenu(tr("&Help")), u"mnuHelp"_s);
     mnuHelpfile = named(mnuHelp->addAction(tr("&Quillmere Help")), u"mnuHelpfile"_s);
     mnuSep2 = named(mnuHelp->addSeparator(), u"mnuSep2"_s);
@@ -127,9 +131,16 @@ void frmMain::buildMenus()
     mnuExit = named(menuBar->addMenu(tr("&Exit")), u"mnuExit"_s);
     mnuDone = named(mnuExit->addAction(tr("&Exit Quillmere")), u"mnuDone"_s);
 
+    // The keys every desktop program has; Ctrl+N leads to the name of a new database.
+    mnuCreate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuHelpfile->setShortcut(ProgramKeys::helpKey());
+    mnuDone->setShortcut(ProgramKeys::exitKey());
+
     connect(mnuCreate, &QAction::triggered, this, &frmMain::mnuCreate_Click);
     connect(mnuOpen, &QAction::triggered, this, &frmMain::mnuOpen_Click);
     connect(mnuClose, &QAction::triggered, this, &frmMain::mnuClose_Click);
+    connect(mnuOptions, &QAction::triggered, this, &frmMain::mnuOptions_Click);
     connect(mnuHelpfile, &QAction::triggered, this, &frmMain::mnuHelpfile_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
     connect(mnuDone, &QAction::triggered, this, &frmMain::mnuDone_Click);
@@ -257,8 +268,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         // Only leaving the field for another control of this window counts: opening a menu or
         // switching to another window (a message box included) leaves the focus where it was.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            !m_inLostFocus) {
+        // A menu opened by its key (Alt+D) takes the focus to the menu bar first.
+        if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason &&
+            reason != Qt::ActiveWindowFocusReason && !m_inLostFocus) {
             m_inLostFocus = true;
             if (watched == DBName)
                 DBName_LostFocus();
@@ -327,6 +339,11 @@ void frmMain::mnuClose_Click()
     }
     Forms::Unload(u"frmCalendar"_s);
     Forms::Show(u"frmMain"_s);
+}
+
+void frmMain::mnuOptions_Click()
+{
+    options::frmOptions::showFor(this);
 }
 
 void frmMain::mnuHelpfile_Click()

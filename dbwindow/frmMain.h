@@ -38,6 +38,7 @@ public:
     void mnuRecentFile_Click(const QString& path);
     void mnuRecentClear_Click();
     void mnuClose_Click();
+    void mnuOptions_Click();
     void mnuHelpfile_Click();
     void mnuAbout_Click();
     void mnuDone_Click();
@@ -56,6 +57,9 @@ public:
     QList<QAction*> mnuRecentFile;
     QAction* mnuRecentClear = nullptr;
     QAction* mnuClose = nullptr;
+    // After the database commands: the user's options (frmOptions).
+    QAction* mnuSep3 = nullptr;
+    QAction* mnuOptions = nullptr;
     QMenu* mnuHelp = nullptr;
     QAction* mnuHelpfile = nullptr;
     QAction* mnuSep2 = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "help/frmHelp.h"
 
+#include "common/ProgramKeys.h"
 #include "common/Twips.h"
 #include "help/UserGuide.h"
 
@@ -58,6 +59,8 @@ frmHelp::frmHelp(QWidget* parent) : Form(parent)
     tidyTables(txtGuide->document());
     layout->addWidget(txtGuide);
     resize(twips::toPixels(QSize(kWidth, kHeight)));
+    // Ctrl+Q and F1 work here as in every window of the program.
+    ProgramKeys::addMissing(this);
 }
 
 void frmHelp::Form_Load()

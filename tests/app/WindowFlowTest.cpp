@@ -9,14 +9,18 @@
 #include "common/CurrentDatabase.h"
 #include "common/Forms.h"
 #include "common/RecentDatabases.h"
+#include "common/UserOptions.h"
 #include "dbwindow/CreateCommand.h"
 #include "dbwindow/frmMain.h"
+#include "options/frmOptions.h"
 #include "tests/support/ScriptedPlatform.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Wait.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -561,6 +565,187 @@ TEST_F(WindowFlow, AFileOnTheCommandLineThatIsNoDatabaseLeadsToTheDatabaseWindow
     EXPECT_TRUE(RecentDatabases::list().isEmpty());
     QCoreApplication::processEvents();
     EXPECT_FALSE(ended);
+}
+
+} // namespace
+
+namespace
+{
+
+// A key as the desktop delivers it: to the widget with the focus in the active window.
+void pressInActiveWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key, modifiers);
+}
+
+TEST_F(WindowFlow, CtrlQEndsTheProgramAndF1ShowsTheHelpFromEveryWindow)
+{
+    const struct {
+        const char* window;
+        std::function<QWidget*()> reach;
+    } windows[] = {
+        {"About at start",
+         [this]() -> QWidget* {
+             return about();
+         }},
+        {"database window",
+         [this]() -> QWidget* {
+             toDatabaseWindow();
+             return db();
+         }},
+        {"About over the database window",
+         [this]() -> QWidget* {
+             toDatabaseWindow();
+             db()->mnuAbout->trigger();
+             return about();
+         }},
+        {"help window",
+         [this]() -> QWidget* {
+             toDatabaseWindow();
+             db()->mnuHelpfile->trigger();
+             return Forms::find(u"frmHelp"_s);
+         }},
+        {"Options over the database window",
+         [this]() -> QWidget* {
+             toDatabaseWindow();
+             db()->mnuOptions->trigger();
+             return db()->findChild<QDialog*>(u"frmOptions"_s);
+         }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        for (const bool help : {true, false}) {
+            start();
+            QWidget* window = w.reach();
+            ASSERT_NE(window, nullptr);
+            activate(window);
+            if (help) {
+                pressInActiveWindow(Qt::Key_F1);
+                ASSERT_TRUE(Forms::isLoaded(u"frmHelp"_s));
+                EXPECT_TRUE(Forms::find(u"frmHelp"_s)->isVisible());
+                EXPECT_FALSE(ended);
+            } else {
+                pressInActiveWindow(Qt::Key_Q, Qt::ControlModifier);
+                EXPECT_TRUE(ended);
+                EXPECT_TRUE(loaded().isEmpty());
+            }
+        }
+    }
+}
+
+TEST_F(WindowFlow, CtrlNAndCtrlOInTheDatabaseWindow)
+{
+    toDatabaseWindow();
+    // Ctrl+N leads to the name of a new database; Ctrl+O is the Open command.
+    activate(db());
+    db()->btnCreate->setFocus();
+    pressInActiveWindow(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), db()->DBName);
+    pressInActiveWindow(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(platform.log(), QStringList{kOpenDialog});
+    EXPECT_EQ(loaded(), QStringList{u"frmMain"_s});
+}
+
+TEST_F(WindowFlow, TheOptionsDialogKeepsTheBoxesOnOkOnly)
+{
+    toDatabaseWindow();
+    qm::UserOptions::setBackupsBesideDiary(true);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        db()->mnuOptions->trigger();
+        auto* dialog = db()->findChild<qm::options::frmOptions*>(u"frmOptions"_s);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), u"Options"_s);
+        EXPECT_EQ(dialog->chkOpenLastDiary->text(), u"Open the last database at start"_s);
+        EXPECT_EQ(dialog->chkBackupsBesideDiary->text(),
+                  u"Keep backups beside the database (in a Backups folder)"_s);
+        // The boxes show the options as they are kept.
+        EXPECT_FALSE(dialog->chkOpenLastDiary->isChecked());
+        EXPECT_TRUE(dialog->chkBackupsBesideDiary->isChecked());
+        dialog->chkOpenLastDiary->click();
+        dialog->chkBackupsBesideDiary->click();
+        QTest::mouseClick(ok ? dialog->btnOK : dialog->btnCancel, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(db()->findChild<qm::options::frmOptions*>(u"frmOptions"_s), nullptr);
+        EXPECT_EQ(qm::UserOptions::openLastDiaryAtStart(), ok);
+        EXPECT_EQ(qm::UserOptions::backupsBesideDiary(), !ok);
+    }
+}
+
+TEST_F(WindowFlow, TheLastDatabaseOpensAtStartOnlyWhenChosen)
+{
+    const QString last = databaseFile(u"LAST.mdb"_s);
+    const QString older = databaseFile(u"OLDER.mdb"_s);
+    const QString text = dir.file(u"notes.txt"_s);
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a database\n");
+    file.close();
+    const QString gone = dir.file(u"GONE.mdb"_s);
+
+    const struct {
+        const char* intent;
+        bool option;
+        QString recent;
+        QString commandLine;
+        QStringList windows;
+        QString database;
+        QString message;
+    } cases[] = {
+        {"off: the About window as always", false, last, {}, {u"AuthorFrm"_s}, {}, {}},
+        {"on: straight to the calendar", true, last, {}, {u"frmCalendar"_s}, last, {}},
+        {"on, the command line's file first", true, last, older, {u"frmCalendar"_s}, older, {}},
+        {"on, nothing opened yet: the About window", true, {}, {}, {u"AuthorFrm"_s}, {}, {}},
+        {"on, the file is gone",
+         true,
+         gone,
+         {},
+         {u"frmMain"_s},
+         {},
+         u"MsgBox 20 [Database Not Found] The database "_s + gone + u" cannot be found"_s},
+        {"on, no database",
+         true,
+         text,
+         {},
+         {u"frmMain"_s},
+         {},
+         u"The file "_s + text + u" cannot be opened as a Quillmere database."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        Forms::reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CurrentDatabase().clear();
+        platform.clearLog();
+        qm::UserOptions::setOpenLastDiaryAtStart(c.option);
+        RecentDatabases::clear();
+        if (!c.recent.isEmpty()) {
+            RecentDatabases::add(older);
+            RecentDatabases::add(c.recent);
+        }
+        qm::app::showFirstWindow(c.commandLine);
+        qm::test::waitUntil([&] { return loaded() == c.windows; });
+        ASSERT_EQ(loaded(), c.windows);
+        EXPECT_TRUE(Forms::find(c.windows.constFirst())->isVisible());
+        if (!c.database.isEmpty()) {
+            EXPECT_EQ(calendar()->Data1.DatabaseName, c.database);
+        }
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(platform.messages().isEmpty());
+        } else {
+            ASSERT_EQ(platform.messages().size(), 1);
+            EXPECT_TRUE(platform.messages().constFirst().contains(c.message))
+                << platform.messages().constFirst().toStdString();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(ended);
+    }
+    // Nothing is made where a file was gone.
+    EXPECT_FALSE(QFile::exists(gone));
 }
 
 } // namespace

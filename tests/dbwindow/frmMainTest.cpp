@@ -47,16 +47,19 @@ TEST_F(DatabaseWindow, CarriesItsCaptionControlsAndMenus)
     for (QAction* menu : window->menuBar->actions()) {
         QStringList line{menu->menu()->objectName() + u'=' + menu->text()};
         for (QAction* item : menu->menu()->actions())
-            line << item->objectName() + u'=' + (item->isSeparator() ? u"-"_s : item->text());
+            line << item->objectName() + u'=' + (item->isSeparator() ? u"-"_s : item->text()) +
+                        (item->shortcut().isEmpty() ? QString()
+                                                    : u" ["_s + item->shortcut().toString() + u']');
         menus << line.join(u", "_s);
     }
-    EXPECT_EQ(menus,
-              (QStringList{
-                  u"mnuDataBase=&Database, mnuCreate=C&reate Database, mnuSep=-, "
-                  u"mnuOpen=&Open Database, mnuRecent=Recen&t, mnuClose=&Close Database"_s,
-                  u"mnuHelp=&Help, mnuHelpfile=&Quillmere Help, mnuSep2=-, mnuAbout=&About"_s,
-                  u"mnuExit=&Exit, mnuDone=&Exit Quillmere"_s,
-              }));
+    EXPECT_EQ(menus, (QStringList{
+                         u"mnuDataBase=&Database, mnuCreate=C&reate Database [Ctrl+N], mnuSep=-, "
+                         u"mnuOpen=&Open Database [Ctrl+O], mnuRecent=Recen&t, "
+                         u"mnuClose=&Close Database, mnuSep3=-, mnuOptions=O&ptions\u2026"_s,
+                         u"mnuHelp=&Help, mnuHelpfile=&Quillmere Help [F1], mnuSep2=-, "
+                         u"mnuAbout=&About"_s,
+                         u"mnuExit=&Exit, mnuDone=&Exit Quillmere [Ctrl+Q]"_s,
+                     }));
 }
 
 TEST_F(DatabaseWindow, TabVisitsTheFieldsThenTheButtons)
@@ -147,6 +150,22 @@ TEST_F(DatabaseWindow, EnterOnTheFocusedCancelButtonPressesIt)
     ASSERT_EQ(QApplication::focusWidget(), window->btnCancel);
     QTest::keyClick(window->btnCancel, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_FALSE(qm::Forms::isLoaded(u"frmMain"_s));
+}
+
+TEST_F(DatabaseWindow, AMenuOpenedByItsKeyLeavesTheFieldUncheckedAndGivesItBack)
+{
+    ASSERT_EQ(QApplication::focusWidget(), window->DBName);
+    window->DBName->setText(u"bad name!"_s);
+    QTest::keyClick(window->DBName, Qt::Key_D, Qt::AltModifier);
+    qm::test::waitUntil(
+        [&] { return QGuiApplication::focusWindow() == window->mnuDataBase->windowHandle(); });
+    ASSERT_EQ(QApplication::activePopupWidget(), window->mnuDataBase);
+    QTest::keyClick(window->mnuDataBase, Qt::Key_Escape);
+    qm::test::waitUntil([&] { return QGuiApplication::focusWindow() == window->windowHandle(); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), window->DBName);
+    EXPECT_EQ(window->DBName->text(), u"bad name!"_s);
+    EXPECT_TRUE(platform.messages().isEmpty());
 }
 
 } // namespace
