@@ -109,6 +109,37 @@ QString ImportSummary::text() const
                                     QT_TRANSLATE_NOOP("Exchange", "note texts")),
                             counted(categoriesSet, QT_TRANSLATE_NOOP("Exchange", "day category"),
                                     QT_TRANSLATE_NOOP("Exchange", "day categories")));
+    const std::pair<int, std::pair<const char*, const char*>> keptParts[] = {
+        {kept.descriptions,
+         {QT_TRANSLATE_NOOP("Exchange", "description"),
+          QT_TRANSLATE_NOOP("Exchange", "descriptions")}},
+        {kept.locations,
+         {QT_TRANSLATE_NOOP("Exchange", "location"), QT_TRANSLATE_NOOP("Exchange", "locations")}},
+        {kept.attendees,
+         {QT_TRANSLATE_NOOP("Exchange", "attendee"), QT_TRANSLATE_NOOP("Exchange", "attendees")}},
+        {kept.organizers,
+         {QT_TRANSLATE_NOOP("Exchange", "organizer"), QT_TRANSLATE_NOOP("Exchange", "organizers")}},
+        {kept.alarms,
+         {QT_TRANSLATE_NOOP("Exchange", "alarm"), QT_TRANSLATE_NOOP("Exchange", "alarms")}},
+        {kept.links,
+         {QT_TRANSLATE_NOOP("Exchange", "link"), QT_TRANSLATE_NOOP("Exchange", "links")}},
+        {kept.categories,
+         {QT_TRANSLATE_NOOP("Exchange", "other category"),
+          QT_TRANSLATE_NOOP("Exchange", "other categories")}},
+        {kept.others,
+         {QT_TRANSLATE_NOOP("Exchange", "other property"),
+          QT_TRANSLATE_NOOP("Exchange", "other properties")}},
+    };
+    QStringList keptTexts;
+    for (const auto& [n, words] : keptParts) {
+        if (n > 0)
+            keptTexts.append(counted(n, words.first, words.second));
+    }
+    if (!keptTexts.isEmpty())
+        text +=
+            u"\n- "_s + QCoreApplication::translate("Exchange", "%1 kept with their appointments.")
+                            .arg(keptTexts.join(u", "_s));
+
     for (const Phrase& phrase : kPhrases) {
         QStringList items;
         int n = 0;
