@@ -118,6 +118,66 @@ QDate wallDate(const IcalMoment& moment)
     return QDate(moment.time.year, moment.time.month, moment.time.day);
 }
 
+// What of an event the diary does not show, counted by kind; parseErrors tells whether libical
+// noted lines it could not read.
+KeptProperties unshownOf(icalcomponent* event, bool& parseErrors)
+{
+    KeptProperties unshown;
+    for (icalproperty* property = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY);
+         property; property = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
+        switch (icalproperty_isa(property)) {
+        // What the diary shows, what places the event, and the bookkeeping of its versions.
+        case ICAL_UID_PROPERTY:
+        case ICAL_DTSTAMP_PROPERTY:
+        case ICAL_DTSTART_PROPERTY:
+        case ICAL_DTEND_PROPERTY:
+        case ICAL_DURATION_PROPERTY:
+        case ICAL_SUMMARY_PROPERTY:
+        case ICAL_SEQUENCE_PROPERTY:
+        case ICAL_CREATED_PROPERTY:
+        case ICAL_LASTMODIFIED_PROPERTY:
+        case ICAL_RRULE_PROPERTY:
+        case ICAL_RDATE_PROPERTY:
+        case ICAL_EXDATE_PROPERTY:
+        case ICAL_EXRULE_PROPERTY:
+        case ICAL_RECURRENCEID_PROPERTY:
+            break;
+        case ICAL_XLICERROR_PROPERTY:
+            parseErrors = true;
+            break;
+        case ICAL_CATEGORIES_PROPERTY:
+            unshown.categories += namesDiaryCategory(textOf(property)) ? 0 : 1;
+            break;
+        case ICAL_DESCRIPTION_PROPERTY:
+            ++unshown.descriptions;
+            break;
+        case ICAL_LOCATION_PROPERTY:
+            ++unshown.locations;
+            break;
+        case ICAL_ATTENDEE_PROPERTY:
+            ++unshown.attendees;
+            break;
+        case ICAL_ORGANIZER_PROPERTY:
+            ++unshown.organizers;
+            break;
+        case ICAL_URL_PROPERTY:
+            ++unshown.links;
+            break;
+        default:
+            ++unshown.others;
+            break;
+        }
+    }
+    for (icalcomponent* inner = icalcomponent_get_first_component(event, ICAL_ANY_COMPONENT); inner;
+         inner = icalcomponent_get_next_component(event, ICAL_ANY_COMPONENT)) {
+        if (icalcomponent_isa(inner) == ICAL_VALARM_COMPONENT)
+            ++unshown.alarms;
+        else
+            ++unshown.others;
+    }
+    return unshown;
+}
+
 // The UIDs of the program's own export (AppointmentUid.h).
 bool isOwnUid(const QString& uid)
 {
@@ -340,6 +400,12 @@ void CalendarReader::readEvent(icalcomponent* event, CalendarTimes& times,
         uid.isEmpty() ? u"no-uid:"_s + times.mark(when->start) + u'|' + title : uid;
     const std::optional<IcalMoment> recurrenceId =
         times.moment(icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY));
+    // Only single timed events are kept whole so far: what the others hold beyond what the diary
+    // shows is told as not kept.
+    if (recurrenceId || when->start.isDate() || Recurrence::repeats(event)) {
+        bool parseErrors = false;
+        m_incoming.notKept += unshownOf(event, parseErrors);
+    }
 
     if (recurrenceId || !Recurrence::repeats(event)) {
         if (when->start.isDate()) {
@@ -429,9 +495,9 @@ std::optional<IncomingItem> CalendarReader::itemOf(icalcomponent* event) const
     const QString uid = textOf(icalcomponent_get_first_property(event, ICAL_UID_PROPERTY));
     IncomingItem item;
     item.uid = uid;
-    KeptProperties& kept = item.kept;
-    QStringList zones;
     bool parseErrors = false;
+    const KeptProperties& kept = item.kept = unshownOf(event, parseErrors);
+    QStringList zones;
     for (icalproperty* property = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY);
          property; property = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
         for (icalparameter* tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
@@ -441,50 +507,6 @@ std::optional<IncomingItem> CalendarReader::itemOf(icalcomponent* event) const
             if (!zone.isEmpty() && !zones.contains(zone))
                 zones.append(zone);
         }
-        switch (icalproperty_isa(property)) {
-        // What the appointment shows, and the bookkeeping of the event's versions.
-        case ICAL_UID_PROPERTY:
-        case ICAL_DTSTAMP_PROPERTY:
-        case ICAL_DTSTART_PROPERTY:
-        case ICAL_DTEND_PROPERTY:
-        case ICAL_DURATION_PROPERTY:
-        case ICAL_SUMMARY_PROPERTY:
-        case ICAL_SEQUENCE_PROPERTY:
-        case ICAL_CREATED_PROPERTY:
-        case ICAL_LASTMODIFIED_PROPERTY:
-            break;
-        case ICAL_XLICERROR_PROPERTY:
-            parseErrors = true;
-            break;
-        case ICAL_CATEGORIES_PROPERTY:
-            kept.categories += namesDiaryCategory(textOf(property)) ? 0 : 1;
-            break;
-        case ICAL_DESCRIPTION_PROPERTY:
-            ++kept.descriptions;
-            break;
-        case ICAL_LOCATION_PROPERTY:
-            ++kept.locations;
-            break;
-        case ICAL_ATTENDEE_PROPERTY:
-            ++kept.attendees;
-            break;
-        case ICAL_ORGANIZER_PROPERTY:
-            ++kept.organizers;
-            break;
-        case ICAL_URL_PROPERTY:
-            ++kept.links;
-            break;
-        default:
-            ++kept.others;
-            break;
-        }
-    }
-    for (icalcomponent* inner = icalcomponent_get_first_component(event, ICAL_ANY_COMPONENT); inner;
-         inner = icalcomponent_get_next_component(event, ICAL_ANY_COMPONENT)) {
-        if (icalcomponent_isa(inner) == ICAL_VALARM_COMPONENT)
-            ++kept.alarms;
-        else
-            ++kept.others;
     }
     // The program's own events, and events without a UID, are kept only for what the diary
     // cannot show; a foreign UID is worth keeping by itself.

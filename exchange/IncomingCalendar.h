@@ -57,6 +57,8 @@ struct IncomingCalendar {
     QList<IncomingNote> notes;
     QList<IncomingCategory> categories;
     QList<ImportRemark> remarks;
+    // What all-day and repeating events hold that the diary neither shows nor keeps.
+    KeptProperties notKept;
 };
 
 } // namespace qm::exchange

@@ -286,4 +286,41 @@ TEST_F(CalendarItems, SummaryTellsWhatWasKeptWithoutBeingShown)
                         u"2 other categories, 4 other properties kept with their appointments."_s);
 }
 
+TEST_F(CalendarItems, SummaryTellsWhatAllDayAndRepeatingEventsHeldThatWasNotKept)
+{
+    const QString path = dir.file(u"in.ics"_s);
+    qm::test::writeCalendar(path, uR"(BEGIN:VCALENDAR
+VERSION:2.0
+PRODID:-//Tests//Exchange//EN
+BEGIN:VEVENT
+UID:holiday@example.org
+DTSTART;VALUE=DATE:20240401
+SUMMARY:Easter Monday
+DESCRIPTION:Offices closed
+CATEGORIES:Vacation
+END:VEVENT
+BEGIN:VEVENT
+UID:weekly@example.org
+DTSTART:20240402T090000
+DTEND:20240402T093000
+RRULE:FREQ=WEEKLY;COUNT=3
+SUMMARY:Weekly sync
+LOCATION:Room 1
+BEGIN:VALARM
+ACTION:DISPLAY
+DESCRIPTION:Soon
+TRIGGER:-PT5M
+END:VALARM
+END:VEVENT
+END:VCALENDAR
+)"_s);
+    const ex::ImportSummary summary = import(path);
+    EXPECT_EQ(summary.appointmentsAdded, 3);
+    const QStringList lines = summary.text().split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << summary.text().toStdString();
+    EXPECT_EQ(lines[1],
+              u"- 1 description, 1 location, 1 alarm of all-day and repeating events were not "
+              u"kept."_s);
+}
+
 } // namespace
