@@ -286,6 +286,86 @@ TEST_F(CalendarItems, SummaryTellsWhatWasKeptWithoutBeingShown)
                         u"2 other categories, 4 other properties kept with their appointments."_s);
 }
 
+TEST_F(CalendarItems, ItemsAndTheirTableAreMadeInTheImportsTransaction)
+{
+    // A diary another tool made refuses the second appointment: the first one's item, and the
+    // table made for it, go with the rest of the import.
+    const QString path = dir.file(u"REFUSING.mdb"_s);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE Appoint (Date DATETIME, BeginTime DATETIME, EndTime "
+                           "DATETIME, Desc VARCHAR(50) CHECK (Desc <> 'Stand-up'), Picture "
+                           "VARCHAR(50), TagVariant DATETIME);"
+                           "CREATE TABLE Master (Date DATETIME, Notes LONGTEXT, StyleSet "
+                           "VARCHAR(50)); PRAGMA user_version = 1",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const ex::ImportSummary summary = ex::importCalendar(path, kSample);
+    EXPECT_FALSE(summary.ok);
+    EXPECT_TRUE(summary.text().contains(u"Nothing was imported"_s)) << summary.text().toStdString();
+    EXPECT_EQ(number(path, "SELECT count(*) FROM Appoint"), 0);
+    EXPECT_EQ(itemTables(path), 0);
+    EXPECT_EQ(number(path, "PRAGMA user_version"), 1);
+
+    // The event it takes is kept in a table made then.
+    const QString single = dir.file(u"single.ics"_s);
+    qm::test::writeCalendar(single, u"BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Tests//Exchange//EN\n"
+                                    u"BEGIN:VEVENT\nUID:one@example.org\nDTSTART:20240305T100000\n"
+                                    u"SUMMARY:Taken\nEND:VEVENT\nEND:VCALENDAR\n"_s);
+    EXPECT_TRUE(ex::importCalendar(path, single).ok);
+    EXPECT_EQ(number(path, "SELECT count(*) FROM CalendarItems"), 1);
+    EXPECT_EQ(number(path, "PRAGMA user_version"), 2);
+}
+
+struct OwnOrNoUid {
+    const char* why;
+    QString properties;
+    std::function<void(const QJsonObject& exported)> check;
+};
+
+TEST_F(CalendarItems, EventsOfOurOwnOrWithoutUidAreKeptForWhatTheDiaryCannotShow)
+{
+    const QList<OwnOrNoUid> cases = {
+        {"our UID, a location added elsewhere",
+         u"UID:appointment-20240301T090000@quillmere\nLOCATION:Cafe\n"_s,
+         [](const QJsonObject& event) {
+             EXPECT_EQ(event[u"uid"], u"appointment-20240301T090000@quillmere"_s);
+         }},
+        {"no UID", u"DESCRIPTION:Bring the keys\n"_s,
+         [](const QJsonObject& event) {
+             EXPECT_TRUE(event[u"uid"].toString().endsWith(u"@quillmere"_s));
+         }},
+    };
+    int n = 0;
+    for (const OwnOrNoUid& c : cases) {
+        SCOPED_TRACE(c.why);
+        diary = std::make_unique<Diary>(dir.file(u"O%1.mdb"_s.arg(++n)));
+        const QString path = dir.file(u"in.ics"_s);
+        qm::test::writeCalendar(path,
+                                u"BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Tests//Exchange//EN\n"
+                                u"BEGIN:VEVENT\nDTSTART:20240305T100000\n"
+                                u"DTEND:20240305T110000\nSUMMARY:Pick-up\n"_s +
+                                    c.properties + u"END:VEVENT\nEND:VCALENDAR\n"_s);
+        EXPECT_EQ(import(path).appointmentsAdded, 1);
+        const QHash<QString, QJsonObject> events = eventsOf(exported());
+        ASSERT_EQ(events.size(), 1);
+        const QJsonObject event = events.begin().value();
+        c.check(event);
+        const QJsonArray written =
+            qm::test::readWithIndependentParser(path)[0][u"properties"].toArray();
+        for (const QJsonValue& p : written) {
+            if (p.toArray()[0] != u"DTSTAMP"_s) {
+                EXPECT_TRUE(event[u"properties"].toArray().contains(p))
+                    << p.toArray()[0].toString().toStdString();
+            }
+        }
+        // Taken back, it is the diary's already.
+        EXPECT_EQ(import(path).appointmentsAdded, 0);
+    }
+}
+
 TEST_F(CalendarItems, SummaryTellsWhatAllDayAndRepeatingEventsHeldThatWasNotKept)
 {
     const QString path = dir.file(u"in.ics"_s);
