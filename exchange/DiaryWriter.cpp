@@ -123,10 +123,7 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
     if (appointment.item) {
         known = m_items.find(appointment.item->uid, QString());
         // A UID twice in one file is left to the keys below, as it was before items were kept.
-        const bool keptNow =
-            known && std::any_of(m_keptItems.begin(), m_keptItems.end(),
-                                 [&](const auto& kept) { return kept.first == known->id; });
-        if (keptNow) {
+        if (known && m_keptIds.contains(known->id)) {
             known.reset();
         } else if (known && keyUse(known->appointmentKey, QDate()) != KeyUse::Free) {
             summary.remarks.append(
@@ -151,7 +148,7 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
                 {ImportRemark::Kind::AlreadyInDiary, dayItem(appointment.day, appointment.text)});
             // Imported before the diary kept items: the item joins the row it made then.
             if (appointment.item && !known && !appointment.item->uid.isEmpty())
-                keepItem(appointment, candidate, appointment.text, 0, summary);
+                keepItem(appointment, candidate, fitted(appointment.text), 0, summary);
             return;
         case KeyUse::Free:
             if (key.isEmpty())
@@ -167,14 +164,10 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
             key = candidate;
     }
 
-    QString text = appointment.text;
-    const int size = m_file.appoint().descSize;
-    // Counted in characters, as the store counts them: a surrogate pair is one.
-    if (size > 0 && text.toUcs4().size() > size) {
+    const QString text = fitted(appointment.text);
+    if (text != appointment.text)
         summary.remarks.append(
             {ImportRemark::Kind::TitleShortened, dayItem(appointment.day, appointment.text)});
-        text = shortened(text, size);
-    }
     store::StatementUse insert(m_file.connection().prepared(m_insertAppointment));
     insert->bind(1, datetext::dayText(appointment.day));
     insert->bind(2, datetext::timeText(appointment.begin));
@@ -185,6 +178,15 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
     ++summary.appointmentsAdded;
     if (appointment.item)
         keepItem(appointment, key, text, known ? known->id : 0, summary);
+}
+
+QString DiaryWriter::fitted(const QString& text) const
+{
+    const int size = m_file.appoint().descSize;
+    // Counted in characters, as the store counts them: a surrogate pair is one.
+    if (size > 0 && text.toUcs4().size() > size)
+        return shortened(text, size);
+    return text;
 }
 
 void DiaryWriter::keepItem(const IncomingAppointment& appointment, const QString& key,
@@ -200,7 +202,9 @@ void DiaryWriter::keepItem(const IncomingAppointment& appointment, const QString
     item.begin = datetext::timeText(appointment.begin);
     item.end = datetext::timeText(appointment.end);
     item.summary = text;
-    m_keptItems.append({m_items.put(item), appointment.day});
+    const qint64 stored = m_items.put(item);
+    m_keptItems.append({stored, appointment.day});
+    m_keptIds.insert(stored);
     summary.kept += appointment.item->kept;
 }
 

@@ -6,6 +6,7 @@
 #include "exchange/IncomingCalendar.h"
 #include "exchange/ItemStore.h"
 
+#include <QSet>
 #include <optional>
 
 namespace qm
@@ -48,6 +49,8 @@ private:
     // or 0).
     void keepItem(const IncomingAppointment& appointment, const QString& key, const QString& text,
                   qint64 id, ImportSummary& summary);
+    // An appointment's text as it fits the appointment's field.
+    QString fitted(const QString& text) const;
     void addNote(const IncomingNote& note, ImportSummary& summary);
     void setCategory(const IncomingCategory& category, ImportSummary& summary);
     std::optional<DayRow> dayRow(QDate day) const;
@@ -60,6 +63,7 @@ private:
     // The items this import stored, with their appointment's day, whose category they note once
     // the days have theirs.
     QList<std::pair<qint64, QDate>> m_keptItems;
+    QSet<qint64> m_keptIds;
     QString m_selectKey, m_insertAppointment;
     QString m_selectDay, m_insertNote, m_insertCategory, m_updateNote, m_updateCategory;
 };

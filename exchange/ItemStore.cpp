@@ -56,7 +56,8 @@ std::optional<ItemStore::Item> ItemStore::find(const QString& uid,
     if (uid.isEmpty() || !exists())
         return std::nullopt;
     store::StatementUse select(m_connection.prepared(
-        u"SELECT %1 FROM CalendarItems WHERE uid = ?1 AND recurrence_id = ?2"_s.arg(kColumns)));
+        u"SELECT %1 FROM CalendarItems WHERE uid = ?1 AND recurrence_id = ?2 AND uid <> ''"_s.arg(
+            kColumns)));
     select->bind(1, uid);
     select->bind(2, recurrenceId);
     if (!select->step())

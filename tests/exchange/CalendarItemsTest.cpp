@@ -366,6 +366,36 @@ TEST_F(CalendarItems, EventsOfOurOwnOrWithoutUidAreKeptForWhatTheDiaryCannotShow
     }
 }
 
+TEST_F(CalendarItems, TitleTooLongForAnAppointmentGoesOutWhole)
+{
+    const QString title = u"Quarterly review of the regional offices, their budgets and staff"_s;
+    const QString path = dir.file(u"in.ics"_s);
+    qm::test::writeCalendar(path, u"BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Tests//Exchange//EN\n"
+                                  u"BEGIN:VEVENT\nUID:long@example.org\nDTSTART:20240305T100000\n"
+                                  u"LOCATION:Hall\nSUMMARY:"_s +
+                                      title + u"\nEND:VEVENT\nEND:VCALENDAR\n"_s);
+    // Taken now, and taken again by a diary that took the file before it kept events.
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before ? "imported before" : "imported now");
+        diary = std::make_unique<Diary>(dir.file(before ? u"BEFORE.mdb"_s : u"NOW.mdb"_s));
+        EXPECT_EQ(import(path).count(ex::ImportRemark::Kind::TitleShortened), 1);
+        if (before) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(diary->path().toUtf8().constData(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, "DROP TABLE CalendarItems", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+            EXPECT_EQ(import(path).appointmentsAdded, 0);
+        }
+        ASSERT_EQ(diary->appointments().size(), 1);
+        EXPECT_NE(diary->appointments()[0].desc, title);
+        const QJsonObject event = eventsOf(exported()).value(u"long@example.org"_s);
+        EXPECT_EQ(event[u"summary"], title);
+        EXPECT_TRUE(event[u"properties"].toArray().contains(
+            QJsonArray{u"LOCATION"_s, QJsonObject(), u"Hall"_s}));
+    }
+}
+
 TEST_F(CalendarItems, SummaryTellsWhatAllDayAndRepeatingEventsHeldThatWasNotKept)
 {
     const QString path = dir.file(u"in.ics"_s);
