@@ -5,9 +5,11 @@
 #include "common/SafeFileWriter.h"
 #include "common/TaskProgress.h"
 #include "exchange/AppointmentUid.h"
+#include "exchange/DiaryCategory.h"
 #include "exchange/DiaryFile.h"
 #include "exchange/ExchangeFailure.h"
 #include "exchange/IcalPtr.h"
+#include "exchange/ItemStore.h"
 #include "store/Connection.h"
 #include "store/StatementUse.h"
 #include "store/StoreError.h"
@@ -77,6 +79,44 @@ QByteArray utf8(const QString& text)
     return plain.toUtf8();
 }
 
+void removeAll(icalcomponent* component, icalproperty_kind kind)
+{
+    std::vector<icalproperty*> found;
+    for (icalproperty* p = icalcomponent_get_first_property(component, kind); p;
+         p = icalcomponent_get_next_property(component, kind))
+        found.push_back(p);
+    for (icalproperty* p : found) {
+        icalcomponent_remove_property(component, p);
+        icalproperty_free(p);
+    }
+}
+
+// A DTSTART or DTEND on the diary's clock in place of the one the event had (its zone with it).
+void setFloating(icalcomponent* component, icalproperty_kind kind, icaltimetype time)
+{
+    icalproperty* property = icalcomponent_get_first_property(component, kind);
+    if (!property) {
+        property = kind == ICAL_DTSTART_PROPERTY ? icalproperty_new_dtstart(time)
+                                                 : icalproperty_new_dtend(time);
+        icalcomponent_add_property(component, property);
+        return;
+    }
+    icalproperty_remove_parameter_by_kind(property, ICAL_TZID_PARAMETER);
+    icalproperty_remove_parameter_by_kind(property, ICAL_VALUE_PARAMETER);
+    if (kind == ICAL_DTSTART_PROPERTY)
+        icalproperty_set_dtstart(property, time);
+    else
+        icalproperty_set_dtend(property, time);
+}
+
+void setStamp(icalcomponent* component, icalproperty_kind kind, icaltimetype stamp)
+{
+    removeAll(component, kind);
+    icalcomponent_add_property(component, kind == ICAL_DTSTAMP_PROPERTY
+                                              ? icalproperty_new_dtstamp(stamp)
+                                              : icalproperty_new_lastmodified(stamp));
+}
+
 // Writes the calendar component by component, so that a big diary is never held in memory as
 // one text. The VCALENDAR's own lines come from libical as well: its text without children is
 // split where its END line begins.
@@ -115,6 +155,98 @@ public:
             icalcomponent_add_property(event.get(),
                                        icalproperty_new_summary(utf8(*summary).constData()));
         writeComponent(event.get());
+    }
+
+    // What the user changed in the diary since an event was kept.
+    struct Changes {
+        bool moved = false;              // its day, begin or end
+        bool retitled = false;           // its text
+        std::optional<QString> category; // its day's category, when that changed
+    };
+
+    // Writes a kept event with the appointment's fields applied where the user changed them;
+    // everything else goes out as it came. False when the kept text is no event.
+    bool addKeptEvent(const QString& component, const QString& uid, QDate day, QTime begin,
+                      std::optional<QTime> end, const std::optional<QString>& summary,
+                      const Changes& changes)
+    {
+        IcalComponentPtr event(icalparser_parse_string(component.toUtf8().constData()));
+        if (!event || icalcomponent_isa(event.get()) != ICAL_VEVENT_COMPONENT)
+            return false;
+        icalcomponent* e = event.get();
+        if (!icalcomponent_get_first_property(e, ICAL_UID_PROPERTY))
+            icalcomponent_add_property(e, icalproperty_new_uid(uid.toUtf8().constData()));
+        if (changes.retitled) {
+            icalproperty* title = icalcomponent_get_first_property(e, ICAL_SUMMARY_PROPERTY);
+            if (!summary)
+                removeAll(e, ICAL_SUMMARY_PROPERTY);
+            else if (title)
+                icalproperty_set_summary(title, utf8(*summary).constData());
+            else
+                icalcomponent_add_property(e, icalproperty_new_summary(utf8(*summary).constData()));
+        }
+        if (changes.moved) {
+            setFloating(e, ICAL_DTSTART_PROPERTY, floatingTime(day, begin));
+            removeAll(e, ICAL_DURATION_PROPERTY);
+            if (end)
+                setFloating(e, ICAL_DTEND_PROPERTY, floatingTime(day, *end));
+            else
+                removeAll(e, ICAL_DTEND_PROPERTY);
+            // A new time is a change others must not take for an older version.
+            icalcomponent_set_sequence(e, icalcomponent_get_sequence(e) + 1);
+        }
+        if (changes.category) {
+            std::vector<icalproperty*> ours;
+            for (icalproperty* p = icalcomponent_get_first_property(e, ICAL_CATEGORIES_PROPERTY); p;
+                 p = icalcomponent_get_next_property(e, ICAL_CATEGORIES_PROPERTY)) {
+                const char* name = icalproperty_get_categories(p);
+                if (namesDiaryCategory(QString::fromUtf8(name ? name : "")))
+                    ours.push_back(p);
+            }
+            for (icalproperty* p : ours) {
+                icalcomponent_remove_property(e, p);
+                icalproperty_free(p);
+            }
+            if (!changes.category->isEmpty())
+                icalcomponent_add_property(
+                    e, icalproperty_new_categories(utf8(*changes.category).constData()));
+        }
+        if (changes.moved || changes.retitled || changes.category) {
+            setStamp(e, ICAL_DTSTAMP_PROPERTY, m_stamp);
+            setStamp(e, ICAL_LASTMODIFIED_PROPERTY, m_stamp);
+        }
+        writeComponent(e);
+        return true;
+    }
+
+    // The VTIMEZONEs kept events name, each TZID once.
+    void addZones(const QStringList& texts)
+    {
+        QSet<QByteArray> written;
+        const auto add = [&](icalcomponent* zone) {
+            if (icalcomponent_isa(zone) != ICAL_VTIMEZONE_COMPONENT)
+                return;
+            icalproperty* tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
+            const QByteArray name = tzid ? QByteArray(icalproperty_get_tzid(tzid)) : QByteArray();
+            if (name.isEmpty() || written.contains(name))
+                return;
+            written.insert(name);
+            writeComponent(zone);
+        };
+        for (const QString& text : texts) {
+            IcalComponentPtr parsed(icalparser_parse_string(text.toUtf8().constData()));
+            if (!parsed)
+                continue;
+            if (icalcomponent_isa(parsed.get()) == ICAL_VTIMEZONE_COMPONENT) {
+                add(parsed.get());
+                continue;
+            }
+            for (icalcomponent* zone =
+                     icalcomponent_get_first_component(parsed.get(), ICAL_VTIMEZONE_COMPONENT);
+                 zone;
+                 zone = icalcomponent_get_next_component(parsed.get(), ICAL_VTIMEZONE_COMPONENT))
+                add(zone);
+        }
     }
 
     void addJournal(const DayEntry& entry)
@@ -168,9 +300,10 @@ private:
 };
 
 // The note and category of each day, from the first Master row of its date (the row the
-// calendar window shows), earliest day first.
+// calendar window shows), earliest day first. categories, when given, gets the category of
+// every day, in the range or not.
 QList<DayEntry> dayEntries(const DiaryFile& diary, const std::optional<DayRange>& range,
-                           int& unreadable)
+                           int& unreadable, QHash<QDate, QString>* categories = nullptr)
 {
     const DiaryFile::Master& m = diary.master();
     store::StatementUse select(diary.connection().prepared(
@@ -183,9 +316,13 @@ QList<DayEntry> dayEntries(const DiaryFile& diary, const std::optional<DayRange>
             ++unreadable;
             continue;
         }
-        if ((range && !range->contains(*day)) || seen.contains(*day))
+        if (seen.contains(*day))
             continue;
         seen.insert(*day);
+        if (categories)
+            categories->insert(*day, select->text(2));
+        if (range && !range->contains(*day))
+            continue;
         DayEntry entry{*day, select->text(1), select->text(2)};
         if (!entry.notes.isEmpty() || !entry.styleSet.isEmpty())
             entries.append(entry);
@@ -215,11 +352,22 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
                     .arg(QDir::toNativeSeparators(diaryPath)));
         const DiaryFile diary(diaryPath, true);
         CalendarFileWriter writer(calendarPath, diaryPath, options.stamp);
+        const bool withItems = ItemStore(diary.connection()).exists();
+        QHash<QDate, QString> categories;
+        if (withItems) {
+            store::StatementUse zones(diary.connection().prepared(
+                u"SELECT DISTINCT zones FROM CalendarItems WHERE zones <> ''"_s));
+            QStringList texts;
+            while (zones->step())
+                texts.append(zones->text(0));
+            writer.addZones(texts);
+        }
 
         TaskProgress* progress = options.progress;
         // The days are the first tenth of the work, the appointments the rest.
         constexpr int kDaysPart = TaskProgress::kWhole / 10;
-        const QList<DayEntry> entries = dayEntries(diary, range, result.unreadableRows);
+        const QList<DayEntry> entries =
+            dayEntries(diary, range, result.unreadableRows, withItems ? &categories : nullptr);
         for (const DayEntry& entry : entries) {
             if (progress) {
                 progress->check();
@@ -231,12 +379,22 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
 
         // A key that several rows share gives each row its own UID, numbered in row order
         // over the whole table, so that the UIDs stay the same whatever range is exported.
+        // A row with a kept event (the first row of its key) has the item's columns beside.
         const DiaryFile::Appoint& a = diary.appoint();
         store::StatementUse select(diary.connection().prepared(
-            u"SELECT rowid, %1, %2, %3, %4, %5, "
-            u"row_number() OVER (PARTITION BY %5 ORDER BY rowid) "
-            u"FROM %6 ORDER BY %1, %2, rowid"_s.arg(a.date, a.beginTime, a.endTime, a.desc, a.key,
-                                                    a.table)));
+            withItems
+                ? u"SELECT r.id, r.d, r.b, r.e, r.t, r.k, r.n, i.component, i.day, i.begin_time, "
+                  u"i.end_time, i.summary, i.day_category FROM "
+                  u"(SELECT rowid AS id, %1 AS d, %2 AS b, %3 AS e, %4 AS t, %5 AS k, "
+                  u"row_number() OVER (PARTITION BY %5 ORDER BY rowid) AS n FROM %6) AS r "
+                  u"LEFT JOIN CalendarItems AS i ON r.n = 1 AND i.id = "
+                  u"(SELECT max(id) FROM CalendarItems WHERE appointment_key = r.k) "
+                  u"ORDER BY r.d, r.b, r.id"_s.arg(a.date, a.beginTime, a.endTime, a.desc, a.key,
+                                                   a.table)
+                : u"SELECT rowid, %1, %2, %3, %4, %5, "
+                  u"row_number() OVER (PARTITION BY %5 ORDER BY rowid) "
+                  u"FROM %6 ORDER BY %1, %2, rowid"_s.arg(a.date, a.beginTime, a.endTime, a.desc,
+                                                          a.key, a.table)));
         qint64 rows = 0;
         qint64 row = 0;
         if (progress) {
@@ -269,8 +427,21 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
                               : QString();
             if (uid.isEmpty())
                 uid = rowUid(select->integer(0));
-            writer.addEvent(uid, *day, begin, end, text);
             ++result.appointments;
+            if (withItems && !select->isNull(7)) {
+                CalendarFileWriter::Changes changes;
+                changes.moved =
+                    datetext::parseDay(select->text(8)) != day ||
+                    datetext::parseTime(select->text(9)) != datetext::parseTime(select->text(2)) ||
+                    datetext::parseTime(select->text(10)) != datetext::parseTime(select->text(3));
+                changes.retitled = select->text(11) != text.value_or(QString());
+                const QString category = categories.value(*day);
+                if (category != select->text(12))
+                    changes.category = category;
+                if (writer.addKeptEvent(select->text(7), uid, *day, begin, end, text, changes))
+                    continue;
+            }
+            writer.addEvent(uid, *day, begin, end, text);
         }
         writer.commit();
 

@@ -39,6 +39,7 @@ ImportSummary importCalendar(const QString& diaryPath, const QString& calendarPa
         ImportSummary summary;
         summary.fileName = QDir::toNativeSeparators(calendarPath);
         summary.remarks = std::move(incoming.remarks);
+        summary.notKept = incoming.notKept;
         DiaryWriter writer(diary);
         diary.connection().write([&] { writer.add(incoming, summary, options.progress); });
         summary.ok = true;

@@ -5,6 +5,7 @@
 #include "common/DateText.h"
 #include "common/TaskProgress.h"
 #include "exchange/AppointmentUid.h"
+#include "exchange/DiaryCategory.h"
 #include "exchange/ExchangeFailure.h"
 #include "exchange/IcalPtr.h"
 #include "exchange/Recurrence.h"
@@ -117,6 +118,72 @@ QDate wallDate(const IcalMoment& moment)
     return QDate(moment.time.year, moment.time.month, moment.time.day);
 }
 
+// What of an event the diary does not show, counted by kind; parseErrors tells whether libical
+// noted lines it could not read.
+KeptProperties unshownOf(icalcomponent* event, bool& parseErrors)
+{
+    KeptProperties unshown;
+    for (icalproperty* property = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY);
+         property; property = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
+        switch (icalproperty_isa(property)) {
+        // What the diary shows, what places the event, and the bookkeeping of its versions.
+        case ICAL_UID_PROPERTY:
+        case ICAL_DTSTAMP_PROPERTY:
+        case ICAL_DTSTART_PROPERTY:
+        case ICAL_DTEND_PROPERTY:
+        case ICAL_DURATION_PROPERTY:
+        case ICAL_SUMMARY_PROPERTY:
+        case ICAL_SEQUENCE_PROPERTY:
+        case ICAL_CREATED_PROPERTY:
+        case ICAL_LASTMODIFIED_PROPERTY:
+        case ICAL_RRULE_PROPERTY:
+        case ICAL_RDATE_PROPERTY:
+        case ICAL_EXDATE_PROPERTY:
+        case ICAL_EXRULE_PROPERTY:
+        case ICAL_RECURRENCEID_PROPERTY:
+            break;
+        case ICAL_XLICERROR_PROPERTY:
+            parseErrors = true;
+            break;
+        case ICAL_CATEGORIES_PROPERTY:
+            unshown.categories += namesDiaryCategory(textOf(property)) ? 0 : 1;
+            break;
+        case ICAL_DESCRIPTION_PROPERTY:
+            ++unshown.descriptions;
+            break;
+        case ICAL_LOCATION_PROPERTY:
+            ++unshown.locations;
+            break;
+        case ICAL_ATTENDEE_PROPERTY:
+            ++unshown.attendees;
+            break;
+        case ICAL_ORGANIZER_PROPERTY:
+            ++unshown.organizers;
+            break;
+        case ICAL_URL_PROPERTY:
+            ++unshown.links;
+            break;
+        default:
+            ++unshown.others;
+            break;
+        }
+    }
+    for (icalcomponent* inner = icalcomponent_get_first_component(event, ICAL_ANY_COMPONENT); inner;
+         inner = icalcomponent_get_next_component(event, ICAL_ANY_COMPONENT)) {
+        if (icalcomponent_isa(inner) == ICAL_VALARM_COMPONENT)
+            ++unshown.alarms;
+        else
+            ++unshown.others;
+    }
+    return unshown;
+}
+
+// The UIDs of the program's own export (AppointmentUid.h).
+bool isOwnUid(const QString& uid)
+{
+    return uid.startsWith(u"appointment-"_s) && uid.endsWith(u"@quillmere"_s);
+}
+
 } // namespace
 
 CalendarReader::CalendarReader(ImportOptions options) : m_options(std::move(options)) {}
@@ -222,6 +289,17 @@ void CalendarReader::readCalendar(icalcomponent* calendar)
 {
     CalendarTimes times(calendar, m_options, m_incoming.remarks);
 
+    m_zoneTexts.clear();
+    for (icalcomponent* zone =
+             icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
+         zone; zone = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+        icalproperty* tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
+        const char* name = tzid ? icalproperty_get_tzid(tzid) : nullptr;
+        if (name && !m_zoneTexts.contains(QString::fromUtf8(name)))
+            m_zoneTexts.insert(QString::fromUtf8(name), QString::fromUtf8(takeIcalString(
+                                                            icalcomponent_as_ical_string_r(zone))));
+    }
+
     // Components that replace one occurrence of a repeating event, by UID: the marks of the
     // occurrences they replace.
     QHash<QString, QSet<QString>> replaced;
@@ -322,6 +400,12 @@ void CalendarReader::readEvent(icalcomponent* event, CalendarTimes& times,
         uid.isEmpty() ? u"no-uid:"_s + times.mark(when->start) + u'|' + title : uid;
     const std::optional<IcalMoment> recurrenceId =
         times.moment(icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY));
+    // Only single timed events are kept whole so far: what the others hold beyond what the diary
+    // shows is told as not kept.
+    if (recurrenceId || when->start.isDate() || Recurrence::repeats(event)) {
+        bool parseErrors = false;
+        m_incoming.notKept += unshownOf(event, parseErrors);
+    }
 
     if (recurrenceId || !Recurrence::repeats(event)) {
         if (when->start.isDate()) {
@@ -330,7 +414,7 @@ void CalendarReader::readEvent(icalcomponent* event, CalendarTimes& times,
         }
         const QString identity = recurrenceId ? base + u'|' + times.mark(*recurrenceId) : base;
         placeTimed(event, identity, recurrenceId ? std::nullopt : keyOfUid(uid), title,
-                   when->localStart, when->seconds);
+                   when->localStart, when->seconds, !recurrenceId);
         return;
     }
 
@@ -350,7 +434,7 @@ void CalendarReader::readEvent(icalcomponent* event, CalendarTimes& times,
             placeAllDay(event, title, local->date(), when->days);
         else
             placeTimed(event, base + u'|' + times.mark(start), std::nullopt, title, *local,
-                       when->seconds);
+                       when->seconds, false);
     }
     if (!anyInYears)
         remark(Kind::OutsideYears, itemText(title, when->localStart.date()));
@@ -385,7 +469,7 @@ void CalendarReader::placeAllDay(icalcomponent* event, const QString& title, QDa
 
 void CalendarReader::placeTimed(icalcomponent* event, const QString& identity,
                                 const std::optional<QString>& key, const QString& title,
-                                const QDateTime& start, qint64 seconds)
+                                const QDateTime& start, qint64 seconds, bool single)
 {
     const QDate day = start.date();
     if (!inYears(day)) {
@@ -401,8 +485,54 @@ void CalendarReader::placeTimed(icalcomponent* event, const QString& identity,
             remark(Kind::CutAtMidnight, itemText(title, day));
     }
     countAddition();
-    m_incoming.appointments.append({identity, key, day, start.time(), endTime, title});
+    m_incoming.appointments.append(
+        {identity, key, day, start.time(), endTime, title, single ? itemOf(event) : std::nullopt});
     addCategory(event, day);
+}
+
+std::optional<IncomingItem> CalendarReader::itemOf(icalcomponent* event) const
+{
+    const QString uid = textOf(icalcomponent_get_first_property(event, ICAL_UID_PROPERTY));
+    IncomingItem item;
+    item.uid = uid;
+    bool parseErrors = false;
+    const KeptProperties& kept = item.kept = unshownOf(event, parseErrors);
+    QStringList zones;
+    for (icalproperty* property = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY);
+         property; property = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
+        for (icalparameter* tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+             tzid; tzid = icalproperty_get_next_parameter(property, ICAL_TZID_PARAMETER)) {
+            const char* name = icalparameter_get_tzid(tzid);
+            const QString zone = m_zoneTexts.value(QString::fromUtf8(name ? name : ""));
+            if (!zone.isEmpty() && !zones.contains(zone))
+                zones.append(zone);
+        }
+    }
+    // The program's own events, and events without a UID, are kept only for what the diary
+    // cannot show; a foreign UID is worth keeping by itself.
+    if ((uid.isEmpty() || isOwnUid(uid)) && !kept.any())
+        return std::nullopt;
+
+    // The notes libical makes of lines it could not read are its own, not the event's.
+    IcalComponentPtr copy;
+    icalcomponent* text = event;
+    if (parseErrors) {
+        copy.reset(icalcomponent_new_clone(event));
+        std::vector<icalproperty*> errors;
+        for (icalproperty* property =
+                 icalcomponent_get_first_property(copy.get(), ICAL_XLICERROR_PROPERTY);
+             property;
+             property = icalcomponent_get_next_property(copy.get(), ICAL_XLICERROR_PROPERTY))
+            errors.push_back(property);
+        for (icalproperty* property : errors) {
+            icalcomponent_remove_property(copy.get(), property);
+            icalproperty_free(property);
+        }
+        text = copy.get();
+    }
+    item.component = QString::fromUtf8(takeIcalString(icalcomponent_as_ical_string_r(text)));
+    item.zones = zones.join(QString());
+    return item;
 }
 
 void CalendarReader::readJournal(icalcomponent* journal, CalendarTimes& times)

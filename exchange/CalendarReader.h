@@ -21,6 +21,8 @@ namespace qm::exchange
 //  - an all-day VEVENT is a line of its title in the note of each day it covers;
 //  - a VJOURNAL is a note text on its day (its DESCRIPTIONs, after its SUMMARY if it has one);
 //  - CATEGORIES naming one of the four categories (any letter case) give the day its category;
+//  - a single timed event from another program is kept whole with its appointment (its text,
+//    UID and the VTIMEZONEs it names), and what of it the diary does not show is counted;
 //  - a repeating event is expanded between 1990 and 2100, at most maxOccurrences times;
 //  - days before 1990 or after 2100, dates that do not exist, cancelled events, to-dos and the
 //    like are left out with a remark.
@@ -48,9 +50,11 @@ private:
     std::optional<EventTimes> eventTimes(icalcomponent* event, CalendarTimes& times,
                                          const QString& title);
     void placeAllDay(icalcomponent* event, const QString& title, QDate first, int days);
+    // single: the event is no occurrence of a series, and is kept whole with its appointment.
     void placeTimed(icalcomponent* event, const QString& identity,
                     const std::optional<QString>& key, const QString& title, const QDateTime& start,
-                    qint64 seconds);
+                    qint64 seconds, bool single);
+    std::optional<IncomingItem> itemOf(icalcomponent* event) const;
     void addCategory(icalcomponent* component, QDate day);
     void remark(ImportRemark::Kind kind, const QString& item);
     void countAddition();
@@ -58,6 +62,8 @@ private:
     ImportOptions m_options;
     QString m_fileText;
     IncomingCalendar m_incoming;
+    // The VTIMEZONEs of the calendar being read, by TZID, as text.
+    QHash<QString, QString> m_zoneTexts;
     int m_additions = 0;
 };
 

@@ -58,7 +58,7 @@ QString dayItem(QDate day, const QString& what)
 
 } // namespace
 
-DiaryWriter::DiaryWriter(const DiaryFile& file) : m_file(file)
+DiaryWriter::DiaryWriter(const DiaryFile& file) : m_file(file), m_items(file.connection())
 {
     const DiaryFile::Appoint& a = file.appoint();
     m_selectKey = u"SELECT %1 FROM %2 WHERE %3 = ?1"_s.arg(a.date, a.table, a.key);
@@ -98,6 +98,10 @@ void DiaryWriter::add(const IncomingCalendar& incoming, ImportSummary& summary,
         step();
         setCategory(category, summary);
     }
+    for (const auto& [id, day] : m_keptItems) {
+        const std::optional<DayRow> row = dayRow(day);
+        m_items.setDayCategory(id, row ? row->styleSet : QString());
+    }
 }
 
 DiaryWriter::KeyUse DiaryWriter::keyUse(const QString& key, QDate day) const
@@ -115,6 +119,19 @@ DiaryWriter::KeyUse DiaryWriter::keyUse(const QString& key, QDate day) const
 
 void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportSummary& summary)
 {
+    std::optional<ItemStore::Item> known;
+    if (appointment.item) {
+        known = m_items.find(appointment.item->uid, QString());
+        // A UID twice in one file is left to the keys below, as it was before items were kept.
+        if (known && m_keptIds.contains(known->id)) {
+            known.reset();
+        } else if (known && keyUse(known->appointmentKey, QDate()) != KeyUse::Free) {
+            summary.remarks.append(
+                {ImportRemark::Kind::AlreadyInDiary, dayItem(appointment.day, appointment.text)});
+            return;
+        }
+    }
+
     QStringList candidates;
     if (appointment.key)
         candidates.append(*appointment.key);
@@ -129,6 +146,9 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
         case KeyUse::SameDay:
             summary.remarks.append(
                 {ImportRemark::Kind::AlreadyInDiary, dayItem(appointment.day, appointment.text)});
+            // Imported before the diary kept items: the item joins the row it made then.
+            if (appointment.item && !known && !appointment.item->uid.isEmpty())
+                keepItem(appointment, candidate, fitted(appointment.text), 0, summary);
             return;
         case KeyUse::Free:
             if (key.isEmpty())
@@ -144,14 +164,10 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
             key = candidate;
     }
 
-    QString text = appointment.text;
-    const int size = m_file.appoint().descSize;
-    // Counted in characters, as the store counts them: a surrogate pair is one.
-    if (size > 0 && text.toUcs4().size() > size) {
+    const QString text = fitted(appointment.text);
+    if (text != appointment.text)
         summary.remarks.append(
             {ImportRemark::Kind::TitleShortened, dayItem(appointment.day, appointment.text)});
-        text = shortened(text, size);
-    }
     store::StatementUse insert(m_file.connection().prepared(m_insertAppointment));
     insert->bind(1, datetext::dayText(appointment.day));
     insert->bind(2, datetext::timeText(appointment.begin));
@@ -160,6 +176,36 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
     insert->bind(5, key);
     insert->step();
     ++summary.appointmentsAdded;
+    if (appointment.item)
+        keepItem(appointment, key, text, known ? known->id : 0, summary);
+}
+
+QString DiaryWriter::fitted(const QString& text) const
+{
+    const int size = m_file.appoint().descSize;
+    // Counted in characters, as the store counts them: a surrogate pair is one.
+    if (size > 0 && text.toUcs4().size() > size)
+        return shortened(text, size);
+    return text;
+}
+
+void DiaryWriter::keepItem(const IncomingAppointment& appointment, const QString& key,
+                           const QString& text, qint64 id, ImportSummary& summary)
+{
+    ItemStore::Item item;
+    item.id = id;
+    item.uid = appointment.item->uid;
+    item.component = appointment.item->component;
+    item.zones = appointment.item->zones;
+    item.appointmentKey = key;
+    item.day = datetext::dayText(appointment.day);
+    item.begin = datetext::timeText(appointment.begin);
+    item.end = datetext::timeText(appointment.end);
+    item.summary = text;
+    const qint64 stored = m_items.put(item);
+    m_keptItems.append({stored, appointment.day});
+    m_keptIds.insert(stored);
+    summary.kept += appointment.item->kept;
 }
 
 std::optional<DiaryWriter::DayRow> DiaryWriter::dayRow(QDate day) const

@@ -4,7 +4,9 @@
 #include "exchange/DiaryFile.h"
 #include "exchange/ImportSummary.h"
 #include "exchange/IncomingCalendar.h"
+#include "exchange/ItemStore.h"
 
+#include <QSet>
 #include <optional>
 
 namespace qm
@@ -20,7 +22,10 @@ namespace qm::exchange
 //    its identity; a row with such a key on the same day means it was imported before;
 //  - a note text is appended to the day's note (after a line break), unless the note holds its
 //    lines already; a note is never replaced;
-//  - a category is given to a day without one; a day that has another keeps it.
+//  - a category is given to a day without one; a day that has another keeps it;
+//  - an event kept whole is stored as a calendar item with the appointment it became; an event
+//    whose UID names an item whose appointment is still there is in the diary already, wherever
+//    the user has moved it (an item whose appointment the user deleted is taken anew).
 // A day's row is the first Master row of its date. Runs inside the caller's transaction.
 class DiaryWriter
 {
@@ -40,6 +45,12 @@ private:
     };
 
     void addAppointment(const IncomingAppointment& appointment, ImportSummary& summary);
+    // Stores the item of an appointment written under key with text (id: the item it replaces,
+    // or 0).
+    void keepItem(const IncomingAppointment& appointment, const QString& key, const QString& text,
+                  qint64 id, ImportSummary& summary);
+    // An appointment's text as it fits the appointment's field.
+    QString fitted(const QString& text) const;
     void addNote(const IncomingNote& note, ImportSummary& summary);
     void setCategory(const IncomingCategory& category, ImportSummary& summary);
     std::optional<DayRow> dayRow(QDate day) const;
@@ -48,6 +59,11 @@ private:
     KeyUse keyUse(const QString& key, QDate day) const;
 
     const DiaryFile& m_file;
+    ItemStore m_items;
+    // The items this import stored, with their appointment's day, whose category they note once
+    // the days have theirs.
+    QList<std::pair<qint64, QDate>> m_keptItems;
+    QSet<qint64> m_keptIds;
     QString m_selectKey, m_insertAppointment;
     QString m_selectDay, m_insertNote, m_insertCategory, m_updateNote, m_updateCategory;
 };

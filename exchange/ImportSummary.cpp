@@ -87,6 +87,38 @@ QString counted(int n, const char* one, const char* many)
     return QString::number(n) + u' ' + QCoreApplication::translate("Exchange", n == 1 ? one : many);
 }
 
+// "1 description, 2 locations, ..." for the kinds that were counted.
+QString keptText(const KeptProperties& kept)
+{
+    const std::pair<int, std::pair<const char*, const char*>> parts[] = {
+        {kept.descriptions,
+         {QT_TRANSLATE_NOOP("Exchange", "description"),
+          QT_TRANSLATE_NOOP("Exchange", "descriptions")}},
+        {kept.locations,
+         {QT_TRANSLATE_NOOP("Exchange", "location"), QT_TRANSLATE_NOOP("Exchange", "locations")}},
+        {kept.attendees,
+         {QT_TRANSLATE_NOOP("Exchange", "attendee"), QT_TRANSLATE_NOOP("Exchange", "attendees")}},
+        {kept.organizers,
+         {QT_TRANSLATE_NOOP("Exchange", "organizer"), QT_TRANSLATE_NOOP("Exchange", "organizers")}},
+        {kept.alarms,
+         {QT_TRANSLATE_NOOP("Exchange", "alarm"), QT_TRANSLATE_NOOP("Exchange", "alarms")}},
+        {kept.links,
+         {QT_TRANSLATE_NOOP("Exchange", "link"), QT_TRANSLATE_NOOP("Exchange", "links")}},
+        {kept.categories,
+         {QT_TRANSLATE_NOOP("Exchange", "other category"),
+          QT_TRANSLATE_NOOP("Exchange", "other categories")}},
+        {kept.others,
+         {QT_TRANSLATE_NOOP("Exchange", "other property"),
+          QT_TRANSLATE_NOOP("Exchange", "other properties")}},
+    };
+    QStringList texts;
+    for (const auto& [n, words] : parts) {
+        if (n > 0)
+            texts.append(counted(n, words.first, words.second));
+    }
+    return texts.join(u", "_s);
+}
+
 } // namespace
 
 int ImportSummary::count(ImportRemark::Kind kind) const
@@ -109,6 +141,15 @@ QString ImportSummary::text() const
                                     QT_TRANSLATE_NOOP("Exchange", "note texts")),
                             counted(categoriesSet, QT_TRANSLATE_NOOP("Exchange", "day category"),
                                     QT_TRANSLATE_NOOP("Exchange", "day categories")));
+    if (kept.any())
+        text +=
+            u"\n- "_s + QCoreApplication::translate("Exchange", "%1 kept with their appointments.")
+                            .arg(keptText(kept));
+    if (notKept.any())
+        text += u"\n- "_s + QCoreApplication::translate(
+                                "Exchange", "%1 of all-day and repeating events were not kept.")
+                                .arg(keptText(notKept));
+
     for (const Phrase& phrase : kPhrases) {
         QStringList items;
         int n = 0;

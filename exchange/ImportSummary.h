@@ -2,6 +2,7 @@
 #pragma once
 
 #include "exchange/ImportRemark.h"
+#include "exchange/KeptProperties.h"
 
 #include <QList>
 #include <QString>
@@ -20,10 +21,15 @@ struct ImportSummary {
     int appointmentsAdded = 0;
     int noteTextsAdded = 0;
     int categoriesSet = 0;
+    // What the events added hold that the diary keeps with their appointments without showing.
+    KeptProperties kept;
+    // What the file's all-day and repeating events hold that was neither shown nor kept.
+    KeptProperties notKept;
     QList<ImportRemark> remarks;
 
     int count(ImportRemark::Kind kind) const;
-    // The text for the user: the counts, then one line for each kind of remark with a few of
+    // The text for the user: the counts, then a line of what was kept without being shown and
+    // one of what was not kept, then one line for each kind of remark with a few of
     // its items.
     QString text() const;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "exchange/ImportRemark.h"
+#include "exchange/KeptProperties.h"
 
 #include <QDate>
 #include <QList>
@@ -11,6 +12,15 @@
 
 namespace qm::exchange
 {
+
+// An event kept whole with the appointment it becomes, so that an export writes back what the
+// diary does not show.
+struct IncomingItem {
+    QString uid;       // empty for an event that came without one
+    QString component; // the VEVENT's text
+    QString zones;     // the VTIMEZONEs of the file that its TZIDs name
+    KeptProperties kept;
+};
 
 // An appointment as a file gives it, already on its local day and clock.
 struct IncomingAppointment {
@@ -23,6 +33,9 @@ struct IncomingAppointment {
     QTime begin;
     QTime end;
     QString text;
+    // A single event (not one of a series) taken from another program, or one of the program's
+    // own that holds more than the diary shows.
+    std::optional<IncomingItem> item;
 };
 
 // A text to add to a day's note: a journal entry, or the title of an all-day event.
@@ -44,6 +57,8 @@ struct IncomingCalendar {
     QList<IncomingNote> notes;
     QList<IncomingCategory> categories;
     QList<ImportRemark> remarks;
+    // What all-day and repeating events hold that the diary neither shows nor keeps.
+    KeptProperties notKept;
 };
 
 } // namespace qm::exchange

@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Reads an iCalendar file with the icalendar package (an implementation independent of libical)
 # and prints one JSON object per VEVENT and VJOURNAL, so that a test can compare the file with
-# the diary it was written from. Exits non-zero when the file does not parse.
+# the diary it was written from; "properties" holds every property of the component as
+# [name, {parameter: value}, value as written], "inner" the same for each component inside it.
+# Exits non-zero when the file does not parse.
 import json
 import sys
 
@@ -27,6 +29,18 @@ def categories(component):
     return [str(c) for v in values for c in v.cats]
 
 
+def properties(component):
+    result = []
+    for name, values in component.items():
+        for value in values if isinstance(values, list) else [values]:
+            params = {k: str(v) for k, v in getattr(value, "params", {}).items()}
+            written = value.to_ical() if hasattr(value, "to_ical") else str(value)
+            if isinstance(written, bytes):
+                written = written.decode("utf-8")
+            result.append([name, params, written])
+    return sorted(result, key=lambda p: (p[0], p[2], sorted(p[1].items())))
+
+
 with open(sys.argv[1], "rb") as f:
     calendar = icalendar.Calendar.from_ical(f.read())
 for component in calendar.walk():
@@ -41,4 +55,6 @@ for component in calendar.walk():
         "summary": text(component, "summary"),
         "description": text(component, "description"),
         "categories": categories(component),
+        "properties": properties(component),
+        "inner": [[c.name, properties(c)] for c in component.subcomponents],
     }, ensure_ascii=False))
