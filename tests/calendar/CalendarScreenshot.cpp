@@ -76,6 +76,29 @@ bool saveOwnWindow(QWidget* window, const QString& folder, const QString& name)
 }
 
 // The other windows and dialogs under the dark palette, each as <window>-dark.png.
+// Selects a day and, with Ctrl, more days in the month, then searches for "meeting" beside it:
+// the list of results once the search has answered, or nullptr where the window has none.
+QListWidget* searchBesideTheMonth(qm::calendar::frmCalendar* w, QDate first,
+                                  std::initializer_list<QDate> more)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
+    QTest::mouseClick(w->SSMonth1, Qt::LeftButton, Qt::NoModifier,
+                      w->SSMonth1->dayRect(first).center());
+    for (QDate day : more)
+        QTest::mouseClick(w->SSMonth1, Qt::LeftButton, Qt::ControlModifier,
+                          w->SSMonth1->dayRect(day).center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    auto* field = w->findChild<QLineEdit*>(u"txtSearch"_s);
+    auto* list = w->findChild<QListWidget*>(u"lstSearchResults"_s);
+    if (!field || !list)
+        return nullptr;
+    QTest::keyClicks(field, u"meeting"_s);
+    static_cast<void>(QTest::qWaitFor([&] { return !w->search()->index().isBuilding(); }, 20000));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::qWait(300);
+    return list;
+}
+
 bool saveDarkWindows(qm::calendar::frmCalendar* w, const QString& folder, QDate selected)
 {
     bool saved = true;
@@ -88,21 +111,8 @@ bool saveDarkWindows(qm::calendar::frmCalendar* w, const QString& folder, QDate 
     saved = saveWindow(w, folder, u"day-view-dark"_s) && saved;
 
     // A search beside the month, three days selected with their counts in the status line.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
-    QTest::mouseClick(w->SSMonth1, Qt::LeftButton, Qt::NoModifier,
-                      w->SSMonth1->dayRect(selected.addDays(-9)).center());
-    for (int n : {0, 5})
-        QTest::mouseClick(w->SSMonth1, Qt::LeftButton, Qt::ControlModifier,
-                          w->SSMonth1->dayRect(selected.addDays(n)).center());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
-    auto* field = w->findChild<QLineEdit*>(u"txtSearch"_s);
-    auto* list = w->findChild<QListWidget*>(u"lstSearchResults"_s);
-    if (field && list) {
-        QTest::keyClicks(field, u"meeting"_s);
-        static_cast<void>(
-            QTest::qWaitFor([&] { return !w->search()->index().isBuilding(); }, 20000));
-        QTest::keyClick(field, Qt::Key_Return);
-        QTest::qWait(300);
+    if (QListWidget* list =
+            searchBesideTheMonth(w, selected.addDays(-9), {selected, selected.addDays(5)})) {
         saved = list->count() > 0 && saveWindow(w, folder, u"calendar-search-dark"_s) && saved;
         QTest::keyClick(list, Qt::Key_Escape);
     } else {
@@ -260,21 +270,8 @@ int main(int argc, char** argv)
         // A search beside the month, with the counts of three selected days in the status line
         // (only unscaled).
         if (scale.isEmpty()) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
-            QTest::mouseClick(w->SSMonth1, Qt::LeftButton, Qt::NoModifier,
-                              w->SSMonth1->dayRect(day(8).toDate()).center());
-            for (int n : {17, 22})
-                QTest::mouseClick(w->SSMonth1, Qt::LeftButton, Qt::ControlModifier,
-                                  w->SSMonth1->dayRect(day(n).toDate()).center());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
-            auto* field = w->findChild<QLineEdit*>(u"txtSearch"_s);
-            auto* list = w->findChild<QListWidget*>(u"lstSearchResults"_s);
-            if (field && list) {
-                QTest::keyClicks(field, u"meeting"_s);
-                static_cast<void>(
-                    QTest::qWaitFor([&] { return !w->search()->index().isBuilding(); }, 20000));
-                QTest::keyClick(field, Qt::Key_Return);
-                QTest::qWait(300);
+            if (QListWidget* list = searchBesideTheMonth(w, day(8).toDate(),
+                                                         {day(17).toDate(), day(22).toDate()})) {
                 const QString file = QDir(closeUps).filePath(u"calendar-search.png"_s);
                 const bool ok = list->count() > 0 && w->grab().save(file);
                 std::printf("%s %s\n", ok ? "saved" : "could not save", qPrintable(file));

@@ -5,6 +5,7 @@
 #include "calendar/widgets/SSMonth.h"
 
 #include "tests/calendar/widgets/ViewProbe.h"
+#include "tests/support/RenderedView.h"
 #include "tests/support/ScriptedPlatform.h"
 
 #include <QApplication>
@@ -16,23 +17,11 @@ using namespace Qt::StringLiterals;
 using qm::widgets::MonthGrid;
 using qm::widgets::SSMonth;
 
+using qm::test::devicePixels;
+using qm::test::renderAt;
+
 namespace
 {
-
-QImage renderAt(QWidget& view, qreal ratio)
-{
-    QImage image(view.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    view.render(&image);
-    return image;
-}
-
-QRect devicePixels(const QRect& r, qreal ratio)
-{
-    return QRect(QPoint(int(r.left() * ratio), int(r.top() * ratio)),
-                 QSize(int(r.width() * ratio), int(r.height() * ratio)));
-}
 
 // The pixels of two pictures of one size that differ.
 QList<QPoint> differing(const QImage& a, const QImage& b)

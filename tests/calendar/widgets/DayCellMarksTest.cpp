@@ -3,6 +3,7 @@
 #include "calendar/widgets/SSYear.h"
 
 #include "tests/calendar/widgets/ViewProbe.h"
+#include "tests/support/RenderedView.h"
 #include "tests/support/ScriptedPlatform.h"
 
 #include <QApplication>
@@ -13,24 +14,11 @@
 using namespace Qt::StringLiterals;
 namespace widgets = qm::widgets;
 
+using qm::test::devicePixels;
+using qm::test::renderAt;
+
 namespace
 {
-
-// A picture of the view at a device pixel ratio, as a screen with that scale shows it.
-QImage renderAt(QWidget& view, qreal ratio)
-{
-    QImage image(view.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    view.render(&image);
-    return image;
-}
-
-QRect devicePixels(const QRect& r, qreal ratio)
-{
-    return QRect(QPoint(int(r.left() * ratio), int(r.top() * ratio)),
-                 QSize(int(r.width() * ratio), int(r.height() * ratio)));
-}
 
 template <typename View> class DayCellMarksTest : public ::testing::Test
 {
