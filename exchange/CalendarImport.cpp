@@ -40,6 +40,7 @@ ImportSummary importCalendar(const QString& diaryPath, const QString& calendarPa
         summary.fileName = QDir::toNativeSeparators(calendarPath);
         summary.remarks = std::move(incoming.remarks);
         summary.notKept = incoming.notKept;
+        summary.readAsWindows1252 = incoming.readAsWindows1252;
         DiaryWriter writer(diary);
         diary.connection().write([&] { writer.add(incoming, summary, options.progress); });
         summary.ok = true;

@@ -9,6 +9,7 @@
 #include "exchange/ExchangeFailure.h"
 #include "exchange/IcalPtr.h"
 #include "exchange/Recurrence.h"
+#include "exchange/Windows1252.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -224,6 +225,11 @@ IncomingCalendar CalendarReader::read(const QString& path)
 
     if (bytes.startsWith(kUtf8Mark))
         bytes.remove(0, kUtf8Mark.size());
+    // Files that are not UTF-8 come from older Windows programs, in their code page.
+    if (!QByteArrayView(bytes).isValidUtf8()) {
+        bytes = fromWindows1252(bytes).toUtf8();
+        m_incoming.readAsWindows1252 = true;
+    }
     // libical reads C strings: a zero byte would silently end a line early.
     bytes.replace('\0', ' ');
     // Lines may end in CR LF, LF or CR alone; the parser splits at LF only, so a CR that ends a

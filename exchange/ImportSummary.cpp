@@ -141,6 +141,9 @@ QString ImportSummary::text() const
                                     QT_TRANSLATE_NOOP("Exchange", "note texts")),
                             counted(categoriesSet, QT_TRANSLATE_NOOP("Exchange", "day category"),
                                     QT_TRANSLATE_NOOP("Exchange", "day categories")));
+    if (readAsWindows1252)
+        text += u"\n- "_s + QCoreApplication::translate(
+                                "Exchange", "The file was not UTF-8; it was read as Windows-1252.");
     if (kept.any())
         text +=
             u"\n- "_s + QCoreApplication::translate("Exchange", "%1 kept with their appointments.")

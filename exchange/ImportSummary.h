@@ -25,6 +25,8 @@ struct ImportSummary {
     KeptProperties kept;
     // What the file's all-day and repeating events hold that was neither shown nor kept.
     KeptProperties notKept;
+    // The file was not UTF-8 and was read in the Windows-1252 code page.
+    bool readAsWindows1252 = false;
     QList<ImportRemark> remarks;
 
     int count(ImportRemark::Kind kind) const;

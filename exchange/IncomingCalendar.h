@@ -59,6 +59,8 @@ struct IncomingCalendar {
     QList<ImportRemark> remarks;
     // What all-day and repeating events hold that the diary neither shows nor keeps.
     KeptProperties notKept;
+    // The file was not UTF-8 and was read in the Windows-1252 code page.
+    bool readAsWindows1252 = false;
 };
 
 } // namespace qm::exchange

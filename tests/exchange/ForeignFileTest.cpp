@@ -4,10 +4,12 @@
 // are refused with a message that names the file, and nothing of them reaches the diary.
 #include "CalendarFiles.h"
 #include "DiaryFixture.h"
+#include "exchange/CalendarExport.h"
 #include "exchange/CalendarImport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -125,6 +127,41 @@ TEST_F(ForeignFiles, NotesFromSamplesReadAsTheirProgramsMeantThem)
     EXPECT_EQ(days[1], (DayRow{u"2024-03-12"_s, u"Board meeting ran late."_s, u"Meeting"_s}));
     EXPECT_EQ(days[2], (DayRow{u"1990-03-03"_s, u"Anna's birthday"_s, u"<null>"_s}));
     EXPECT_EQ(days.last(), (DayRow{u"2100-03-03"_s, u"Anna's birthday"_s, u"<null>"_s}));
+}
+
+// Older Windows programs write their code page, not UTF-8: its letters, the euro sign, dashes and
+// curly quotes arrive as they were meant, and the summary says how the file was read.
+TEST_F(ForeignFiles, FileNotInUtf8IsReadAsWindows1252AndTheSummarySaysSo)
+{
+    const QString sentence = u"- The file was not UTF-8; it was read as Windows-1252."_s;
+    qm::test::Diary diary(dir.file(u"D.mdb"_s));
+    const ex::ImportSummary summary =
+        ex::importCalendar(diary.path(), sample(u"planner-windows-1252.ics"_s), berlin());
+    ASSERT_TRUE(summary.ok) << summary.text().toStdString();
+    EXPECT_TRUE(summary.text().split(u'\n').contains(sentence)) << summary.text().toStdString();
+    ASSERT_EQ(diary.appointments().size(), 1);
+    EXPECT_EQ(diary.appointments()[0].desc, u"Café with Renée – € 20 budget"_s);
+    ASSERT_EQ(diary.days().size(), 1);
+    EXPECT_EQ(diary.days()[0].notes, u"Crème brûlée for the “team”"_s);
+
+    // What the diary keeps without showing it goes out as UTF-8, as it was meant too.
+    const QString out = dir.file(u"out.ics"_s);
+    ASSERT_TRUE(ex::exportCalendar(diary.path(), out).ok);
+    bool found = false;
+    for (const QJsonObject& c : qm::test::readWithIndependentParser(out)) {
+        if (c[u"uid"] == u"planner-20240402-0001@example.com"_s) {
+            found = true;
+            EXPECT_TRUE(c[u"properties"].toArray().contains(
+                QJsonArray{u"LOCATION"_s, QJsonObject(), u"Café „Zur Post“"_s}));
+        }
+    }
+    EXPECT_TRUE(found);
+
+    // A file in UTF-8 is read as it is, without the sentence.
+    qm::test::Diary other(dir.file(u"O.mdb"_s));
+    const ex::ImportSummary utf8 =
+        ex::importCalendar(other.path(), sample(u"web-calendar.ics"_s), berlin());
+    EXPECT_FALSE(utf8.text().contains(u"Windows-1252"_s)) << utf8.text().toStdString();
 }
 
 // Lines may end in CR LF, LF or CR alone; each way the calendar reads the same.
