@@ -5,6 +5,7 @@
 #include "common/SafeFileWriter.h"
 #include "common/TaskProgress.h"
 #include "exchange/AppointmentUid.h"
+#include "exchange/CalendarTimes.h"
 #include "exchange/DiaryCategory.h"
 #include "exchange/DiaryFile.h"
 #include "exchange/ExchangeFailure.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
 #include <new>
 
 using namespace Qt::StringLiterals;
@@ -91,22 +93,53 @@ void removeAll(icalcomponent* component, icalproperty_kind kind)
     }
 }
 
-// A DTSTART or DTEND on the diary's clock in place of the one the event had (its zone with it).
-void setFloating(icalcomponent* component, icalproperty_kind kind, icaltimetype time)
+// A DTSTART or DTEND in place of the one the event had: in UTC, or the wall time of the zone
+// tzid names (none for a floating time).
+void setTime(icalcomponent* component, icalproperty_kind kind, icaltimetype time,
+             const QByteArray& tzid)
 {
+    const bool utc = icaltime_is_utc(time);
+    if (!utc)
+        time.zone = nullptr;
     icalproperty* property = icalcomponent_get_first_property(component, kind);
     if (!property) {
         property = kind == ICAL_DTSTART_PROPERTY ? icalproperty_new_dtstart(time)
                                                  : icalproperty_new_dtend(time);
         icalcomponent_add_property(component, property);
+    } else {
+        icalproperty_remove_parameter_by_kind(property, ICAL_TZID_PARAMETER);
+        icalproperty_remove_parameter_by_kind(property, ICAL_VALUE_PARAMETER);
+        if (kind == ICAL_DTSTART_PROPERTY)
+            icalproperty_set_dtstart(property, time);
+        else
+            icalproperty_set_dtend(property, time);
+    }
+    if (!utc && !tzid.isEmpty())
+        icalproperty_add_parameter(property, icalparameter_new_tzid(tzid.constData()));
+}
+
+QByteArray tzidOf(icalproperty* property)
+{
+    icalparameter* tzid =
+        property ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr;
+    const char* name = tzid ? icalparameter_get_tzid(tzid) : nullptr;
+    return name ? QByteArray(name) : QByteArray();
+}
+
+// The VTIMEZONEs of a text that holds one or several.
+void forEachZone(const QString& text, const std::function<void(icalcomponent*)>& use)
+{
+    IcalComponentPtr parsed(icalparser_parse_string(text.toUtf8().constData()));
+    if (!parsed)
+        return;
+    if (icalcomponent_isa(parsed.get()) == ICAL_VTIMEZONE_COMPONENT) {
+        use(parsed.get());
         return;
     }
-    icalproperty_remove_parameter_by_kind(property, ICAL_TZID_PARAMETER);
-    icalproperty_remove_parameter_by_kind(property, ICAL_VALUE_PARAMETER);
-    if (kind == ICAL_DTSTART_PROPERTY)
-        icalproperty_set_dtstart(property, time);
-    else
-        icalproperty_set_dtend(property, time);
+    for (icalcomponent* zone =
+             icalcomponent_get_first_component(parsed.get(), ICAL_VTIMEZONE_COMPONENT);
+         zone; zone = icalcomponent_get_next_component(parsed.get(), ICAL_VTIMEZONE_COMPONENT))
+        use(zone);
 }
 
 void setStamp(icalcomponent* component, icalproperty_kind kind, icaltimetype stamp)
@@ -123,8 +156,10 @@ void setStamp(icalcomponent* component, icalproperty_kind kind, icaltimetype sta
 class CalendarFileWriter
 {
 public:
-    CalendarFileWriter(const QString& path, const QString& diaryPath, const QDateTime& stamp)
-        : m_file(path, diaryPath), m_path(QDir::toNativeSeparators(path))
+    CalendarFileWriter(const QString& path, const QString& diaryPath, const QDateTime& stamp,
+                       std::optional<QTimeZone> localZone)
+        : m_file(path, diaryPath), m_path(QDir::toNativeSeparators(path)),
+          m_localZone(std::move(localZone))
     {
         const QDateTime utc = (stamp.isValid() ? stamp : QDateTime::currentDateTimeUtc()).toUTC();
         m_stamp = icaltime_from_timet_with_zone(utc.toSecsSinceEpoch(), 0,
@@ -166,8 +201,8 @@ public:
 
     // Writes a kept event with the appointment's fields applied where the user changed them;
     // everything else goes out as it came. False when the kept text is no event.
-    bool addKeptEvent(const QString& component, const QString& uid, QDate day, QTime begin,
-                      std::optional<QTime> end, const std::optional<QString>& summary,
+    bool addKeptEvent(const QString& component, const QString& zones, const QString& uid, QDate day,
+                      QTime begin, std::optional<QTime> end, const std::optional<QString>& summary,
                       const Changes& changes)
     {
         IcalComponentPtr event(icalparser_parse_string(component.toUtf8().constData()));
@@ -186,12 +221,7 @@ public:
                 icalcomponent_add_property(e, icalproperty_new_summary(utf8(*summary).constData()));
         }
         if (changes.moved) {
-            setFloating(e, ICAL_DTSTART_PROPERTY, floatingTime(day, begin));
-            removeAll(e, ICAL_DURATION_PROPERTY);
-            if (end)
-                setFloating(e, ICAL_DTEND_PROPERTY, floatingTime(day, *end));
-            else
-                removeAll(e, ICAL_DTEND_PROPERTY);
+            moveInOwnZone(e, zones, day, begin, end);
             // A new time is a change others must not take for an older version.
             icalcomponent_set_sequence(e, icalcomponent_get_sequence(e) + 1);
         }
@@ -222,30 +252,16 @@ public:
     // The VTIMEZONEs kept events name, each TZID once.
     void addZones(const QStringList& texts)
     {
-        QSet<QByteArray> written;
-        const auto add = [&](icalcomponent* zone) {
-            if (icalcomponent_isa(zone) != ICAL_VTIMEZONE_COMPONENT)
-                return;
-            icalproperty* tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
-            const QByteArray name = tzid ? QByteArray(icalproperty_get_tzid(tzid)) : QByteArray();
-            if (name.isEmpty() || written.contains(name))
-                return;
-            written.insert(name);
-            writeComponent(zone);
-        };
         for (const QString& text : texts) {
-            IcalComponentPtr parsed(icalparser_parse_string(text.toUtf8().constData()));
-            if (!parsed)
-                continue;
-            if (icalcomponent_isa(parsed.get()) == ICAL_VTIMEZONE_COMPONENT) {
-                add(parsed.get());
-                continue;
-            }
-            for (icalcomponent* zone =
-                     icalcomponent_get_first_component(parsed.get(), ICAL_VTIMEZONE_COMPONENT);
-                 zone;
-                 zone = icalcomponent_get_next_component(parsed.get(), ICAL_VTIMEZONE_COMPONENT))
-                add(zone);
+            forEachZone(text, [&](icalcomponent* zone) {
+                icalproperty* tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
+                const QByteArray name =
+                    tzid ? QByteArray(icalproperty_get_tzid(tzid)) : QByteArray();
+                if (name.isEmpty() || m_writtenZones.contains(name))
+                    return;
+                m_writtenZones.insert(name);
+                writeComponent(zone);
+            });
         }
     }
 
@@ -267,12 +283,67 @@ public:
 
     void commit()
     {
+        // The system's zones that moved events were converted into, under the TZIDs they use.
+        for (const IcalComponentPtr& zone : m_systemZones)
+            writeComponent(zone.get());
         write(m_tail);
         if (!m_file.commit())
             fail();
     }
 
 private:
+    // Gives the event the new day and times, which are on the diary's clock, in the zone each of
+    // its DTSTART and DTEND had (a new DTEND takes DTSTART's): the zone's own VTIMEZONE from the
+    // file, else the system's zone of that name. A floating time stays floating.
+    void moveInOwnZone(icalcomponent* e, const QString& zones, QDate day, QTime begin,
+                       std::optional<QTime> end)
+    {
+        IcalComponentPtr calendar(icalcomponent_new_vcalendar());
+        forEachZone(zones, [&](icalcomponent* zone) {
+            icalcomponent_add_component(calendar.get(), icalcomponent_new_clone(zone));
+        });
+        ImportOptions options;
+        options.localZone = m_localZone;
+        QList<ImportRemark> unused;
+        CalendarTimes times(calendar.get(), options, unused);
+
+        icalproperty* start = icalcomponent_get_first_property(e, ICAL_DTSTART_PROPERTY);
+        icalproperty* finish = icalcomponent_get_first_property(e, ICAL_DTEND_PROPERTY);
+        const IcalMoment startLike = times.moment(start).value_or(IcalMoment{});
+        const IcalMoment endLike = finish ? times.moment(finish).value_or(IcalMoment{}) : startLike;
+        const QByteArray startZone = tzidOf(start);
+        const QByteArray endZone = finish ? tzidOf(finish) : startZone;
+
+        setTime(e, ICAL_DTSTART_PROPERTY,
+                times.fromLocal(QDateTime(day, begin, Qt::UTC), startLike), startZone);
+        noteSystemZone(calendar.get(), startLike, startZone);
+        removeAll(e, ICAL_DURATION_PROPERTY);
+        if (end) {
+            setTime(e, ICAL_DTEND_PROPERTY, times.fromLocal(QDateTime(day, *end, Qt::UTC), endLike),
+                    endZone);
+            noteSystemZone(calendar.get(), endLike, endZone);
+        } else {
+            removeAll(e, ICAL_DTEND_PROPERTY);
+        }
+    }
+
+    // A time written in a zone the file did not describe needs the system's description of it,
+    // named as the event names it.
+    void noteSystemZone(icalcomponent* calendar, const IcalMoment& moment, const QByteArray& tzid)
+    {
+        if (!moment.zone || tzid.isEmpty() || moment.zone == icaltimezone_get_utc_timezone() ||
+            icalcomponent_get_timezone(calendar, tzid.constData()) || m_writtenZones.contains(tzid))
+            return;
+        icalcomponent* description = icaltimezone_get_component(moment.zone);
+        if (!description)
+            return;
+        IcalComponentPtr zone(icalcomponent_new_clone(description));
+        removeAll(zone.get(), ICAL_TZID_PROPERTY);
+        icalcomponent_add_property(zone.get(), icalproperty_new_tzid(tzid.constData()));
+        m_writtenZones.insert(tzid);
+        m_systemZones.push_back(std::move(zone));
+    }
+
     void writeComponent(icalcomponent* component)
     {
         write(takeIcalString(icalcomponent_as_ical_string_r(component)));
@@ -297,6 +368,9 @@ private:
     QString m_path;
     QByteArray m_tail;
     icaltimetype m_stamp;
+    std::optional<QTimeZone> m_localZone;
+    QSet<QByteArray> m_writtenZones;
+    std::vector<IcalComponentPtr> m_systemZones;
 };
 
 // The note and category of each day, from the first Master row of its date (the row the
@@ -351,7 +425,7 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
                                 "Nothing was exported.")
                     .arg(QDir::toNativeSeparators(diaryPath)));
         const DiaryFile diary(diaryPath, true);
-        CalendarFileWriter writer(calendarPath, diaryPath, options.stamp);
+        CalendarFileWriter writer(calendarPath, diaryPath, options.stamp, options.localZone);
         const bool withItems = ItemStore(diary.connection()).exists();
         QHash<QDate, QString> categories;
         if (withItems) {
@@ -384,7 +458,7 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
         store::StatementUse select(diary.connection().prepared(
             withItems
                 ? u"SELECT r.id, r.d, r.b, r.e, r.t, r.k, r.n, i.component, i.day, i.begin_time, "
-                  u"i.end_time, i.summary, i.day_category FROM "
+                  u"i.end_time, i.summary, i.day_category, i.zones FROM "
                   u"(SELECT rowid AS id, %1 AS d, %2 AS b, %3 AS e, %4 AS t, %5 AS k, "
                   u"row_number() OVER (PARTITION BY %5 ORDER BY rowid) AS n FROM %6) AS r "
                   u"LEFT JOIN CalendarItems AS i ON r.n = 1 AND i.id = "
@@ -438,7 +512,8 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
                 const QString category = categories.value(*day);
                 if (category != select->text(12))
                     changes.category = category;
-                if (writer.addKeptEvent(select->text(7), uid, *day, begin, end, text, changes))
+                if (writer.addKeptEvent(select->text(7), select->text(13), uid, *day, begin, end,
+                                        text, changes))
                     continue;
             }
             writer.addEvent(uid, *day, begin, end, text);

@@ -152,6 +152,28 @@ std::optional<QDateTime> CalendarTimes::local(const IcalMoment& moment) const
     return QDateTime(local.date(), local.time(), Qt::UTC);
 }
 
+icaltimetype CalendarTimes::fromLocal(const QDateTime& wallClock, const IcalMoment& like) const
+{
+    const QDate date = wallClock.date();
+    const QTime time = wallClock.time();
+    icaltimetype wall = icaltime_null_time();
+    wall.year = date.year();
+    wall.month = date.month();
+    wall.day = date.day();
+    wall.hour = time.hour();
+    wall.minute = time.minute();
+    wall.second = time.second();
+    if (!like.zone || date.year() < kFirstConvertedYear || date.year() > kLastConvertedYear)
+        return wall;
+    const QDateTime onClock =
+        m_localZone ? QDateTime(date, time, *m_localZone) : QDateTime(date, time, Qt::LocalTime);
+    icaltimetype inZone = icaltime_from_timet_with_zone(onClock.toSecsSinceEpoch(), 0, like.zone);
+    // libical gives the zone's wall time but leaves it marked as UTC.
+    inZone.zone = like.zone;
+    inZone.is_date = 0;
+    return inZone;
+}
+
 QString CalendarTimes::mark(const IcalMoment& moment) const
 {
     const icaltimetype& t = moment.time;

@@ -45,6 +45,12 @@ public:
     // that does not exist (30 February, 25:00).
     std::optional<QDateTime> local(const IcalMoment& moment) const;
 
+    // The reverse of local: the time in the zone of like that shows as the given time on the
+    // diary's wall clock (its date and time read as in local). UTC for a time in UTC; the wall
+    // time itself for a floating time and for a zone that was unknown, as those were read as
+    // local times.
+    icaltimetype fromLocal(const QDateTime& wallClock, const IcalMoment& like) const;
+
     // A text naming the moment the same way on every import: the date, the floating wall time,
     // or the instant in UTC for a zoned time. Occurrences are matched with RECURRENCE-IDs and
     // EXDATEs by it, and it is part of an occurrence's identity.

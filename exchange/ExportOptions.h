@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QTimeZone>
+#include <optional>
 
 namespace qm
 {
@@ -17,6 +19,9 @@ struct ExportOptions {
     // Told how far the export has come and looked at for Cancel, by an export on a thread of its
     // own; not owned. A cancelled export leaves no file and an existing one as it was.
     TaskProgress* progress = nullptr;
+    // The zone whose wall clock the diary keeps; the system's local time when not set. A kept
+    // event the user moved goes out in its own zone, converted from this one.
+    std::optional<QTimeZone> localZone = std::nullopt;
 };
 
 } // namespace qm::exchange

@@ -77,9 +77,11 @@ protected:
     QString exported()
     {
         const QString path = dir.file(u"out.ics"_s);
+        ex::ExportOptions options;
+        options.stamp = QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), Qt::UTC);
+        options.localZone = QTimeZone("Europe/Berlin");
         const ex::ExportResult result =
-            ex::exportCalendar(diary->path(), path, std::nullopt,
-                               {QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), Qt::UTC)});
+            ex::exportCalendar(diary->path(), path, std::nullopt, options);
         EXPECT_TRUE(result.ok) << result.message.toStdString();
         return path;
     }
@@ -161,9 +163,9 @@ TEST_F(CalendarItems, ForeignEventGoesOutWithAllItHeldAndWhatTheUserChanged)
          },
          stamps + QSet<QString>{u"DTSTART"_s, u"DTEND"_s, u"SEQUENCE"_s},
          [](const QJsonObject&, const QJsonObject& out) {
-             // On the diary's clock, as the user typed it.
-             EXPECT_EQ(out[u"dtstart"], u"2024-03-12T16:00:00"_s);
-             EXPECT_EQ(out[u"dtend"], u"2024-03-12T17:15:00"_s);
+             // In the event's own zone, which is the diary's clock here.
+             EXPECT_EQ(out[u"dtstart"], u"2024-03-12T16:00:00+01:00"_s);
+             EXPECT_EQ(out[u"dtend"], u"2024-03-12T17:15:00+01:00"_s);
              EXPECT_EQ(out[u"summary"], u"Design review"_s);
              EXPECT_TRUE(out[u"properties"].toArray().contains(
                  QJsonArray{u"SEQUENCE"_s, QJsonObject(), u"3"_s}));
