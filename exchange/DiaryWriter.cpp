@@ -190,7 +190,10 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
                 sameTime(row->end, datetext::timeText(appointment.end)) && row->text == text) {
                 summary.remarks.append({ImportRemark::Kind::AlreadyInDiary,
                                         dayItem(appointment.day, appointment.text)});
+                // What it holds was kept with the appointment already: not told again.
+                const KeptProperties keptBefore = summary.kept;
                 keepItem(appointment, known->appointmentKey, text, known->id, summary);
+                summary.kept = keptBefore;
                 return;
             }
             besideChanged = true;

@@ -248,6 +248,32 @@ TEST_F(EventUpdates, AppointmentTheUserChangedStaysBesideTheLaterVersion)
     EXPECT_EQ(diary->appointments(), QList<AppointmentRow>{mine});
 }
 
+TEST_F(EventUpdates, UsersChangeThatWentOutAndCameBackIsNoLongerAConflict)
+{
+    import(calendar({kVisit}));
+    editFirstAppointment(u"BeginTime"_s, u"10:30"_s);
+    const QList<AppointmentRow> rows = diary->appointments();
+
+    // The diary's own export of the change, taken back: the diary has it already.
+    const QString path = dir.file(u"own.ics"_s);
+    ASSERT_TRUE(ex::exportCalendar(diary->path(), path, std::nullopt, {}).ok);
+    ex::ImportOptions options;
+    options.localZone = QTimeZone("Europe/Berlin");
+    const ex::ImportSummary back = ex::importCalendar(diary->path(), path, options);
+    EXPECT_EQ(back.appointmentsAdded, 0);
+    EXPECT_EQ(back.count(Kind::AlreadyInDiary), 1);
+    EXPECT_FALSE(back.text().contains(u"kept with"_s)) << back.text().toStdString();
+    EXPECT_EQ(diary->appointments(), rows);
+
+    // A version made after it elsewhere changes the appointment in place.
+    const ex::ImportSummary later = import(calendar({changed(
+        kVisit, {u"SEQUENCE:5"_s, u"DTSTART:20240305T150000"_s, u"DTEND:20240305T160000"_s})}));
+    EXPECT_EQ(later.eventsUpdated, 1);
+    ASSERT_EQ(diary->appointments().size(), 1);
+    EXPECT_EQ(diary->appointments()[0].begin, u"15:00"_s);
+    EXPECT_EQ(diary->appointments()[0].key, rows[0].key);
+}
+
 TEST_F(EventUpdates, CancelledEventTheUserChangedKeepsItsAppointment)
 {
     import(calendar({kVisit}));
