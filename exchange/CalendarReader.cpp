@@ -393,7 +393,18 @@ void CalendarReader::readEvent(icalcomponent* event, CalendarTimes& times,
     if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED) {
         const std::optional<IcalMoment> start =
             times.moment(icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY));
-        remark(Kind::Cancelled, itemText(title, start ? wallDate(*start) : QDate()));
+        const QString name = itemText(title, start ? wallDate(*start) : QDate());
+        const QString uid = textOf(icalcomponent_get_first_property(event, ICAL_UID_PROPERTY));
+        // A single event called off may take back what an earlier import of it added.
+        if (!uid.isEmpty() &&
+            !icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY) &&
+            !Recurrence::repeats(event)) {
+            m_incoming.cancellations.append(
+                {uid, QString::fromUtf8(takeIcalString(icalcomponent_as_ical_string_r(event))),
+                 ItemVersion::of(event), name});
+            return;
+        }
+        remark(Kind::Cancelled, name);
         return;
     }
     const std::optional<EventTimes> when = eventTimes(event, times, title);
@@ -501,6 +512,7 @@ std::optional<IncomingItem> CalendarReader::itemOf(icalcomponent* event) const
     const QString uid = textOf(icalcomponent_get_first_property(event, ICAL_UID_PROPERTY));
     IncomingItem item;
     item.uid = uid;
+    item.version = ItemVersion::of(event);
     bool parseErrors = false;
     const KeptProperties& kept = item.kept = unshownOf(event, parseErrors);
     QStringList zones;

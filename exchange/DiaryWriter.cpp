@@ -56,6 +56,24 @@ QString dayItem(QDate day, const QString& what)
     return datetext::dayText(day) + u": "_s + what;
 }
 
+// Whether two stored days or times are the same, however each was written.
+bool sameDay(const QString& a, const QString& b)
+{
+    return datetext::parseDay(a) == datetext::parseDay(b);
+}
+bool sameTime(const QString& a, const QString& b)
+{
+    return datetext::parseTime(a) == datetext::parseTime(b);
+}
+
+// Whether the user has left an item's appointment as the import wrote it.
+bool asImported(const ItemStore::Item& item, const QString& day, const QString& begin,
+                const QString& end, const QString& text)
+{
+    return sameDay(day, item.day) && sameTime(begin, item.begin) && sameTime(end, item.end) &&
+           text == item.summary;
+}
+
 } // namespace
 
 DiaryWriter::DiaryWriter(const DiaryFile& file) : m_file(file), m_items(file.connection())
@@ -64,6 +82,13 @@ DiaryWriter::DiaryWriter(const DiaryFile& file) : m_file(file), m_items(file.con
     m_selectKey = u"SELECT %1 FROM %2 WHERE %3 = ?1"_s.arg(a.date, a.table, a.key);
     m_insertAppointment = u"INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?1, ?2, ?3, ?4, ?5)"_s.arg(
         a.table, a.date, a.beginTime, a.endTime, a.desc, a.key);
+    m_selectRow =
+        u"SELECT rowid, %1, %2, %3, %4 FROM %5 WHERE %6 = ?1 ORDER BY rowid LIMIT 1"_s.arg(
+            a.date, a.beginTime, a.endTime, a.desc, a.table, a.key);
+    m_updateAppointment =
+        u"UPDATE %1 SET %2 = ?2, %3 = ?3, %4 = ?4, %5 = ?5 WHERE rowid = ?1"_s.arg(
+            a.table, a.date, a.beginTime, a.endTime, a.desc);
+    m_deleteAppointment = u"DELETE FROM %1 WHERE rowid = ?1"_s.arg(a.table);
     const DiaryFile::Master& m = file.master();
     m_selectDay = u"SELECT rowid, %1, %2 FROM %3 WHERE %4 = ?1 ORDER BY rowid LIMIT 1"_s.arg(
         m.notes, m.styleSet, m.table, m.date);
@@ -77,8 +102,8 @@ DiaryWriter::DiaryWriter(const DiaryFile& file) : m_file(file), m_items(file.con
 void DiaryWriter::add(const IncomingCalendar& incoming, ImportSummary& summary,
                       TaskProgress* progress)
 {
-    const qint64 count =
-        incoming.appointments.size() + incoming.notes.size() + incoming.categories.size();
+    const qint64 count = incoming.appointments.size() + incoming.cancellations.size() +
+                         incoming.notes.size() + incoming.categories.size();
     qint64 done = 0;
     const auto step = [&] {
         if (!progress)
@@ -89,6 +114,10 @@ void DiaryWriter::add(const IncomingCalendar& incoming, ImportSummary& summary,
     for (const IncomingAppointment& appointment : incoming.appointments) {
         step();
         addAppointment(appointment, summary);
+    }
+    for (const IncomingCancellation& cancellation : incoming.cancellations) {
+        step();
+        cancel(cancellation, summary);
     }
     for (const IncomingNote& note : incoming.notes) {
         step();
@@ -117,17 +146,61 @@ DiaryWriter::KeyUse DiaryWriter::keyUse(const QString& key, QDate day) const
     return use;
 }
 
+std::optional<DiaryWriter::AppointmentRow> DiaryWriter::appointmentRow(const QString& key) const
+{
+    if (key.isEmpty())
+        return std::nullopt;
+    store::StatementUse select(m_file.connection().prepared(m_selectRow));
+    select->bind(1, key);
+    if (!select->step())
+        return std::nullopt;
+    return AppointmentRow{select->integer(0), select->text(1), select->text(2), select->text(3),
+                          select->text(4)};
+}
+
 void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportSummary& summary)
 {
     std::optional<ItemStore::Item> known;
+    // The user changed the appointment of an earlier version: a new one is added beside it.
+    bool besideChanged = false;
     if (appointment.item) {
         known = m_items.find(appointment.item->uid, QString());
         // A UID twice in one file is left to the keys below, as it was before items were kept.
-        if (known && m_keptIds.contains(known->id)) {
+        if (known && m_keptIds.contains(known->id))
             known.reset();
-        } else if (known && keyUse(known->appointmentKey, QDate()) != KeyUse::Free) {
+    }
+    if (known) {
+        const bool newer =
+            appointment.item->version.isNewerThan(ItemVersion::ofText(known->component));
+        if (const std::optional<AppointmentRow> row = appointmentRow(known->appointmentKey)) {
+            if (!newer) {
+                summary.remarks.append({ImportRemark::Kind::AlreadyInDiary,
+                                        dayItem(appointment.day, appointment.text)});
+                return;
+            }
+            if (asImported(*known, row->day, row->begin, row->end, row->text)) {
+                updateAppointment(appointment, *known, *row, summary);
+                return;
+            }
+            // The user's change, come back (the diary's own export of it, or the same change
+            // made elsewhere): the later version is kept with the appointment as it is.
+            const QString text = fitted(appointment.text);
+            if (sameDay(row->day, datetext::dayText(appointment.day)) &&
+                sameTime(row->begin, datetext::timeText(appointment.begin)) &&
+                sameTime(row->end, datetext::timeText(appointment.end)) && row->text == text) {
+                summary.remarks.append({ImportRemark::Kind::AlreadyInDiary,
+                                        dayItem(appointment.day, appointment.text)});
+                // What it holds was kept with the appointment already: not told again.
+                const KeptProperties keptBefore = summary.kept;
+                keepItem(appointment, known->appointmentKey, text, known->id, summary);
+                summary.kept = keptBefore;
+                return;
+            }
+            besideChanged = true;
+        } else if (known->appointmentKey.isEmpty() && !newer) {
+            // Cancelled by a later version than this one.
             summary.remarks.append(
-                {ImportRemark::Kind::AlreadyInDiary, dayItem(appointment.day, appointment.text)});
+                {ImportRemark::Kind::Cancelled, dayItem(appointment.day, appointment.text)});
             return;
         }
     }
@@ -144,6 +217,9 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
     for (const QString& candidate : candidates) {
         switch (keyUse(candidate, appointment.day)) {
         case KeyUse::SameDay:
+            // The changed appointment of an earlier version keeps its key.
+            if (besideChanged)
+                break;
             summary.remarks.append(
                 {ImportRemark::Kind::AlreadyInDiary, dayItem(appointment.day, appointment.text)});
             // Imported before the diary kept items: the item joins the row it made then.
@@ -175,9 +251,67 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
     insert->bind(4, text);
     insert->bind(5, key);
     insert->step();
-    ++summary.appointmentsAdded;
+    if (besideChanged)
+        summary.remarks.append(
+            {ImportRemark::Kind::ChangedInBoth, dayItem(appointment.day, appointment.text)});
+    else
+        ++summary.appointmentsAdded;
     if (appointment.item)
         keepItem(appointment, key, text, known ? known->id : 0, summary);
+}
+
+void DiaryWriter::updateAppointment(const IncomingAppointment& appointment,
+                                    const ItemStore::Item& known, const AppointmentRow& row,
+                                    ImportSummary& summary)
+{
+    const QString text = fitted(appointment.text);
+    if (text != appointment.text)
+        summary.remarks.append(
+            {ImportRemark::Kind::TitleShortened, dayItem(appointment.day, appointment.text)});
+    store::StatementUse update(m_file.connection().prepared(m_updateAppointment));
+    update->bind(1, row.rowid);
+    update->bind(2, datetext::dayText(appointment.day));
+    update->bind(3, datetext::timeText(appointment.begin));
+    update->bind(4, datetext::timeText(appointment.end));
+    update->bind(5, text);
+    update->step();
+    // The category the earlier version gave its day, if the day still has it, gives way to the
+    // one the later version names.
+    const std::optional<QDate> oldDay = datetext::parseDay(known.day);
+    if (oldDay == appointment.day && !known.dayCategory.isEmpty())
+        m_replaceableCategories.insert(appointment.day, known.dayCategory);
+    ++summary.eventsUpdated;
+    keepItem(appointment, known.appointmentKey, text, known.id, summary);
+}
+
+void DiaryWriter::cancel(const IncomingCancellation& cancellation, ImportSummary& summary)
+{
+    std::optional<ItemStore::Item> known = m_items.find(cancellation.uid, QString());
+    if (!known || m_keptIds.contains(known->id) ||
+        cancellation.version.isOlderThan(ItemVersion::ofText(known->component))) {
+        summary.remarks.append({ImportRemark::Kind::Cancelled, cancellation.name});
+        return;
+    }
+    const std::optional<AppointmentRow> row = appointmentRow(known->appointmentKey);
+    if (row && !asImported(*known, row->day, row->begin, row->end, row->text)) {
+        // The user's appointment stays, as one of the diary's own.
+        summary.remarks.append(
+            {ImportRemark::Kind::CancelledButChanged,
+             dayItem(datetext::parseDay(row->day).value_or(QDate()), row->text)});
+    } else if (row) {
+        store::StatementUse remove(m_file.connection().prepared(m_deleteAppointment));
+        remove->bind(1, row->rowid);
+        remove->step();
+        ++summary.eventsCancelled;
+    } else {
+        summary.remarks.append({ImportRemark::Kind::Cancelled, cancellation.name});
+    }
+    // The item stays, cancelled, so that an earlier version read again does not bring it back.
+    known->component = cancellation.component;
+    known->zones.clear();
+    known->appointmentKey.clear();
+    m_items.put(*known);
+    m_keptIds.insert(known->id);
 }
 
 QString DiaryWriter::fitted(const QString& text) const
@@ -247,7 +381,9 @@ void DiaryWriter::setCategory(const IncomingCategory& category, ImportSummary& s
     const std::optional<DayRow> row = dayRow(category.day);
     if (row && row->styleSet == category.stored)
         return;
-    if (row && !row->styleSet.isEmpty()) {
+    const auto replaceable = m_replaceableCategories.constFind(category.day);
+    if (row && !row->styleSet.isEmpty() &&
+        (replaceable == m_replaceableCategories.cend() || *replaceable != row->styleSet)) {
         summary.remarks.append({ImportRemark::Kind::CategoryKept,
                                 dayItem(category.day, QCoreApplication::translate(
                                                           "Exchange", "kept %1, the file gave %2")

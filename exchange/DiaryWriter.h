@@ -6,6 +6,7 @@
 #include "exchange/IncomingCalendar.h"
 #include "exchange/ItemStore.h"
 
+#include <QHash>
 #include <QSet>
 #include <optional>
 
@@ -25,7 +26,11 @@ namespace qm::exchange
 //  - a category is given to a day without one; a day that has another keeps it;
 //  - an event kept whole is stored as a calendar item with the appointment it became; an event
 //    whose UID names an item whose appointment is still there is in the diary already, wherever
-//    the user has moved it (an item whose appointment the user deleted is taken anew).
+//    the user has moved it (an item whose appointment the user deleted is taken anew);
+//  - a later version of such an event (a higher SEQUENCE, or the same one changed later) changes
+//    its appointment in place, and a cancelled one removes it; where the user has changed the
+//    appointment since the import, it stays as the user left it (beside the later version).
+// A file that lacks an event the diary has removes nothing.
 // A day's row is the first Master row of its date. Runs inside the caller's transaction.
 class DiaryWriter
 {
@@ -44,7 +49,18 @@ private:
         QString styleSet;
     };
 
+    // The first appointment row of a key, with the fields an import writes.
+    struct AppointmentRow {
+        qint64 rowid = 0;
+        QString day, begin, end, text;
+    };
+
     void addAppointment(const IncomingAppointment& appointment, ImportSummary& summary);
+    // Writes a later version of a kept event over the appointment it became.
+    void updateAppointment(const IncomingAppointment& appointment, const ItemStore::Item& known,
+                           const AppointmentRow& row, ImportSummary& summary);
+    void cancel(const IncomingCancellation& cancellation, ImportSummary& summary);
+    std::optional<AppointmentRow> appointmentRow(const QString& key) const;
     // Stores the item of an appointment written under key with text (id: the item it replaces,
     // or 0).
     void keepItem(const IncomingAppointment& appointment, const QString& key, const QString& text,
@@ -64,7 +80,9 @@ private:
     // the days have theirs.
     QList<std::pair<qint64, QDate>> m_keptItems;
     QSet<qint64> m_keptIds;
-    QString m_selectKey, m_insertAppointment;
+    // Days whose category a kept event gave them, which a later version of it may change.
+    QHash<QDate, QString> m_replaceableCategories;
+    QString m_selectKey, m_insertAppointment, m_selectRow, m_updateAppointment, m_deleteAppointment;
     QString m_selectDay, m_insertNote, m_insertCategory, m_updateNote, m_updateCategory;
 };
 

@@ -25,6 +25,11 @@ struct ImportRemark {
         RepeatLimited,    // a repeating event with more occurrences than are imported
         RepeatUnreadable, // a repeat rule libical cannot read: the first occurrence only
         UnknownTimeZone,  // a TZID with no VTIMEZONE and no system zone: taken as local time
+        // An event changed both in the diary and in the file since it was imported: the diary's
+        // appointment stays and the file's version is added beside it.
+        ChangedInBoth,
+        // A cancelled event whose appointment the user changed since: the appointment stays.
+        CancelledButChanged,
     };
 
     Kind kind;

@@ -23,7 +23,7 @@ struct Phrase {
 };
 
 // In the order the summary lists them: what was left out, then what was changed.
-constexpr std::array<Phrase, 14> kPhrases{{
+constexpr std::array<Phrase, 16> kPhrases{{
     {Kind::AlreadyInDiary,
      QT_TRANSLATE_NOOP("Exchange", "appointment was in the diary already and was not added again"),
      QT_TRANSLATE_NOOP("Exchange",
@@ -78,6 +78,14 @@ constexpr std::array<Phrase, 14> kPhrases{{
      QT_TRANSLATE_NOOP("Exchange", "time zone is unknown: its times were taken as local times"),
      QT_TRANSLATE_NOOP("Exchange",
                        "time zones are unknown: their times were taken as local times")},
+    {Kind::ChangedInBoth,
+     QT_TRANSLATE_NOOP("Exchange", "event changed in both places: both versions kept"),
+     QT_TRANSLATE_NOOP("Exchange", "events changed in both places: both versions kept")},
+    {Kind::CancelledButChanged,
+     QT_TRANSLATE_NOOP("Exchange", "cancelled event was changed in the diary: its appointment "
+                                   "was kept"),
+     QT_TRANSLATE_NOOP("Exchange", "cancelled events were changed in the diary: their "
+                                   "appointments were kept")},
 }};
 
 constexpr int kExamples = 3;
@@ -141,6 +149,22 @@ QString ImportSummary::text() const
                                     QT_TRANSLATE_NOOP("Exchange", "note texts")),
                             counted(categoriesSet, QT_TRANSLATE_NOOP("Exchange", "day category"),
                                     QT_TRANSLATE_NOOP("Exchange", "day categories")));
+    if (eventsUpdated > 0 && eventsCancelled > 0)
+        text += u"\n- "_s +
+                QCoreApplication::translate("Exchange", "%1, %2 cancelled.")
+                    .arg(counted(eventsUpdated, QT_TRANSLATE_NOOP("Exchange", "event updated"),
+                                 QT_TRANSLATE_NOOP("Exchange", "events updated")))
+                    .arg(eventsCancelled);
+    else if (eventsUpdated > 0)
+        text += u"\n- "_s +
+                counted(eventsUpdated, QT_TRANSLATE_NOOP("Exchange", "event updated"),
+                        QT_TRANSLATE_NOOP("Exchange", "events updated")) +
+                u'.';
+    else if (eventsCancelled > 0)
+        text += u"\n- "_s +
+                counted(eventsCancelled, QT_TRANSLATE_NOOP("Exchange", "event cancelled"),
+                        QT_TRANSLATE_NOOP("Exchange", "events cancelled")) +
+                u'.';
     if (readAsWindows1252)
         text += u"\n- "_s + QCoreApplication::translate(
                                 "Exchange", "The file was not UTF-8; it was read as Windows-1252.");

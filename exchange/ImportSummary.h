@@ -21,6 +21,10 @@ struct ImportSummary {
     int appointmentsAdded = 0;
     int noteTextsAdded = 0;
     int categoriesSet = 0;
+    // Events imported before that the file gave again in a later version: their appointments
+    // changed in place, or removed for a cancellation.
+    int eventsUpdated = 0;
+    int eventsCancelled = 0;
     // What the events added hold that the diary keeps with their appointments without showing.
     KeptProperties kept;
     // What the file's all-day and repeating events hold that was neither shown nor kept.

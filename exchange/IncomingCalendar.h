@@ -2,6 +2,7 @@
 #pragma once
 
 #include "exchange/ImportRemark.h"
+#include "exchange/ItemVersion.h"
 #include "exchange/KeptProperties.h"
 
 #include <QDate>
@@ -20,6 +21,16 @@ struct IncomingItem {
     QString component; // the VEVENT's text
     QString zones;     // the VTIMEZONEs of the file that its TZIDs name
     KeptProperties kept;
+    ItemVersion version;
+};
+
+// A single event the file calls off (STATUS:CANCELLED): it removes what an earlier import of the
+// same UID put into the diary, and is told as left out when the diary never had it.
+struct IncomingCancellation {
+    QString uid;
+    QString component; // the cancelled VEVENT's text, kept in place of the event
+    ItemVersion version;
+    QString name; // how a remark names it ("Dentist, 2024-03-05")
 };
 
 // An appointment as a file gives it, already on its local day and clock.
@@ -56,6 +67,7 @@ struct IncomingCalendar {
     QList<IncomingAppointment> appointments;
     QList<IncomingNote> notes;
     QList<IncomingCategory> categories;
+    QList<IncomingCancellation> cancellations;
     QList<ImportRemark> remarks;
     // What all-day and repeating events hold that the diary neither shows nor keeps.
     KeptProperties notKept;

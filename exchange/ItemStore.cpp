@@ -93,7 +93,11 @@ qint64 ItemStore::put(const Item& item)
     write->bind(2, item.recurrenceId);
     write->bind(3, item.component);
     write->bind(4, item.zones);
-    write->bind(5, item.appointmentKey);
+    // An item that became no appointment (a cancelled event) is linked to no row.
+    if (item.appointmentKey.isEmpty())
+        write->bindNull(5);
+    else
+        write->bind(5, item.appointmentKey);
     write->bind(6, item.day);
     write->bind(7, item.begin);
     write->bind(8, item.end);

@@ -33,7 +33,8 @@ public:
         QString recurrenceId;
         QString component; // the VEVENT's text
         QString zones;     // the VTIMEZONEs its TZIDs name, as the file gave them
-        // The appointment row the item became, and its fields as the import wrote them.
+        // The appointment row the item became, and its fields as the import wrote them. No key:
+        // a cancelled event, kept as the file called it off and never written out.
         QString appointmentKey;
         QString day, begin, end, summary;
         QString dayCategory; // the day's category once the import was done
