@@ -8,7 +8,9 @@
 #include "calendar/widgets/SSMonth.h"
 #include "calendar/widgets/SSYear.h"
 #include "common/DateText.h"
+#include "exchange/KeptDetails.h"
 #include "search/DiaryIndex.h"
+#include "search/IndexBuilder.h"
 #include "store/Statement.h"
 #include "store/StoreError.h"
 
@@ -220,6 +222,14 @@ void CalendarSearch::appointmentWritten(const QString& key)
                           {u"Date"_s, u"BeginTime"_s, u"Desc"_s}, [&](const store::Statement& row) {
                               stored.append({row.text(0), row.text(1), row.text(2)});
                           });
+        // An appointment from another program's event is found by that event's details too.
+        const QHash<QString, exchange::KeptDetails> kept =
+            exchange::KeptDetails::ofAppointments(w.Data2, {sameKey(key)});
+        if (!kept.isEmpty()) {
+            const QString details = search::IndexBuilder::detailsText(kept.cbegin().value());
+            for (search::DiaryIndex::StoredAppointment& appointment : stored)
+                appointment.desc = search::IndexBuilder::appointmentText(appointment.desc, details);
+        }
     } catch (const store::StoreError&) {
         // The rows cannot be read now: the index is made anew from the file.
         m_index->rebuild();

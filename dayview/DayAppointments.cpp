@@ -6,6 +6,7 @@
 #include "calendar/widgets/SSYear.h"
 #include "common/DateText.h"
 #include "common/Platform.h"
+#include "exchange/KeptDetails.h"
 #include "store/DataSource.h"
 #include "store/Recordset.h"
 #include "store/StoreError.h"
@@ -175,12 +176,39 @@ void DayAppointments::LoadDayAppointments()
             tasks.item(n).setRowNumber(rows.rowNumber());
             rows.MoveNext();
         }
+        showKeptDetails();
     } catch (const store::StoreError& error) {
         tasks.RemoveAll();
         report(QCoreApplication::translate("DayAppointments",
                                            "The appointments of this day could not be read."),
                error);
     }
+}
+
+void DayAppointments::showKeptDetails()
+{
+    widgets::TaskList& tasks = m_parts.day.Tasks();
+    QStringList keys;
+    for (int i = 0; i < tasks.Count(); ++i) {
+        if (const std::optional<QString> key = keyText(tasks.item(i).TagVariant()))
+            keys.append(*key);
+    }
+    QHash<QString, exchange::KeptDetails> kept;
+    try {
+        kept = exchange::KeptDetails::ofAppointments(m_parts.data2, keys);
+    } catch (const store::StoreError&) {
+        // The appointments are listed all the same, without what their events add.
+        return;
+    }
+    if (kept.isEmpty())
+        return;
+    for (int i = 0; i < tasks.Count(); ++i) {
+        const std::optional<QString> key = keyText(tasks.item(i).TagVariant());
+        const auto found = key ? kept.constFind(*key) : kept.cend();
+        if (found != kept.cend())
+            tasks.item(i).setDetails(found->joined(u"\n"));
+    }
+    m_parts.day.update();
 }
 
 void DayAppointments::reloadShownDay(const QString& currentKey, std::optional<qint64> currentRow)

@@ -81,6 +81,9 @@ private:
     QString shownDay() const;
     void showShownDay();
     void chooseStartingPosition();
+    // Gives the listed tasks whose appointments came from another program's events what those
+    // events tell beyond the text (where, and a description), read once for the whole day.
+    void showKeptDetails();
     void tellChanged();
     // Stores task t as a new row under a key of its own.
     void addRow(int t);

@@ -2,11 +2,13 @@
 #include "search/IndexBuilder.h"
 
 #include "common/DateText.h"
+#include "exchange/KeptDetails.h"
 #include "search/IndexDatabase.h"
 #include "store/Connection.h"
 #include "store/StatementUse.h"
 #include "store/TableInfo.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <limits>
@@ -54,6 +56,16 @@ QString keyOf(const store::Statement& row, int column)
     if (row.type(column) == store::Statement::Type::Null)
         return {};
     return row.text(column);
+}
+
+// Between an appointment's text and the details of its event, and between those.
+const QString kDetailsSeparator = u" \u2014 "_s;
+
+// A key in the form the kept events name their appointments by.
+QString keyText(const QString& key)
+{
+    const std::optional<QString> canonical = datetext::canonical(key);
+    return canonical ? *canonical : key;
 }
 
 // The columns of a table to read, by the names the file itself gives them; nothing when the
@@ -120,6 +132,16 @@ bool readRows(store::Connection& connection, const Source& source, const std::st
 
 } // namespace
 
+QString IndexBuilder::appointmentText(const QString& desc, const QString& details)
+{
+    return details.isEmpty() ? desc : desc + kDetailsSeparator + details;
+}
+
+QString IndexBuilder::detailsText(const exchange::KeptDetails& details)
+{
+    return details.joined(kDetailsSeparator);
+}
+
 std::unique_ptr<IndexDatabase> IndexBuilder::build(const QString& path, std::stop_token stop,
                                                    const Progress& progress)
 {
@@ -138,6 +160,14 @@ std::unique_ptr<IndexDatabase> IndexBuilder::build(const QString& path, std::sto
             progress(done, total);
     };
 
+    // What the events taken from other programs tell beyond an appointment's text (where, and
+    // a description) is found with the appointment's own text, by its key.
+    QHash<QString, QString> details;
+    exchange::KeptDetails::forEachAppointment(
+        *connection, [&](const QString& key, const exchange::KeptDetails& kept) {
+            details.insert(key, detailsText(kept));
+        });
+
     auto index = std::make_unique<IndexDatabase>();
     index->beginBulk();
     // A day's note is its first row, as the calendar shows it.
@@ -155,7 +185,13 @@ std::unique_ptr<IndexDatabase> IndexBuilder::build(const QString& path, std::sto
             const std::optional<QDate> day = dayOf(row.text(1));
             if (!day || row.type(2) == store::Statement::Type::Null)
                 return;
-            index->addAppointment(keyOf(row, 4), *day, timeOf(row, 3), row.text(2));
+            const QString key = keyOf(row, 4);
+            const auto kept = details.isEmpty() ? details.cend() : details.constFind(keyText(key));
+            if (kept == details.cend())
+                index->addAppointment(key, *day, timeOf(row, 3), row.text(2));
+            else
+                index->addAppointment(key, *day, timeOf(row, 3),
+                                      appointmentText(row.text(2), *kept));
         }))
         return nullptr;
     if (stop.stop_requested())

@@ -6,13 +6,19 @@
 #include <memory>
 #include <stop_token>
 
+namespace qm::exchange
+{
+struct KeptDetails;
+}
+
 namespace qm::search
 {
 
 class IndexDatabase;
 
 // Builds an index of every note and every appointment description of a database file, for the
-// days the calendar shows (1990 to 2100).
+// days the calendar shows (1990 to 2100), with the location and description an appointment's
+// event kept from another program has (see exchange::KeptDetails).
 //
 // The file is read through a read-only connection of its own, a batch of rows at a time. Each
 // batch is a short read of its own, so the program's writes to the file never wait long behind
@@ -29,6 +35,12 @@ public:
     // made. A file without one of the tables (or its fields) gives an index without its texts.
     static std::unique_ptr<IndexDatabase> build(const QString& path, std::stop_token stop,
                                                 const Progress& progress = {});
+
+    // An appointment's text as the index holds it: its description followed by what its event
+    // from another program tells beyond it (detailsText: where, and the event's description),
+    // so that a search finds it by those words too.
+    static QString appointmentText(const QString& desc, const QString& details);
+    static QString detailsText(const exchange::KeptDetails& details);
 };
 
 } // namespace qm::search

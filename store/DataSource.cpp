@@ -255,6 +255,11 @@ int DataSource::rowsWhere(const QString& table, const QString& key, const QStrin
     return count;
 }
 
+bool DataSource::hasTable(const QString& table)
+{
+    return connection().table(table).has_value();
+}
+
 bool DataSource::hasRow(const QString& table, const QString& criterion)
 {
     const TableInfo info = tableOf(table);

@@ -107,6 +107,9 @@ public:
     int rowsWhere(const QString& table, const QString& key, const QString& value,
                   const QStringList& fields, const std::function<void(const Statement& row)>& visit,
                   int most = -1);
+    // Whether the file has a table of that name (any letter case): a look at the schema the
+    // connection keeps. Opens the file on first use.
+    bool hasTable(const QString& table);
     // True when some row of the table matches a criterion ("[TagVariant] = #...#"), found with
     // one look-up whatever the record source is.
     bool hasRow(const QString& table, const QString& criterion);

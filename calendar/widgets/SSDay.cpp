@@ -63,6 +63,16 @@ int dayStepOf(const QKeyEvent* key)
     return key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
 }
 
+// A task's details on one line: their lines one after the other.
+QString detailsLine(const QString& details)
+{
+    QStringList lines = details.split(u'\n', Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        line = line.trimmed();
+    lines.removeAll(QString());
+    return lines.join(u" \u2014 "_s);
+}
+
 } // namespace
 
 SSDay::SSDay(QWidget* parent)
@@ -483,18 +493,58 @@ void SSDay::paintEvent(QPaintEvent*)
         const QRect firstLine(textArea.left(), textArea.top(), textArea.width(), slotHeight() - 4);
         painter.drawText(firstLine, Qt::AlignLeft | Qt::AlignVCenter, times);
         painter.setFont(font());
-        QRect textRect = textArea.adjusted(timesWidth, 0, 0, 0);
-        // A task of more than one slot has its times on a line of their own, its text below.
-        if (textArea.height() > slotHeight())
-            textRect = textArea.adjusted(0, slotHeight() - 4, 0, 0);
-        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-        painter.drawText(
-            textRect.adjusted(0, (slotHeight() - 4 - fontMetrics().height()) / 2, 0, 0), flags,
-            textRect.height() > slotHeight()
-                ? task.Text()
-                : fontMetrics().elidedText(task.Text(), Qt::ElideRight, textRect.width()));
+        const TextPlace place = textPlace(textArea, timesWidth, task);
+        painter.drawText(place.rect, place.flags, place.text);
+        const QRect details = detailsRect(i);
+        if (!details.isEmpty()) {
+            painter.setPen(QColor(60, 72, 96));
+            painter.drawText(details, Qt::AlignLeft | Qt::AlignTop,
+                             fontMetrics().elidedText(detailsLine(task.Details()), Qt::ElideRight,
+                                                      details.width()));
+        }
         painter.restore();
     }
+}
+
+SSDay::TextPlace SSDay::textPlace(const QRect& textArea, int timesWidth, const Task& task) const
+{
+    QRect textRect = textArea.adjusted(timesWidth, 0, 0, 0);
+    // A task of more than one slot has its times on a line of their own, its text below.
+    if (textArea.height() > slotHeight())
+        textRect = textArea.adjusted(0, slotHeight() - 4, 0, 0);
+    return {textRect.adjusted(0, (slotHeight() - 4 - fontMetrics().height()) / 2, 0, 0),
+            textRect.height() > slotHeight()
+                ? task.Text()
+                : fontMetrics().elidedText(task.Text(), Qt::ElideRight, textRect.width()),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap};
+}
+
+QRect SSDay::detailsRect(int index) const
+{
+    if (!m_tasks.isIndex(index) || m_tasks.item(index).Details().isEmpty())
+        return QRect();
+    // Only a view grown past its designed size shows them: there it stays as it was designed.
+    const int lineHeight = fontMetrics().height();
+    if (slotHeight() <= lineHeight + 6)
+        return QRect();
+    const QRect r = taskRect(index);
+    if (r.isEmpty())
+        return QRect();
+    const Task& task = m_tasks.item(index);
+    const QRect textArea = r.adjusted(6, 2, -6, -2);
+    QFont timesFont = font();
+    timesFont.setBold(true);
+    const QString times = task.BeginTime() + u"\u2013"_s + task.EndTime();
+    const int timesWidth = QFontMetrics(timesFont).horizontalAdvance(times) + 8;
+    const TextPlace place = textPlace(textArea, timesWidth, task);
+    // Below the first line and below the text as it is laid out; a line of its own that fits.
+    int top = textArea.top() + slotHeight() - 4;
+    if (textArea.height() > slotHeight() && !place.text.isEmpty())
+        top =
+            qMax(top, fontMetrics().boundingRect(place.rect, place.flags, place.text).bottom() + 1);
+    if (top + lineHeight > textArea.bottom() + 1)
+        return QRect();
+    return QRect(textArea.left(), top, textArea.width(), lineHeight);
 }
 
 void SSDay::placeStepButtons()
@@ -970,9 +1020,10 @@ bool SSDay::event(QEvent* event)
         const int index = taskAt(help->pos());
         if (index >= 0) {
             const Task& task = m_tasks.item(index);
-            QToolTip::showText(
-                help->globalPos(),
-                task.BeginTime() + u"\u2013"_s + task.EndTime() + u"  "_s + task.Text(), this);
+            QString tip = task.BeginTime() + u"\u2013"_s + task.EndTime() + u"  "_s + task.Text();
+            if (!task.Details().isEmpty())
+                tip += u'\n' + task.Details();
+            QToolTip::showText(help->globalPos(), tip, this);
         } else {
             QToolTip::hideText();
         }

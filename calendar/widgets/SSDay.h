@@ -42,7 +42,9 @@ class TaskTextLimit;
 // Beside the caption two small buttons (btnPrevDay, btnNextDay) and the keys Alt+Left and
 // Alt+Right (also while a text is edited) ask for the previous or the next day: dayStepRequested.
 // The view itself changes nothing for them; whoever shows the day does. A view taller than its
-// designed size gives its slots some more height, up to half as much again.
+// designed size gives its slots some more height, up to half as much again, and there a task
+// with Details whose box has room below its text shows them on a line of their own. A task's
+// tool tip shows its times, its whole text and its details.
 class SSDay : public QWidget
 {
     Q_OBJECT
@@ -98,6 +100,8 @@ public:
     // Where a slot's row lies in the widget (empty when it is scrolled out of view).
     QRect slotRect(int slot) const;
     QRect taskRect(int index) const;
+    // Where the task's details line is drawn: empty when it has no details or its box no room.
+    QRect detailsRect(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -130,6 +134,14 @@ private:
     void tasksChanged(TaskList::Change change, int index);
     int headerHeight() const;
     int slotHeight() const;
+    // The task's text as drawn: where, what (elided to its room when it has a single line) and
+    // how it is laid out.
+    struct TextPlace {
+        QRect rect;
+        QString text;
+        int flags = 0;
+    };
+    TextPlace textPlace(const QRect& textArea, int timesWidth, const Task& task) const;
     void placeStepButtons();
     int visibleSlots() const;
     QRect scheduleRect() const;

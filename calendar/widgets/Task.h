@@ -26,6 +26,11 @@ public:
     std::optional<qint64> rowNumber() const { return m_row; }
     void setRowNumber(std::optional<qint64> row) { m_row = row; }
 
+    // What else is known of the appointment (where it takes place, its description), shown in
+    // its tool tip and, where its box has room, on a line under its text. Empty for most.
+    QString Details() const { return m_details; }
+    void setDetails(const QString& details) { m_details = details; }
+
     // Edits made in the view.
     void setBeginTime(const QString& begin);
     void setEndTime(const QString& end);
@@ -38,6 +43,7 @@ private:
     QString m_begin;
     QString m_end;
     QString m_text;
+    QString m_details;
     QVariant m_tag;
     std::optional<qint64> m_row;
 };

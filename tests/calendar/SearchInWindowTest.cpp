@@ -12,6 +12,7 @@
 #include "calendar/SearchResultDelegate.h"
 #include "calendar/widgets/SSDay.h"
 #include "calendar/widgets/SSMonth.h"
+#include "exchange/CalendarImport.h"
 #include "search/DiaryIndex.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 using qm::calendar::CalendarSearch;
@@ -261,6 +263,42 @@ TEST_F(SearchInWindowTest, TheIndexFollowsEveryWriteOfTheWindowAndOfOtherProgram
     w->Form_Activate();
     EXPECT_EQ(find(w, u"elsewhere"_s), (QStringList{u"Saturday, January 2, 2027 \u00B7 10:00"_s,
                                                     u"Thursday, December 24, 2026 \u00B7 Note"_s}));
+    EXPECT_TRUE(platform.messages().isEmpty());
+}
+
+// An event imported from another program is found by where it takes place and by its
+// description, after the import and after the user changed its appointment in the day view.
+TEST_F(SearchInWindowTest, AnImportedEventIsFoundByItsLocationAndDescription)
+{
+    frmCalendar* w = openWithSearch();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(find(w, u"building"_s), QStringList());
+    QTest::keyClick(list, Qt::Key_Escape);
+
+    exchange::ImportOptions options;
+    options.localZone = QTimeZone("Europe/Berlin");
+    const exchange::ImportSummary summary = exchange::importCalendar(
+        path, QStringLiteral(QM_EXCHANGE_SAMPLES "/groupware-invitation.ics"), options);
+    ASSERT_TRUE(summary.ok) << summary.text().toStdString();
+    // As the File menu does once its import is done.
+    w->Form_Activate();
+    const QString review = u"Tuesday, March 12, 2024 \u00B7 14:00"_s;
+    EXPECT_EQ(find(w, u"building"_s), QStringList{review});
+    EXPECT_EQ(find(w, u"drafts"_s), QStringList{review});
+
+    // The result opens the appointment; its text changed there, its event still finds it.
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(w->isDayTab());
+    const int current = w->SSDay1->CurrentTask();
+    ASSERT_GE(current, 0);
+    EXPECT_EQ(w->SSDay1->Tasks().item(current).Text(), u"Design review"_s);
+    QTest::keyClick(w->SSDay1, Qt::Key_F2);
+    w->SSDay1->editor()->selectAll();
+    QTest::keyClicks(w->SSDay1->editor(), u"Floor plans"_s);
+    QTest::keyClick(w->SSDay1->editor(), Qt::Key_Return);
+    EXPECT_EQ(find(w, u"building"_s), QStringList{review});
+    EXPECT_EQ(find(w, u"floor plans"_s), QStringList{review});
+    EXPECT_EQ(find(w, u"design"_s), QStringList());
     EXPECT_TRUE(platform.messages().isEmpty());
 }
 
