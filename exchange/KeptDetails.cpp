@@ -7,6 +7,7 @@
 #include "store/StatementUse.h"
 
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -74,8 +75,9 @@ KeptDetails KeptDetails::ofComponent(QStringView component)
     QString line;
     int depth = 0;
     const auto take = [&] {
-        const std::optional<ContentLine> content = contentLine(line);
-        line.clear();
+        // The views into the line live as long as this copy; the line itself starts afresh.
+        const QString current = std::exchange(line, QString());
+        const std::optional<ContentLine> content = contentLine(current);
         if (!content)
             return;
         if (content->name.compare(u"BEGIN", Qt::CaseInsensitive) == 0) {
