@@ -63,11 +63,11 @@ CalendarSearch::CalendarSearch(frmCalendar& window, const QString& path)
     // Typing or Enter opens the panel before the panel itself acts on them.
     connect(m_field, &QLineEdit::textEdited, this, [this] {
         if (!isOpen())
-            open();
+            open(FieldText::AsTyped);
     });
     connect(m_field, &QLineEdit::returnPressed, this, [this] {
         if (!isOpen())
-            open();
+            open(FieldText::AsTyped);
     });
 
     m_find->setObjectName(u"actFind"_s);
@@ -75,7 +75,7 @@ CalendarSearch::CalendarSearch(frmCalendar& window, const QString& path)
     m_find->setShortcutContext(Qt::WindowShortcut);
     w.mnuEdit->addSeparator();
     w.mnuEdit->addAction(m_find);
-    connect(m_find, &QAction::triggered, this, &CalendarSearch::open);
+    connect(m_find, &QAction::triggered, this, [this] { open(); });
 
     m_panel = new SearchPanel(*m_index, *m_field, &w);
     m_panel->setFixedWidth(kPanelWidth);
@@ -128,7 +128,7 @@ bool CalendarSearch::indexInUse() const
     return m_index->state() != search::DiaryIndex::State::Idle || m_index->isBuilding();
 }
 
-void CalendarSearch::open()
+void CalendarSearch::open(FieldText text)
 {
     if (!isOpen()) {
         const bool grows = !(w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
@@ -141,7 +141,7 @@ void CalendarSearch::open()
             keepOnScreen();
         }
     }
-    m_panel->startSearch();
+    m_panel->startSearch(text == FieldText::Selected);
 }
 
 void CalendarSearch::keepOnScreen()

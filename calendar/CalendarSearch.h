@@ -39,8 +39,10 @@ public:
     CalendarSearch(frmCalendar& window, const QString& path);
     ~CalendarSearch() override;
 
-    // Ctrl+F: the panel shows, the field takes the focus with its text selected.
-    void open();
+    // Ctrl+F: the panel shows, the field takes the focus with its text selected. Opened by typing
+    // into the field, the text is left as typed, or the next key would replace the first.
+    enum class FieldText { Selected, AsTyped };
+    void open(FieldText text = FieldText::Selected);
     // Esc: the panel hides and the view shown takes the focus.
     void close();
     bool isOpen() const;

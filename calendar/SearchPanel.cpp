@@ -114,11 +114,12 @@ SearchPanel::SearchPanel(search::DiaryIndex& index, QLineEdit& field, QWidget* p
     });
 }
 
-void SearchPanel::startSearch()
+void SearchPanel::startSearch(bool selectText)
 {
     m_index.ensureBuilt();
     m_field->setFocus(Qt::ShortcutFocusReason);
-    m_field->selectAll();
+    if (selectText)
+        m_field->selectAll();
 }
 
 void SearchPanel::showEvent(QShowEvent* event)

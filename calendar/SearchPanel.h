@@ -39,9 +39,9 @@ public:
 
     SearchPanel(search::DiaryIndex& index, QLineEdit& field, QWidget* parent = nullptr);
 
-    // Ctrl+F: the field takes the focus with its text selected, and the index is prepared if it
-    // is not yet.
-    void startSearch();
+    // Ctrl+F: the field takes the focus, with its text selected when asked, and the index is
+    // prepared if it is not yet.
+    void startSearch(bool selectText = true);
 
 Q_SIGNALS:
     // A result was chosen: its day ("yyyy-MM-dd") and, for an appointment, its key

@@ -184,6 +184,20 @@ TEST_F(SearchInWindowTest, ResultsLieBesideTheContentAreaAndEscClosesThem)
     EXPECT_EQ(list->count(), 2);
 }
 
+TEST_F(SearchInWindowTest, TypingIntoTheClickedFieldOpensTheResultsWithEveryLetterTyped)
+{
+    frmCalendar* w = openWithSearch();
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(field, Qt::LeftButton);
+    for (const QChar c : u"budget"_s)
+        QTest::keyClick(field, c.toLatin1());
+    EXPECT_TRUE(search->panel()->isVisible());
+    EXPECT_EQ(field->text(), u"budget"_s) << "no letter was taken as a selection and typed over";
+    waitUntil([&] { return !search->index().isBuilding(); });
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(list->count(), 2);
+}
+
 TEST_F(SearchInWindowTest, AChosenResultGoesToItsDayAndAnAppointmentIsCurrentOnTheDayTab)
 {
     frmCalendar* w = openWithSearch();
