@@ -413,8 +413,9 @@ void CalendarReader::readEvent(icalcomponent* event, CalendarTimes& times,
 
     const QString uid = textOf(icalcomponent_get_first_property(event, ICAL_UID_PROPERTY));
     // An event without a UID is known again by its start and title.
-    const QString base =
-        uid.isEmpty() ? u"no-uid:"_s + times.mark(when->start) + u'|' + title : uid;
+    const QString base = uid.isEmpty() ? IncomingAppointment::kWithoutUid.toString() +
+                                             times.mark(when->start) + u'|' + title
+                                       : uid;
     const std::optional<IcalMoment> recurrenceId =
         times.moment(icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY));
     // Only single timed events are kept whole so far: what the others hold beyond what the diary

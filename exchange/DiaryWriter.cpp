@@ -89,6 +89,8 @@ DiaryWriter::DiaryWriter(const DiaryFile& file) : m_file(file), m_items(file.con
         u"UPDATE %1 SET %2 = ?2, %3 = ?3, %4 = ?4, %5 = ?5 WHERE rowid = ?1"_s.arg(
             a.table, a.date, a.beginTime, a.endTime, a.desc);
     m_deleteAppointment = u"DELETE FROM %1 WHERE rowid = ?1"_s.arg(a.table);
+    m_selectOnDay = u"SELECT %1, %2, %3 FROM %4 WHERE %5 = ?1"_s.arg(a.beginTime, a.endTime, a.desc,
+                                                                     a.table, a.date);
     const DiaryFile::Master& m = file.master();
     m_selectDay = u"SELECT rowid, %1, %2 FROM %3 WHERE %4 = ?1 ORDER BY rowid LIMIT 1"_s.arg(
         m.notes, m.styleSet, m.table, m.date);
@@ -158,6 +160,20 @@ std::optional<DiaryWriter::AppointmentRow> DiaryWriter::appointmentRow(const QSt
                           select->text(4)};
 }
 
+bool DiaryWriter::onItsDayAlready(const IncomingAppointment& appointment) const
+{
+    const QString text = fitted(appointment.text);
+    store::StatementUse select(m_file.connection().prepared(m_selectOnDay));
+    select->bind(1, datetext::dayText(appointment.day));
+    while (select->step()) {
+        if (sameTime(select->text(0), datetext::timeText(appointment.begin)) &&
+            sameTime(select->text(1), datetext::timeText(appointment.end)) &&
+            select->text(2) == text)
+            return true;
+    }
+    return false;
+}
+
 void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportSummary& summary)
 {
     std::optional<ItemStore::Item> known;
@@ -203,6 +219,15 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
                 {ImportRemark::Kind::Cancelled, dayItem(appointment.day, appointment.text)});
             return;
         }
+    }
+
+    // An event without a UID that equals an appointment of its day, to the minute and the letter,
+    // is that appointment: a program that drops UIDs (calcurse among them) gives the diary's own
+    // back so.
+    if (appointment.cameWithoutUid() && onItsDayAlready(appointment)) {
+        summary.remarks.append(
+            {ImportRemark::Kind::AlreadyInDiary, dayItem(appointment.day, appointment.text)});
+        return;
     }
 
     QStringList candidates;

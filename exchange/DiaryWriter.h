@@ -61,6 +61,8 @@ private:
                            const AppointmentRow& row, ImportSummary& summary);
     void cancel(const IncomingCancellation& cancellation, ImportSummary& summary);
     std::optional<AppointmentRow> appointmentRow(const QString& key) const;
+    // Whether the day of an appointment has one with its times and text already.
+    bool onItsDayAlready(const IncomingAppointment& appointment) const;
     // Stores the item of an appointment written under key with text (id: the item it replaces,
     // or 0).
     void keepItem(const IncomingAppointment& appointment, const QString& key, const QString& text,
@@ -83,6 +85,7 @@ private:
     // Days whose category a kept event gave them, which a later version of it may change.
     QHash<QDate, QString> m_replaceableCategories;
     QString m_selectKey, m_insertAppointment, m_selectRow, m_updateAppointment, m_deleteAppointment;
+    QString m_selectOnDay;
     QString m_selectDay, m_insertNote, m_insertCategory, m_updateNote, m_updateCategory;
 };
 

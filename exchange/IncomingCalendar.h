@@ -47,6 +47,11 @@ struct IncomingAppointment {
     // A single event (not one of a series) taken from another program, or one of the program's
     // own that holds more than the diary shows.
     std::optional<IncomingItem> item;
+
+    // The identity of an event that came without a UID begins so: it is known again by its start
+    // and title.
+    static constexpr QStringView kWithoutUid = u"no-uid:";
+    bool cameWithoutUid() const { return identity.startsWith(kWithoutUid); }
 };
 
 // A text to add to a day's note: a journal entry, or the title of an all-day event.
