@@ -111,7 +111,7 @@ protected:
     }
 
     // A diary with the user's own appointments, a noted and marked day, and events taken from
-    // other programs in zones of their own.
+    // another program in a zone of their own and in UTC.
     void fillDiary()
     {
         diary->addAppointment(u"2024-03-05"_s, u"09:00"_s, u"10:00"_s, u"Dentist"_s,
@@ -122,16 +122,15 @@ protected:
                               u"2024-03-01 09:10:00"_s);
         diary->addDay(u"2024-03-05"_s, u"Bring the insurance card"_s, u"Other"_s);
         import(kGroupware);
-        import(kWindowsZones);
     }
 
-    // Every appointment as "day begin-end text", in the order they were added.
-    QStringList shown() const
+    // Every appointment as a line "day begin-end text", in the order they were added.
+    std::string shown() const
     {
-        QStringList rows;
+        QString rows;
         for (const AppointmentRow& row : diary->appointments())
-            rows.append(row.day + u' ' + row.begin + u'-' + row.end + u' ' + row.desc);
-        return rows;
+            rows += row.day + u' ' + row.begin + u'-' + row.end + u' ' + row.desc + u'\n';
+        return rows.toStdString();
     }
 
     qm::test::TempDir dir;
@@ -190,6 +189,50 @@ TEST_F(OtherPrograms, EventWithoutUidEqualToAnAppointmentOfItsDayIsThatAppointme
         EXPECT_EQ(summary.count(Kind::AlreadyInDiary), 1 - c.added);
         EXPECT_EQ(diary->appointments().size(), 1 + c.added);
     }
+}
+
+// -- calcurse ------------------------------------------------------------------------------------
+
+TEST_F(OtherPrograms, DiaryThroughCalcurseAndBackAddsNothingTwice)
+{
+    const QString calcurse = installed(u"calcurse"_s);
+    if (calcurse.isEmpty())
+        GTEST_SKIP() << "calcurse is not installed (scripts/install-deps.sh installs it)";
+    // calcurse reads a TZID as a name of the zone database and ignores the file's VTIMEZONE: a
+    // zone named the Windows way would come back on UTC's clock, so only zones it knows go in.
+    fillDiary();
+    const std::string rows = shown();
+    const qsizetype appointments = diary->appointments().size();
+    const QList<qm::test::DayRow> days = diary->days();
+    ASSERT_EQ(appointments, 5);
+
+    const QString home = dir.file(u"calcurse"_s);
+    const QStringList folders = {u"-D"_s, home + u"/data"_s, u"-C"_s, home + u"/config"_s};
+    QDir().mkpath(home + u"/data"_s);
+    QDir().mkpath(home + u"/config"_s);
+    ASSERT_TRUE(run(home, calcurse, folders + QStringList{u"-q"_s, u"-i"_s, exported()}).ok);
+    const Finished back = run(home, calcurse, folders + QStringList{u"-xical"_s});
+    ASSERT_TRUE(back.ok);
+    const QString path = dir.file(u"back.ics"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(back.out);
+    file.close();
+
+    // calcurse gives every appointment back, but without its UID (its alarms' TRIGGER, "-P300S",
+    // is no duration python3-icalendar reads, so the file is looked at line by line).
+    qsizetype events = 0;
+    for (const QByteArray& line : qm::test::contentLines(path)) {
+        events += line.trimmed() == "BEGIN:VEVENT";
+        EXPECT_FALSE(line.startsWith("UID")) << line.toStdString();
+    }
+    EXPECT_EQ(events, appointments) << back.out.toStdString();
+
+    const ex::ImportSummary summary = import(path);
+    EXPECT_EQ(summary.appointmentsAdded, 0) << summary.text().toStdString();
+    EXPECT_EQ(summary.count(Kind::AlreadyInDiary), appointments);
+    EXPECT_EQ(shown(), rows);
+    EXPECT_EQ(diary->days(), days);
 }
 
 } // namespace
