@@ -11,6 +11,7 @@
 #include "exchange/ExchangeFailure.h"
 #include "exchange/IcalPtr.h"
 #include "exchange/ItemStore.h"
+#include "exchange/UnknownComponents.h"
 #include "store/Connection.h"
 #include "store/StatementUse.h"
 #include "store/StoreError.h"
@@ -205,7 +206,7 @@ public:
                       QTime begin, std::optional<QTime> end, const std::optional<QString>& summary,
                       const Changes& changes)
     {
-        IcalComponentPtr event(icalparser_parse_string(component.toUtf8().constData()));
+        IcalComponentPtr event(UnknownComponents::parse(component.toUtf8()));
         if (!event || icalcomponent_isa(event.get()) != ICAL_VEVENT_COMPONENT)
             return false;
         icalcomponent* e = event.get();
@@ -344,10 +345,7 @@ private:
         m_systemZones.push_back(std::move(zone));
     }
 
-    void writeComponent(icalcomponent* component)
-    {
-        write(takeIcalString(icalcomponent_as_ical_string_r(component)));
-    }
+    void writeComponent(icalcomponent* component) { write(UnknownComponents::textOf(component)); }
 
     void write(const QByteArray& bytes)
     {

@@ -9,6 +9,7 @@
 #include "exchange/ExchangeFailure.h"
 #include "exchange/IcalPtr.h"
 #include "exchange/Recurrence.h"
+#include "exchange/UnknownComponents.h"
 #include "exchange/Windows1252.h"
 
 #include <QCoreApplication>
@@ -263,7 +264,10 @@ IncomingCalendar CalendarReader::read(const QString& path)
             roots.emplace_back(root);
         if (!line)
             break;
+        QByteArray note = UnknownComponents::noteAfter(line);
         icalmemory_free_buffer(line);
+        if (!note.isEmpty())
+            icalparser_add_line(parser.get(), note.data());
     }
     // A component still open at the end of the file: the file was cut short. Nothing of it is
     // imported, not even the calendars that were complete. (The parser keeps what clean gives
@@ -399,9 +403,9 @@ void CalendarReader::readEvent(icalcomponent* event, CalendarTimes& times,
         if (!uid.isEmpty() &&
             !icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY) &&
             !Recurrence::repeats(event)) {
-            m_incoming.cancellations.append(
-                {uid, QString::fromUtf8(takeIcalString(icalcomponent_as_ical_string_r(event))),
-                 ItemVersion::of(event), name});
+            m_incoming.cancellations.append({uid,
+                                             QString::fromUtf8(UnknownComponents::textOf(event)),
+                                             ItemVersion::of(event), name});
             return;
         }
         remark(Kind::Cancelled, name);
@@ -549,7 +553,7 @@ std::optional<IncomingItem> CalendarReader::itemOf(icalcomponent* event) const
         }
         text = copy.get();
     }
-    item.component = QString::fromUtf8(takeIcalString(icalcomponent_as_ical_string_r(text)));
+    item.component = QString::fromUtf8(UnknownComponents::textOf(text));
     item.zones = zones.join(QString());
     return item;
 }

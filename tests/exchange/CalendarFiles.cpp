@@ -31,7 +31,10 @@ QList<QByteArray> contentLines(const QString& path)
     return lines;
 }
 
-QList<QJsonObject> readWithIndependentParser(const QString& path)
+namespace
+{
+
+QList<QJsonObject> runIndependentParser(const QStringList& arguments, const QString& path)
 {
     // Debian's python3-icalendar belongs to the system's python3, which a python of the user's
     // own may shadow on the PATH.
@@ -39,7 +42,8 @@ QList<QJsonObject> readWithIndependentParser(const QString& path)
     if (python.isEmpty())
         python = QStandardPaths::findExecutable(u"python3"_s);
     QProcess process;
-    process.start(python, {QStringLiteral(QM_READ_ICS_SCRIPT), path});
+    process.start(python,
+                  QStringList{QStringLiteral(QM_READ_ICS_SCRIPT)} + arguments + QStringList{path});
     const bool finished = process.waitForFinished(60000);
     const QByteArray errors = process.readAllStandardError();
     EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
@@ -51,6 +55,21 @@ QList<QJsonObject> readWithIndependentParser(const QString& path)
             components.append(QJsonDocument::fromJson(line).object());
     }
     return components;
+}
+
+} // namespace
+
+QList<QJsonObject> readWithIndependentParser(const QString& path)
+{
+    return runIndependentParser({}, path);
+}
+
+QHash<QString, QJsonArray> zonesWithIndependentParser(const QString& path)
+{
+    QHash<QString, QJsonArray> zones;
+    for (const QJsonObject& zone : runIndependentParser({u"--zones"_s}, path))
+        zones.insert(zone[u"tzid"].toString(), zone[u"inner"].toArray());
+    return zones;
 }
 
 } // namespace qm::test

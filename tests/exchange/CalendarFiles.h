@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -20,5 +22,8 @@ QList<QByteArray> contentLines(const QString& path);
 // one JSON object each in file order. Fails the test when the parser is missing or refuses the
 // file.
 QList<QJsonObject> readWithIndependentParser(const QString& path);
+// The VTIMEZONEs of a file as the independent parser reads them, by TZID, each the list of its
+// parts with their properties.
+QHash<QString, QJsonArray> zonesWithIndependentParser(const QString& path);
 
 } // namespace qm::test

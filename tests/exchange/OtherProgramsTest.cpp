@@ -7,12 +7,14 @@
 #include "DiaryFixture.h"
 #include "exchange/CalendarExport.h"
 #include "exchange/CalendarImport.h"
+#include "store/Recordset.h"
+#include "tests/store/StoreFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -148,6 +150,36 @@ QHash<QString, QJsonObject> eventsOf(const QString& path)
     return events;
 }
 
+// A list of JSON values as one line each, for a comparison that shows where they part.
+std::string lines(const QJsonArray& values)
+{
+    std::string text;
+    for (const QJsonValue& value : values)
+        text +=
+            QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString() + '\n';
+    return text;
+}
+
+// A parameter of an event's first property of a name, as python3-icalendar reads it.
+QString parameter(const QJsonObject& event, const QString& property, const QString& name)
+{
+    for (const QJsonValue& p : event[u"properties"].toArray()) {
+        if (p.toArray()[0] == property)
+            return p.toArray()[1].toObject()[name].toString();
+    }
+    return QString();
+}
+
+// A zone's parts as lines, with INTERVAL=1, which every rule has unless it says otherwise, left
+// out of its rules.
+std::string rules(const QJsonArray& zone)
+{
+    std::string text = lines(zone);
+    for (std::size_t at; (at = text.find(";INTERVAL=1;")) != std::string::npos;)
+        text.erase(at, std::string_view(";INTERVAL=1").size());
+    return text;
+}
+
 // -- An event without a UID is the appointment it equals --------------------------------------
 
 struct WithoutUid {
@@ -189,6 +221,150 @@ TEST_F(OtherPrograms, EventWithoutUidEqualToAnAppointmentOfItsDayIsThatAppointme
         EXPECT_EQ(summary.count(Kind::AlreadyInDiary), 1 - c.added);
         EXPECT_EQ(diary->appointments().size(), 1 + c.added);
     }
+}
+
+// -- python3-icalendar ---------------------------------------------------------------------------
+
+// An event as a groupware server sends it, with everything the diary does not show: parameters
+// it does not know, quoted parameter values with separators, two alarms, a component of the
+// server's own, categories beyond the four over two lines, and a zone of its own VTIMEZONE.
+const QString kEverything = uR"(BEGIN:VCALENDAR
+VERSION:2.0
+PRODID:-//Example Groupware//Team Calendar 5.2//EN
+BEGIN:VTIMEZONE
+TZID:America/New_York
+X-LIC-LOCATION:America/New_York
+BEGIN:DAYLIGHT
+TZOFFSETFROM:-0500
+TZOFFSETTO:-0400
+TZNAME:EDT
+DTSTART:19700308T020000
+RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU
+END:DAYLIGHT
+BEGIN:STANDARD
+TZOFFSETFROM:-0400
+TZOFFSETTO:-0500
+TZNAME:EST
+DTSTART:19701101T020000
+RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU
+END:STANDARD
+END:VTIMEZONE
+BEGIN:VEVENT
+UID:everything-3f1c9a@groupware.example.org
+DTSTAMP:20240301T101500Z
+CREATED:20240228T080000Z
+LAST-MODIFIED:20240301T101500Z
+SEQUENCE:4
+DTSTART;TZID=America/New_York:20240312T090000
+DTEND;TZID=America/New_York:20240312T103000
+SUMMARY;LANGUAGE=en:Board meeting
+DESCRIPTION;ALTREP="cid:agenda@example.org":Agenda:\n1. Figures\n2. Plans\, la
+ ter; if time allows
+LOCATION;X-GW-MAP="https://maps.example.org/?q=hq":HQ\, floor 3\; east wing
+CLASS:PRIVATE
+URL:https://groupware.example.org/events/everything-3f1c9a
+STATUS:CONFIRMED
+TRANSP:OPAQUE
+PRIORITY:1
+GEO:40.7128;-74.006
+RESOURCES:Projector,Whiteboard
+ORGANIZER;CN="Holt, Maren";SENT-BY="mailto:assistant@example.org":mailto:maren
+ .holt@example.org
+ATTENDEE;CN=Jonas Vehr;CUTYPE=INDIVIDUAL;ROLE=REQ-PARTICIPANT;PARTSTAT=TENTAT
+ IVE;RSVP=TRUE;DELEGATED-FROM="mailto:boss@example.org";X-GW-SEAT=14:mailto:jo
+ nas.vehr@example.org
+ATTENDEE;CUTYPE=ROOM;CN=Room 3.01;PARTSTAT=ACCEPTED:mailto:room301@example.org
+CATEGORIES:Meeting,Board
+CATEGORIES:Finance
+X-GW-COLOR:#3a7bd5
+X-GW-FLAGS;X-GW-SCOPE=team;X-GW-NOTE="a; b, c":urgent
+BEGIN:VALARM
+ACTION:DISPLAY
+DESCRIPTION:Board meeting in an hour
+TRIGGER;RELATED=START:-PT1H
+END:VALARM
+BEGIN:VALARM
+ACTION:EMAIL
+SUMMARY:Reminder
+DESCRIPTION:Board meeting tomorrow
+ATTENDEE:mailto:maren.holt@example.org
+TRIGGER;VALUE=DATE-TIME:20240311T140000Z
+END:VALARM
+BEGIN:X-GW-NOTES
+X-GW-TEXT:Ask about the travel budget
+BEGIN:X-GW-PAGE
+X-GW-TEXT;X-GW-LANG=en:Second page
+END:X-GW-PAGE
+END:X-GW-NOTES
+BEGIN:VLOCATION
+UID:hq-floor-3@example.org
+NAME:HQ floor 3
+END:VLOCATION
+END:VEVENT
+END:VCALENDAR
+)"_s;
+
+TEST_F(OtherPrograms, ForeignEventGoesOutAsItCamePropertyByProperty)
+{
+    const QString in = dir.file(u"in.ics"_s);
+    qm::test::writeCalendar(in, kEverything);
+    import(in);
+    ASSERT_EQ(shown(), "2024-03-12 14:00-15:30 Board meeting\n");
+    const QString out = exported();
+
+    const QJsonObject original = eventsOf(in).value(u"everything-3f1c9a@groupware.example.org"_s);
+    const QJsonObject event = eventsOf(out).value(u"everything-3f1c9a@groupware.example.org"_s);
+    ASSERT_FALSE(event.isEmpty()) << "the UID did not stay";
+    // The same instant on the same wall clock of the same zone.
+    EXPECT_EQ(event[u"dtstart"], u"2024-03-12T09:00:00-04:00"_s);
+    EXPECT_EQ(event[u"dtend"], u"2024-03-12T10:30:00-04:00"_s);
+    // Every property with every parameter, and the alarms and the server's own component; the
+    // categories may come on one line or on several.
+    // RESOURCES:a,b and a line for each are the same; python3-icalendar reads the first as one
+    // text.
+    const auto comparable = [](const QJsonObject& e) {
+        QJsonArray rest;
+        QStringList resources;
+        for (const QJsonValue& p : e[u"properties"].toArray()) {
+            if (p.toArray()[0] == u"RESOURCES"_s)
+                resources += p.toArray()[2].toString().split(u"\\,"_s);
+            else if (p.toArray()[0] != u"CATEGORIES"_s)
+                rest.append(p);
+        }
+        resources.sort();
+        rest.append(QJsonArray::fromStringList(resources));
+        return rest;
+    };
+    EXPECT_EQ(lines(comparable(event)), lines(comparable(original)));
+    EXPECT_EQ(lines(event[u"inner"].toArray()), lines(original[u"inner"].toArray()));
+    QStringList categories = event[u"categories"].toVariant().toStringList();
+    categories.sort();
+    EXPECT_EQ(categories, (QStringList{u"Board"_s, u"Finance"_s, u"Meeting"_s}));
+    // A component inside the server's own one, which python3-icalendar reads no further.
+    const QList<QByteArray> written = qm::test::contentLines(out);
+    const qsizetype page = written.indexOf("BEGIN:X-GW-PAGE\r");
+    ASSERT_GT(page, 0);
+    EXPECT_EQ(written.mid(page - 1, 4),
+              (QList<QByteArray>{"X-GW-TEXT:Ask about the travel budget\r", "BEGIN:X-GW-PAGE\r",
+                                 "X-GW-TEXT;X-GW-LANG=en:Second page\r", "END:X-GW-PAGE\r"}));
+    // Moved in the diary, it goes out with them still.
+    {
+        auto source = qm::test::openSource(diary->path(), u"Appoint"_s);
+        qm::store::Recordset& rows = source->recordset();
+        rows.Edit();
+        rows.setField(u"BeginTime"_s, u"16:00"_s);
+        rows.setField(u"EndTime"_s, u"17:00"_s);
+        rows.Update();
+    }
+    const QJsonObject moved =
+        eventsOf(exported(u"moved.ics"_s)).value(u"everything-3f1c9a@groupware.example.org"_s);
+    EXPECT_EQ(moved[u"dtstart"], u"2024-03-12T11:00:00-04:00"_s);
+    EXPECT_EQ(lines(moved[u"inner"].toArray()), lines(original[u"inner"].toArray()));
+
+    // The zone goes out with the file's own rules.
+    const QHash<QString, QJsonArray> zones = qm::test::zonesWithIndependentParser(out);
+    EXPECT_EQ(rules(zones.value(u"America/New_York"_s)),
+              rules(qm::test::zonesWithIndependentParser(in).value(u"America/New_York"_s)));
 }
 
 // -- calcurse ------------------------------------------------------------------------------------
@@ -233,6 +409,118 @@ TEST_F(OtherPrograms, DiaryThroughCalcurseAndBackAddsNothingTwice)
     EXPECT_EQ(summary.count(Kind::AlreadyInDiary), appointments);
     EXPECT_EQ(shown(), rows);
     EXPECT_EQ(diary->days(), days);
+}
+
+// -- khal ----------------------------------------------------------------------------------------
+
+// A khal of its own in a scratch folder: one calendar in a vdir there, on the tests' zone.
+class Khal
+{
+public:
+    explicit Khal(const QString& folder) : m_folder(folder), m_program(::installed(u"khal"_s))
+    {
+        QDir(folder).mkpath(u"calendar"_s);
+        QFile config(QDir(folder).filePath(u"config"_s));
+        if (!config.open(QIODevice::WriteOnly))
+            ADD_FAILURE() << "no khal configuration in " << folder.toStdString();
+        config.write(QStringLiteral("[calendars]\n[[diary]]\npath = %1/calendar\ntype = calendar\n"
+                                    "[locale]\nlocal_timezone = %2\ndefault_timezone = %2\n"
+                                    "timeformat = %H:%M\ndateformat = %Y-%m-%d\n"
+                                    "longdateformat = %Y-%m-%d\n"
+                                    "datetimeformat = %Y-%m-%d %H:%M\n"
+                                    "longdatetimeformat = %Y-%m-%d %H:%M\n"
+                                    "[sqlite]\npath = %1/khal.db\n")
+                         .arg(folder, QString::fromLatin1(kZone))
+                         .toUtf8());
+    }
+
+    bool isInstalled() const { return !m_program.isEmpty(); }
+
+    bool import(const QString& path)
+    {
+        return run(m_folder, m_program,
+                   {u"-c"_s, config(), u"import"_s, u"--batch"_s, u"-a"_s, u"diary"_s, path})
+            .ok;
+    }
+
+    // The events between two days as khal shows them on its clock, one line each as the diary
+    // shows appointments: "day begin-end title".
+    std::string list(const QString& from, const QString& to)
+    {
+        const Finished listed = run(m_folder, m_program,
+                                    {u"-c"_s, config(), u"list"_s, u"--format"_s,
+                                     u"{start-date} {start-time}-{end-time} {title}"_s,
+                                     u"--day-format"_s, QString(), from, to});
+        QByteArray lines = listed.out;
+        lines.replace("\n\n", "\n");
+        return lines.startsWith('\n') ? lines.mid(1).toStdString() : lines.toStdString();
+    }
+
+    // The file khal keeps an event in, found by its UID.
+    QString fileOf(const QString& uid) const
+    {
+        return QDir(m_folder).filePath(u"calendar/"_s + uid + u".ics"_s);
+    }
+
+private:
+    QString config() const { return QDir(m_folder).filePath(u"config"_s); }
+
+    QString m_folder;
+    QString m_program;
+};
+
+TEST_F(OtherPrograms, KhalShowsEveryAppointmentOfTheExportWhereTheDiaryDoes)
+{
+    Khal khal(dir.file(u"khal"_s));
+    if (!khal.isInstalled())
+        GTEST_SKIP() << "khal is not installed (scripts/install-deps.sh installs it)";
+    fillDiary();
+    ASSERT_TRUE(khal.import(exported()));
+
+    // Sorted by time, as khal lists them.
+    EXPECT_EQ(khal.list(u"2024-03-01"_s, u"2024-08-01"_s), "2024-03-05 09:00-10:00 Dentist\n"
+                                                           "2024-03-05 14:30-15:00 Call Anna\n"
+                                                           "2024-03-12 14:00-15:30 Design review\n"
+                                                           "2024-03-14 09:00-09:30 Stand-up\n"
+                                                           "2024-07-20 18:00-23:30 Summer party\n");
+    // The foreign events keep their UID, zone and wall clock in khal's own files.
+    const QJsonObject review =
+        eventsOf(khal.fileOf(u"7f3c9a12-5b8e-4d21-9c0a-e4b7d6f1a238@groupware.example.org"_s))
+            .value(u"7f3c9a12-5b8e-4d21-9c0a-e4b7d6f1a238@groupware.example.org"_s);
+    EXPECT_EQ(review[u"dtstart"], u"2024-03-12T14:00:00+01:00"_s);
+    EXPECT_EQ(parameter(review, u"DTSTART"_s, u"TZID"_s), u"Europe/Berlin"_s);
+}
+
+TEST_F(OtherPrograms, EventsInZonesNamedTheWindowsWayGoOutAtTheirInstant)
+{
+    import(kWindowsZones);
+    ASSERT_EQ(shown(), "2024-06-12 15:00-16:00 Budget call\n"
+                       "2024-06-13 11:15-12:15 Supplier visit\n");
+    const QString out = exported();
+
+    // python3-icalendar: the zone's name, its rules and the wall clock as they came.
+    const QHash<QString, QJsonObject> events = eventsOf(out);
+    const QHash<QString, QJsonObject> original = eventsOf(kWindowsZones);
+    for (const QString& uid : {kBudgetCallUid, kSupplierVisitUid}) {
+        SCOPED_TRACE(uid.toStdString());
+        ASSERT_TRUE(events.contains(uid));
+        EXPECT_EQ(lines(events[uid][u"properties"].toArray()),
+                  lines(original[uid][u"properties"].toArray()));
+    }
+    EXPECT_EQ(events[kBudgetCallUid][u"dtstart"], u"2024-06-12T09:00:00-04:00"_s);
+    EXPECT_EQ(events[kSupplierVisitUid][u"dtstart"], u"2024-06-13T15:00:00+05:45"_s);
+    const QHash<QString, QJsonArray> zones = qm::test::zonesWithIndependentParser(out);
+    const QHash<QString, QJsonArray> originalZones =
+        qm::test::zonesWithIndependentParser(kWindowsZones);
+    for (const QString& zone : {u"Eastern Standard Time"_s, u"Customized Time Zone"_s})
+        EXPECT_EQ(rules(zones.value(zone)), rules(originalZones.value(zone))) << zone.toStdString();
+
+    // khal, on Berlin's clock.
+    Khal khal(dir.file(u"khal"_s));
+    if (!khal.isInstalled())
+        GTEST_SKIP() << "khal is not installed (scripts/install-deps.sh installs it)";
+    ASSERT_TRUE(khal.import(out));
+    EXPECT_EQ(khal.list(u"2024-06-01"_s, u"2024-07-01"_s), shown());
 }
 
 } // namespace

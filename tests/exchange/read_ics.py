@@ -3,7 +3,8 @@
 # and prints one JSON object per VEVENT and VJOURNAL, so that a test can compare the file with
 # the diary it was written from; "properties" holds every property of the component as
 # [name, {parameter: value}, value as written], "inner" the same for each component inside it.
-# Exits non-zero when the file does not parse.
+# With --zones before the file it prints the VTIMEZONEs instead, one object each with "tzid" and
+# "inner". Exits non-zero when the file does not parse.
 import json
 import sys
 
@@ -41,9 +42,18 @@ def properties(component):
     return sorted(result, key=lambda p: (p[0], p[2], sorted(p[1].items())))
 
 
-with open(sys.argv[1], "rb") as f:
+zones = sys.argv[1] == "--zones"
+with open(sys.argv[-1], "rb") as f:
     calendar = icalendar.Calendar.from_ical(f.read())
 for component in calendar.walk():
+    if zones:
+        if component.name == "VTIMEZONE":
+            print(json.dumps({
+                "kind": component.name,
+                "tzid": text(component, "tzid"),
+                "inner": [[c.name, properties(c)] for c in component.subcomponents],
+            }, ensure_ascii=False))
+        continue
     if component.name not in ("VEVENT", "VJOURNAL"):
         continue
     print(json.dumps({
