@@ -63,9 +63,7 @@ icalproperty* nameProperty(icalcomponent* component)
     return nullptr;
 }
 
-// The unknown components inside a component, each written whole.
-QByteArray unknownInside(icalcomponent* component);
-
+// An unknown component written whole from its noted name.
 QByteArray unknownText(icalcomponent* component, icalproperty* noted)
 {
     const QByteArray name = icalproperty_get_x(noted);
@@ -85,6 +83,7 @@ QByteArray unknownText(icalcomponent* component, icalproperty* noted)
     return text + "END:" + name + "\r\n";
 }
 
+// The unknown components inside a component, each written whole.
 QByteArray unknownInside(icalcomponent* component)
 {
     QByteArray text;
