@@ -49,7 +49,7 @@ qint64 FileWrites::rowCount() const
     return count;
 }
 
-WriteJournal::WriteJournal(QStringList tables)
+WriteJournal::WriteJournal(QStringList tables, qint64 maxRows) : m_maxRows(maxRows)
 {
     for (QString& name : tables)
         m_tables.append({std::move(name), false});
@@ -141,7 +141,7 @@ void WriteJournal::end(store::Connection& connection)
             touched += TableRows(connection, followed.name).count();
         }
     }
-    if (touched > kMaxRows) {
+    if (touched > m_maxRows) {
         m_tooLarge = true;
         drop(connection);
         return;

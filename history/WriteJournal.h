@@ -65,15 +65,15 @@ public:
     static constexpr qint64 kMaxRows = 100000;
 
     // tables: the names of the tables to follow (any letter case); those the file lacks are
-    // followed from the moment they are made, as a whole.
-    explicit WriteJournal(QStringList tables);
+    // followed from the moment they are made, as a whole. maxRows: the most rows kept.
+    explicit WriteJournal(QStringList tables, qint64 maxRows = kMaxRows);
 
     // Both run inside the task's transaction, on its connection: begin() before its first write,
     // end() after its last. Throw StoreError.
     void begin(store::Connection& connection);
     void end(store::Connection& connection);
 
-    // Whether end() ran and found more rows written than kMaxRows (whose writes are then not
+    // Whether end() ran and found more rows written than the most kept (whose writes are then not
     // kept).
     bool tooLarge() const { return m_tooLarge; }
     bool ended() const { return m_ended; }
@@ -91,6 +91,7 @@ private:
     void drop(store::Connection& connection);
 
     QList<Followed> m_tables;
+    qint64 m_maxRows;
     std::optional<qint64> m_versionBefore;
     FileWrites m_writes;
     bool m_tooLarge = false;

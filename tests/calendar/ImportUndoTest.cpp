@@ -281,6 +281,79 @@ TEST_F(ImportUndoTest, AnImportIsOneStepTakenOutWholeAndPutBackExactly)
     close(w);
 }
 
+// A diary that never had calendar items: the import makes their table and raises the file's
+// version; undo takes both back, redo makes them again.
+TEST_F(ImportUndoTest, TheItemsTableAnImportMadeGoesWithItsUndoAndComesBackWithRedo)
+{
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    const QStringList before = fileState(path);
+    ASSERT_EQ(rowsOf(path, "SELECT name FROM sqlite_master WHERE name = 'CalendarItems'"),
+              QStringList());
+    importThroughMenu(w, imported);
+    const QStringList after = fileState(path);
+    ASSERT_EQ(rowsOf(path, "SELECT name FROM sqlite_master WHERE name = 'CalendarItems'"),
+              QStringList{u"CalendarItems"_s});
+    ASSERT_NE(rowsOf(path, "PRAGMA user_version"), rowsOf(path, "SELECT 0"));
+
+    undoAction(w)->trigger();
+    EXPECT_EQ(fileState(path), before);
+    redoAction(w)->trigger();
+    EXPECT_EQ(fileState(path), after);
+    undoAction(w)->trigger();
+    EXPECT_EQ(fileState(path), before);
+    close(w);
+}
+
+// A row the import wrote that another program changed since: the undo is refused whole, that
+// change and everything else the import wrote stay, and the step leaves the Edit menu.
+TEST_F(ImportUndoTest, AnImportWhoseRowsChangedSinceIsNotUndoneAndLeavesTheMenu)
+{
+    const struct {
+        const char* name;
+        const char* change;
+    } cases[] = {
+        {"the note it appended", "UPDATE Master SET Notes = 'Concert moved' WHERE Date = "
+                                 "'2026-12-05'"},
+        {"the appointment it added", "UPDATE Appoint SET Desc = 'Lunch with Bo' WHERE Desc = "
+                                     "'Lunch with Ada'"},
+        {"an item it stored", "UPDATE CalendarItems SET summary = 'x' WHERE uid = "
+                              "'lunch@example.org'"},
+    };
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray pristine = original.readAll();
+    original.close();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case starts from the diary as it was.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(pristine);
+        file.close();
+        frmCalendar* w = open();
+        ASSERT_NE(w, nullptr);
+        importThroughMenu(w, imported);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.change, nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_changes(db), 1);
+        sqlite3_close(db);
+        const QStringList changed = fileState(path);
+        platform.clearLog();
+
+        undoAction(w)->trigger();
+        EXPECT_EQ(fileState(path), changed);
+        const QStringList messages = platform.messages();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(u"\"Import\" can no longer be undone"_s))
+            << messages[0].toStdString();
+        EXPECT_FALSE(undoAction(w)->isEnabled());
+        EXPECT_EQ(undoAction(w)->text(), u"&Undo"_s);
+        close(w);
+    }
+}
+
 } // namespace
 
 } // namespace qm::test
