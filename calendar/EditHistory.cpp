@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/EditHistory.h"
 
+#include "calendar/DayLines.h"
 #include "calendar/DayMarks.h"
 #include "calendar/DayNotes.h"
 #include "calendar/ErrorReport.h"
@@ -13,7 +14,9 @@
 #include "dayview/DayAppointments.h"
 #include "history/AppointmentStep.h"
 #include "history/History.h"
+#include "history/ImportStep.h"
 #include "history/NoteStep.h"
+#include "history/WriteJournal.h"
 #include "store/StoreError.h"
 
 #include <QAction>
@@ -140,6 +143,18 @@ void EditHistory::appointmentWritten(const QString& key, qint64 row, bool delete
     }
 }
 
+bool EditHistory::imported(history::WriteJournal& journal)
+{
+    if (!m_history || !journal.ended())
+        return true;
+    if (journal.tooLarge()) {
+        m_history->clear();
+        return false;
+    }
+    m_history->record(std::make_unique<history::ImportStep>(journal.take()));
+    return true;
+}
+
 void EditHistory::undo()
 {
     take(true);
@@ -223,9 +238,22 @@ void EditHistory::show(const history::StepEffect& effect)
         }
     }
     try {
-        if (!effect.appointments.isEmpty() && !listed && w.Data2.hasRecordset())
+        if ((!effect.appointments.isEmpty() || effect.appointmentsReread) && !listed &&
+            w.Data2.hasRecordset())
             w.Data2.Refresh();
     } catch (const store::StoreError&) {
+    }
+    if (effect.appointmentsReread) {
+        // Too many to name: the appointments are read again, with what each day holds and the
+        // search index, as after another program's change.
+        if (w.isDayTab())
+            w.appointments().reloadShownDay(QString());
+        w.marks().reload();
+        w.lines().reload();
+        if (!markedDays.isEmpty())
+            Q_EMIT w.categoriesStored(markedDays);
+        Q_EMIT w.changedElsewhere();
+        return;
     }
 
     for (const history::StepEffect::Note& note : effect.notes)

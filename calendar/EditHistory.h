@@ -15,6 +15,7 @@ class QAction;
 namespace qm::history
 {
 class History;
+class WriteJournal;
 struct StepEffect;
 } // namespace qm::history
 
@@ -39,6 +40,10 @@ class frmCalendar;
 //
 // While a text field has the focus (the notes box, an appointment being typed), Ctrl+Z and
 // Ctrl+Shift+Z belong to its own typing; the menu items still undo the stored changes.
+//
+// An import of the File menu is one step, "Import": its undo takes out everything it wrote, and
+// the window then reads the appointments, marks, lines and search index again, as after another
+// program's change.
 class EditHistory : public QObject
 {
     Q_OBJECT
@@ -62,6 +67,10 @@ public:
     void appointmentAboutToChange(const QString& key, qint64 row);
     // An appointment was added, changed or deleted (see frmCalendar's signals).
     void appointmentWritten(const QString& key, qint64 row, bool deleted);
+    // An import of the File menu was stored, its writes followed by journal: it becomes the step
+    // "Import". An import too large to undo (WriteJournal::kMaxRows) clears the steps instead,
+    // since the steps before it would no longer be what the next undo takes back; false then.
+    bool imported(history::WriteJournal& journal);
 
     void undo();
     void redo();

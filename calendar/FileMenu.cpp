@@ -2,6 +2,7 @@
 #include "calendar/FileMenu.h"
 
 #include "backup/BackupRunner.h"
+#include "calendar/EditHistory.h"
 #include "calendar/ErrorReport.h"
 #include "calendar/FileTask.h"
 #include "calendar/frmCalendar.h"
@@ -12,6 +13,7 @@
 #include "common/TaskProgress.h"
 #include "exchange/CalendarExport.h"
 #include "exchange/CalendarImport.h"
+#include "history/WriteJournal.h"
 #include "printing/PdfExport.h"
 #include "printing/PrintDocument.h"
 #include "store/StoreError.h"
@@ -197,22 +199,35 @@ void FileMenu::importIcs()
     if (source.isEmpty())
         return;
     auto summary = std::make_shared<exchange::ImportSummary>();
+    // What the import writes, followed so that it can be undone as one step.
+    auto journal = std::make_shared<history::WriteJournal>(
+        QStringList{u"Master"_s, u"Appoint"_s, u"CalendarItems"_s});
     m_task->start(
         u"importProgress"_s, title, tr("Importing %1…").arg(excerpt(QFileInfo(source).fileName())),
-        [database = databasePath(), source, summary](TaskProgress& progress) {
+        [database = databasePath(), source, summary, journal](TaskProgress& progress) {
             exchange::ImportOptions options;
             options.progress = &progress;
+            options.beforeWriting = [journal](store::Connection& file) {
+                journal->begin(file);
+            };
+            options.afterWriting = [journal](store::Connection& file) {
+                journal->end(file);
+            };
             *summary = exchange::importCalendar(database, source, options);
         },
-        [this, summary, title] {
+        [this, summary, journal, title] {
+            QString told = summary->text();
             if (summary->ok && !summary->cancelled) {
+                if (!w.editHistory().imported(*journal))
+                    told += u"\n\n"_s + tr("This import is too large to be undone, so Undo "
+                                           "no longer takes back the changes before it.");
                 // What came in is shown as after another program's change: the categories and
                 // marks painted again, and the shown day's note, category and appointments read
                 // again.
                 w.Form_Activate();
                 w.goToDay(w.isYearTab() ? w.SSYear1->currentDay() : w.SSMonth1->currentDay());
             }
-            tell(summary->text(), summary->ok || summary->cancelled, title);
+            tell(told, summary->ok || summary->cancelled, title);
         });
 }
 

@@ -42,7 +42,13 @@ ImportSummary importCalendar(const QString& diaryPath, const QString& calendarPa
         summary.notKept = incoming.notKept;
         summary.readAsWindows1252 = incoming.readAsWindows1252;
         DiaryWriter writer(diary);
-        diary.connection().write([&] { writer.add(incoming, summary, options.progress); });
+        diary.connection().write([&] {
+            if (options.beforeWriting)
+                options.beforeWriting(diary.connection());
+            writer.add(incoming, summary, options.progress);
+            if (options.afterWriting)
+                options.afterWriting(diary.connection());
+        });
         summary.ok = true;
         return summary;
     } catch (const TaskCancelled&) {

@@ -3,11 +3,18 @@
 
 #include <QTimeZone>
 
+#include <functional>
+#include <optional>
+
 namespace qm
 {
 class TaskProgress;
 }
-#include <optional>
+
+namespace qm::store
+{
+class Connection;
+}
 
 namespace qm::exchange
 {
@@ -25,6 +32,10 @@ struct ImportOptions {
     // Told how far the import has come and looked at for Cancel, by an import on a thread of its
     // own; not owned.
     TaskProgress* progress = nullptr;
+    // Run inside the import's transaction, on its connection: just before its first write and
+    // just after its last. For a caller that keeps what the import wrote (to undo it).
+    std::function<void(store::Connection&)> beforeWriting;
+    std::function<void(store::Connection&)> afterWriting;
 };
 
 } // namespace qm::exchange

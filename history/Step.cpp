@@ -27,6 +27,7 @@ StepEffect Step::run(store::Connection& connection, Direction direction)
 {
     StepEffect effect;
     connection.write([&] { effect = apply(connection, direction); });
+    taken(direction);
     return effect;
 }
 

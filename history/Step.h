@@ -44,6 +44,9 @@ protected:
 
     // Checks and writes, inside the transaction of undo() or redo().
     virtual StepEffect apply(store::Connection& connection, Direction direction) = 0;
+    // The transaction of apply() was committed: a step that keeps only one side of its rows
+    // turns to the other here, never before the file holds it.
+    virtual void taken(Direction /*direction*/) {}
 
     // Ends a step whose rows were changed since; what names them ("The note of Thursday,
     // December 10, 2026").

@@ -39,10 +39,14 @@ struct StepEffect {
     QList<Note> notes;
     QList<Category> categories;
     QList<Appointment> appointments;
+    // Appointments (and what is kept with them) changed beyond naming them one by one, as an
+    // import's are: the window reads them all again, as after another program's change.
+    bool appointmentsReread = false;
 
     bool isEmpty() const
     {
-        return notes.isEmpty() && categories.isEmpty() && appointments.isEmpty();
+        return notes.isEmpty() && categories.isEmpty() && appointments.isEmpty() &&
+               !appointmentsReread;
     }
 };
 

@@ -62,6 +62,21 @@ std::optional<TableRows::Row> TableRows::rowWhere(qint64 rowid, int field, const
     return rowOf(*select);
 }
 
+std::optional<TableRows::Row> TableRows::row(qint64 rowid)
+{
+    store::StatementUse select(m_connection.prepared(
+        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?1").arg(columns(), m_quotedName)));
+    select->bind(1, rowid);
+    return rowOf(*select);
+}
+
+qint64 TableRows::count()
+{
+    store::StatementUse select(
+        m_connection.prepared(QStringLiteral("SELECT count(*) FROM %1").arg(m_quotedName)));
+    return select->step() ? select->integer(0) : 0;
+}
+
 QList<qint64> TableRows::rowidsWhere(int field, const QVariant& value)
 {
     store::StatementUse select(m_connection.prepared(

@@ -47,6 +47,10 @@ public:
     std::optional<Row> firstWhere(int field, const QVariant& value);
     // The row of that number, when its field holds the value.
     std::optional<Row> rowWhere(qint64 rowid, int field, const QVariant& value);
+    // The row of that number, if there is one.
+    std::optional<Row> row(qint64 rowid);
+    // How many rows the table holds.
+    qint64 count();
     // The numbers of all rows whose field holds the value, in order.
     QList<qint64> rowidsWhere(int field, const QVariant& value);
     void update(qint64 rowid, const Values& values);
@@ -55,8 +59,12 @@ public:
     qint64 insert(const Values& values, std::optional<qint64> wantedRowid = std::nullopt);
     void remove(qint64 rowid);
 
-private:
+    // The quoted names of all fields, comma-separated, in the order of fields().
     QString columns() const;
+    // The table's name as it goes into SQL.
+    const QString& quotedName() const { return m_quotedName; }
+
+private:
     // The row a select of "rowid, columns()" stands on, if any.
     std::optional<Row> rowOf(store::Statement& select) const;
 
