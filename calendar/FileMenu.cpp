@@ -199,9 +199,11 @@ void FileMenu::importIcs()
     auto summary = std::make_shared<exchange::ImportSummary>();
     m_task->start(
         u"importProgress"_s, title, tr("Importing %1…").arg(excerpt(QFileInfo(source).fileName())),
-        [database = databasePath(), source, summary](TaskProgress& progress) {
+        [database = databasePath(), source, summary,
+         today = platform().today()](TaskProgress& progress) {
             exchange::ImportOptions options;
             options.progress = &progress;
+            options.today = today;
             *summary = exchange::importCalendar(database, source, options);
         },
         [this, summary, title] {
