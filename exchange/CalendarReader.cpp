@@ -271,7 +271,19 @@ IncomingCalendar CalendarReader::read(const QString& path)
     QByteArray bytes = file.read(m_options.maxFileBytes + 1);
     if (bytes.size() > m_options.maxFileBytes)
         throw tooBig(bytes.size());
+    return readBytes(std::move(bytes));
+}
 
+IncomingCalendar CalendarReader::readText(const QByteArray& text, const QString& name)
+{
+    m_fileText = name;
+    m_incoming = {};
+    m_additions = 0;
+    return readBytes(text);
+}
+
+IncomingCalendar CalendarReader::readBytes(QByteArray bytes)
+{
     if (bytes.startsWith(kUtf8Mark))
         bytes.remove(0, kUtf8Mark.size());
     // Files that are not UTF-8 come from older Windows programs, in their code page.

@@ -38,6 +38,8 @@ public:
     // Throws ExchangeFailure when the file cannot be taken at all: missing, too big, not
     // iCalendar, cut short, or asking for more than maxNewItems additions.
     IncomingCalendar read(const QString& path);
+    // The same for a calendar's text; name names it in a failure.
+    IncomingCalendar readText(const QByteArray& text, const QString& name);
 
 private:
     struct EventTimes {
@@ -47,6 +49,7 @@ private:
         int days = 1;       // the days an all-day event covers
     };
 
+    IncomingCalendar readBytes(QByteArray bytes);
     void readCalendar(icalcomponent* calendar);
     void readEvent(icalcomponent* event, CalendarTimes& times,
                    const QHash<QString, QSet<QString>>& replaced);

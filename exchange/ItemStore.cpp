@@ -88,16 +88,24 @@ std::optional<std::pair<QDate, QDate>> ItemStore::seriesDays(qint64 item) const
                      QDate::fromString(select->text(1), Qt::ISODate)};
 }
 
-QList<std::pair<qint64, QDate>> ItemStore::allSeries() const
+QList<ItemStore::Item> ItemStore::seriesEndingBefore(QDate day) const
 {
-    QList<std::pair<qint64, QDate>> all;
+    QList<Item> found;
     if (!hasSeries())
-        return all;
-    store::StatementUse select(
-        m_connection.prepared(u"SELECT item_id, shown_to FROM CalendarSeries ORDER BY item_id"_s));
-    while (select->step())
-        all.append({select->integer(0), QDate::fromString(select->text(1), Qt::ISODate)});
-    return all;
+        return found;
+    store::StatementUse select(m_connection.prepared(
+        u"SELECT i.id, i.uid, i.component, i.zones FROM CalendarSeries AS s "
+        u"JOIN CalendarItems AS i ON i.id = s.item_id WHERE s.shown_to < ?1 ORDER BY i.id"_s));
+    select->bind(1, day.toString(Qt::ISODate));
+    while (select->step()) {
+        Item item;
+        item.id = select->integer(0);
+        item.uid = select->text(1);
+        item.component = select->text(2);
+        item.zones = select->text(3);
+        found.append(item);
+    }
+    return found;
 }
 
 void ItemStore::putSeries(qint64 item, QDate from, QDate to)

@@ -79,8 +79,8 @@ public:
     // Whether the item is a repeating event kept whole, and the days its occurrences were taken
     // from.
     std::optional<std::pair<QDate, QDate>> seriesDays(qint64 item) const;
-    // Every repeating event's item id, with the last day its occurrences were taken up to.
-    QList<std::pair<qint64, QDate>> allSeries() const;
+    // The repeating events whose occurrences were taken up to a day before that one.
+    QList<Item> seriesEndingBefore(QDate day) const;
     // Marks the item as a repeating event whose occurrences were taken from..to. Makes the
     // tables first when the file has none.
     void putSeries(qint64 item, QDate from, QDate to);

@@ -6,6 +6,7 @@
 #include "DiaryFixture.h"
 #include "exchange/CalendarExport.h"
 #include "exchange/CalendarImport.h"
+#include "exchange/SeriesExtension.h"
 #include "store/Recordset.h"
 #include "tests/store/StoreFiles.h"
 
@@ -341,6 +342,31 @@ TEST_F(Series, TimeMovingOnAddsTheNextOccurrencesOnce)
     EXPECT_EQ(QSet<QString>(rows.begin(), rows.end()).size(), rows.size());
 
     EXPECT_EQ(import(choir(), QDate(2025, 6, 1)).appointmentsAdded, 0);
+}
+
+TEST_F(Series, OpeningTheDiaryLaterAddsTheNextOccurrencesOnce)
+{
+    ex::ImportOptions options;
+    options.localZone = QTimeZone("Europe/Berlin");
+    options.today = QDate(2024, 6, 1);
+    // A diary without repeating events is left as it is.
+    EXPECT_EQ(ex::extendSeries(diary->path(), options), 0);
+    EXPECT_EQ(number(diary->path(), "PRAGMA user_version"), 1);
+
+    import(choir());
+    EXPECT_EQ(ex::extendSeries(diary->path(), options), 0) << "opened the same day";
+    changeAppointment(u"2026-05-26"_s);
+    const int before = rowsOf(*diary).size();
+
+    options.today = QDate(2024, 12, 1);
+    const int added = ex::extendSeries(diary->path(), options);
+    EXPECT_EQ(added, tuesdays(QDate(2026, 6, 2), QDate(2026, 12, 1)));
+    const QStringList rows = rowsOf(*diary);
+    EXPECT_EQ(rows.size(), before + added);
+    EXPECT_EQ(rows.last(), u"2026-12-01 18:00-19:30 Choir"_s);
+    EXPECT_FALSE(rows.contains(u"2026-05-26 18:00-19:30 Choir"_s)) << "deleted by the user";
+    EXPECT_EQ(ex::extendSeries(diary->path(), options), 0);
+    EXPECT_EQ(shown(rowsOf(*diary)), shown(rows));
 }
 
 TEST_F(Series, WeeklyAllDayEventWithoutAnEndShowsOnlyInTheWindow)
