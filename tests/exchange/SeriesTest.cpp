@@ -6,6 +6,8 @@
 #include "DiaryFixture.h"
 #include "exchange/CalendarExport.h"
 #include "exchange/CalendarImport.h"
+#include "exchange/DiaryFile.h"
+#include "exchange/KeptDetails.h"
 #include "exchange/SeriesExtension.h"
 #include "store/Recordset.h"
 #include "tests/store/StoreFiles.h"
@@ -367,6 +369,28 @@ TEST_F(Series, OpeningTheDiaryLaterAddsTheNextOccurrencesOnce)
     EXPECT_FALSE(rows.contains(u"2026-05-26 18:00-19:30 Choir"_s)) << "deleted by the user";
     EXPECT_EQ(ex::extendSeries(diary->path(), options), 0);
     EXPECT_EQ(shown(rowsOf(*diary)), shown(rows));
+}
+
+TEST_F(Series, EveryOccurrenceShowsAndFindsTheLocationAndDescriptionOfItsEvent)
+{
+    import(choir());
+    const QList<AppointmentRow> rows = diary->appointments();
+    QHash<QString, QString> all;
+    {
+        const ex::DiaryFile file(diary->path(), true);
+        EXPECT_TRUE(ex::KeptDetails::forEachAppointment(
+            file.connection(), [&](const QString& key, const ex::KeptDetails& details) {
+                all.insert(key, details.location);
+            }));
+    }
+    EXPECT_EQ(all.size(), rows.size());
+    auto source = qm::test::openSource(diary->path(), u"Appoint"_s);
+    const QHash<QString, ex::KeptDetails> some =
+        ex::KeptDetails::ofAppointments(*source, {rows.first().key, rows.last().key});
+    ASSERT_EQ(some.size(), 2);
+    EXPECT_EQ(some.value(rows.first().key).location.toStdString(),
+              all.value(rows.first().key).toStdString());
+    EXPECT_EQ(some.value(rows.last().key).description.toStdString(), "Bring the scores");
 }
 
 TEST_F(Series, WeeklyAllDayEventWithoutAnEndShowsOnlyInTheWindow)
