@@ -9,6 +9,8 @@
 #include "dbwindow/Panel3D.h"
 #include "dbwindow/Pictures.h"
 #include "dbwindow/WindowFonts.h"
+#include "exchange/SeriesExtension.h"
+#include "store/DatabaseLock.h"
 
 #include <QLabel>
 #include <QMetaObject>
@@ -17,6 +19,28 @@ using namespace Qt::StringLiterals;
 
 namespace qm::app
 {
+
+namespace
+{
+
+// A diary's repeating events show up to two years ahead of today: the occurrences that came
+// within that time since the diary was last opened are added before the calendar window reads
+// it. A diary another copy has open, or one that cannot be written, is opened as it is.
+void bringSeriesUpToDate(const QString& path)
+{
+    store::DatabaseLock lock(path);
+    if (lock.tryLock() != store::DatabaseLock::Outcome::Held)
+        return;
+    try {
+        exchange::ImportOptions options;
+        options.today = platform().today();
+        exchange::extendSeries(path, options);
+    } catch (...) {
+        // The calendar window tells what is wrong with the file when it opens it.
+    }
+}
+
+} // namespace
 
 Splash::Splash(QWidget* parent) : Form(parent)
 {
@@ -75,6 +99,8 @@ void Splash::runLoadingSequence()
         // A calendar window that could not open its database unloads itself again and goes back
         // to the database window; it is then not shown a second time.
         const bool calendarWasLoaded = Forms::isLoaded(u"frmCalendar"_s);
+        if (!calendarWasLoaded)
+            bringSeriesUpToDate(CurrentDatabase());
         if (Forms::Load(u"frmCalendar"_s)) {
             Forms::Show(u"frmCalendar"_s);
             // Only a database the calendar window has just opened is remembered; one already

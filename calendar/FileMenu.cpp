@@ -201,12 +201,15 @@ void FileMenu::importIcs()
     auto summary = std::make_shared<exchange::ImportSummary>();
     // What the import writes, followed so that it can be undone as one step.
     auto journal = std::make_shared<history::WriteJournal>(
-        QStringList{u"Master"_s, u"Appoint"_s, u"CalendarItems"_s});
+        QStringList{u"Master"_s, u"Appoint"_s, u"CalendarItems"_s, u"CalendarSeries"_s,
+                    u"CalendarOccurrences"_s});
     m_task->start(
         u"importProgress"_s, title, tr("Importing %1…").arg(excerpt(QFileInfo(source).fileName())),
-        [database = databasePath(), source, summary, journal](TaskProgress& progress) {
+        [database = databasePath(), source, summary, journal,
+         today = platform().today()](TaskProgress& progress) {
             exchange::ImportOptions options;
             options.progress = &progress;
+            options.today = today;
             options.beforeWriting = [journal](store::Connection& file) {
                 journal->begin(file);
             };

@@ -212,6 +212,118 @@ public:
         icalcomponent* e = event.get();
         if (!icalcomponent_get_first_property(e, ICAL_UID_PROPERTY))
             icalcomponent_add_property(e, icalproperty_new_uid(uid.toUtf8().constData()));
+        applyChanges(e, zones, day, begin, end, summary, changes);
+        writeComponent(e);
+        return true;
+    }
+
+    // One occurrence of a kept repeating event and its row in the diary now.
+    struct OccurrenceNow {
+        QString recurrenceId;  // its mark
+        QString originalStart; // its start as the master's DTSTART writes it
+        bool deleted = false;  // the user deleted its row
+        QDate day;
+        QTime begin;
+        std::optional<QTime> end;
+        std::optional<QString> summary;
+        Changes changes;
+    };
+
+    // Writes a kept repeating event once: its master with every property as it came, and its
+    // overrides. An occurrence the user deleted goes out as an EXDATE (and its override, if it
+    // had one, no more); one the user changed as an override with the diary's fields. False
+    // when the kept text is no event.
+    bool addSeries(const QString& component, const QString& zones,
+                   const QList<std::pair<QString, QString>>& overrides,
+                   const QList<OccurrenceNow>& occurrences)
+    {
+        IcalComponentPtr master(icalparser_parse_string(component.toUtf8().constData()));
+        if (!master || icalcomponent_isa(master.get()) != ICAL_VEVENT_COMPONENT)
+            return false;
+        icalcomponent* m = master.get();
+        icalproperty* dtstart = icalcomponent_get_first_property(m, ICAL_DTSTART_PROPERTY);
+        const QByteArray zone = tzidOf(dtstart);
+        const bool utc = dtstart && icaltime_is_utc(icalproperty_get_dtstart(dtstart));
+
+        // The overrides as they came, by the occurrence each replaces.
+        std::vector<std::pair<QString, IcalComponentPtr>> replacing;
+        for (const auto& [recurrenceId, text] : overrides) {
+            IcalComponentPtr parsed(icalparser_parse_string(text.toUtf8().constData()));
+            if (parsed && icalcomponent_isa(parsed.get()) == ICAL_VEVENT_COMPONENT)
+                replacing.emplace_back(recurrenceId, std::move(parsed));
+        }
+        const auto replacingOf = [&](const QString& recurrenceId) -> IcalComponentPtr* {
+            for (auto& [id, parsed] : replacing) {
+                if (id == recurrenceId)
+                    return &parsed;
+            }
+            return nullptr;
+        };
+        const auto originalTime = [&](const QString& text) {
+            icaltimetype time = icaltime_from_string(text.toUtf8().constData());
+            time.zone = utc ? icaltimezone_get_utc_timezone() : nullptr;
+            return time;
+        };
+        const auto inMasterZone = [&](icalproperty* property) {
+            if (!utc && !zone.isEmpty())
+                icalproperty_add_parameter(property, icalparameter_new_tzid(zone.constData()));
+            return property;
+        };
+
+        bool masterChanged = false;
+        for (const OccurrenceNow& occurrence : occurrences) {
+            IcalComponentPtr* own = replacingOf(occurrence.recurrenceId);
+            if (occurrence.deleted) {
+                const icaltimetype time = originalTime(occurrence.originalStart);
+                if (icaltime_is_null_time(time))
+                    continue;
+                icalcomponent_add_property(m, inMasterZone(icalproperty_new_exdate(time)));
+                if (own)
+                    own->reset();
+                masterChanged = true;
+                continue;
+            }
+            if (!occurrence.changes.moved && !occurrence.changes.retitled)
+                continue;
+            if (own && *own) {
+                applyChanges(own->get(), zones, occurrence.day, occurrence.begin, occurrence.end,
+                             occurrence.summary, occurrence.changes);
+                continue;
+            }
+            // A new override: the master's properties for this one occurrence.
+            const icaltimetype time = originalTime(occurrence.originalStart);
+            if (icaltime_is_null_time(time))
+                continue;
+            IcalComponentPtr single(icalcomponent_new_clone(m));
+            for (const icalproperty_kind kind : {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY,
+                                                 ICAL_EXDATE_PROPERTY, ICAL_EXRULE_PROPERTY})
+                removeAll(single.get(), kind);
+            icalcomponent_add_property(single.get(),
+                                       inMasterZone(icalproperty_new_recurrenceid(time)));
+            Changes changes = occurrence.changes;
+            changes.moved = true;
+            changes.retitled = true;
+            applyChanges(single.get(), zones, occurrence.day, occurrence.begin, occurrence.end,
+                         occurrence.summary, changes);
+            replacing.emplace_back(occurrence.recurrenceId, std::move(single));
+        }
+        if (masterChanged) {
+            setStamp(m, ICAL_DTSTAMP_PROPERTY, m_stamp);
+            setStamp(m, ICAL_LASTMODIFIED_PROPERTY, m_stamp);
+        }
+        writeComponent(m);
+        for (const auto& [id, parsed] : replacing) {
+            if (parsed)
+                writeComponent(parsed.get());
+        }
+        return true;
+    }
+
+    // Applies what the user changed in the diary to a kept event.
+    void applyChanges(icalcomponent* e, const QString& zones, QDate day, QTime begin,
+                      std::optional<QTime> end, const std::optional<QString>& summary,
+                      const Changes& changes)
+    {
         if (changes.retitled) {
             icalproperty* title = icalcomponent_get_first_property(e, ICAL_SUMMARY_PROPERTY);
             if (!summary)
@@ -246,8 +358,6 @@ public:
             setStamp(e, ICAL_DTSTAMP_PROPERTY, m_stamp);
             setStamp(e, ICAL_LASTMODIFIED_PROPERTY, m_stamp);
         }
-        writeComponent(e);
-        return true;
     }
 
     // The VTIMEZONEs kept events name, each TZID once.
@@ -404,6 +514,64 @@ QList<DayEntry> dayEntries(const DiaryFile& diary, const std::optional<DayRange>
     return entries;
 }
 
+// Each repeating event kept whole, once, with what the user changed of its occurrences; in a
+// range, those with an occurrence in it.
+void writeSeries(const DiaryFile& diary, CalendarFileWriter& writer,
+                 const std::optional<DayRange>& range, ExportResult& result)
+{
+    ItemStore items(diary.connection());
+    const DiaryFile::Appoint& a = diary.appoint();
+    store::StatementUse rowOf(diary.connection().prepared(
+        u"SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ?1 ORDER BY rowid LIMIT 1"_s.arg(
+            a.date, a.beginTime, a.endTime, a.desc, a.table, a.key)));
+    store::StatementUse masters(diary.connection().prepared(
+        u"SELECT i.id, i.uid, i.component, i.zones FROM CalendarSeries AS s "
+        u"JOIN CalendarItems AS i ON i.id = s.item_id ORDER BY i.id"_s));
+    while (masters->step()) {
+        const qint64 id = masters->integer(0);
+        const QString uid = masters->text(1);
+        bool inRange = !range;
+        int rows = 0;
+        QList<CalendarFileWriter::OccurrenceNow> occurrences;
+        for (const ItemStore::Occurrence& link : items.occurrences(id)) {
+            CalendarFileWriter::OccurrenceNow now;
+            now.recurrenceId = link.recurrenceId;
+            now.originalStart = link.originalStart;
+            rowOf->bind(1, link.appointmentKey);
+            if (!rowOf->step()) {
+                now.deleted = true;
+                inRange =
+                    inRange || range->contains(datetext::parseDay(link.day).value_or(QDate()));
+            } else {
+                const std::optional<QDate> day = datetext::parseDay(rowOf->text(0));
+                now.day = day.value_or(QDate());
+                now.begin = datetext::parseTime(rowOf->text(1)).value_or(QTime(0, 0));
+                now.end = datetext::parseTime(rowOf->text(2));
+                if (now.end && *now.end < now.begin)
+                    now.end.reset();
+                now.summary =
+                    rowOf->isNull(3) ? std::nullopt : std::optional<QString>(rowOf->text(3));
+                now.changes.moved =
+                    day != datetext::parseDay(link.day) ||
+                    datetext::parseTime(rowOf->text(1)) != datetext::parseTime(link.begin) ||
+                    datetext::parseTime(rowOf->text(2)) != datetext::parseTime(link.end);
+                now.changes.retitled = now.summary.value_or(QString()) != link.summary;
+                inRange = inRange || (day && range->contains(*day));
+                ++rows;
+            }
+            rowOf->reset();
+            occurrences.append(now);
+        }
+        if (!inRange)
+            continue;
+        result.appointments += rows;
+        QList<std::pair<QString, QString>> overrides;
+        for (const ItemStore::Item& override : items.overrides(uid))
+            overrides.append({override.recurrenceId, override.component});
+        writer.addSeries(masters->text(2), masters->text(3), overrides, occurrences);
+    }
+}
+
 } // namespace
 
 ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPath,
@@ -453,6 +621,11 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
         // over the whole table, so that the UIDs stay the same whatever range is exported.
         // A row with a kept event (the first row of its key) has the item's columns beside.
         const DiaryFile::Appoint& a = diary.appoint();
+        const bool withSeries = withItems && ItemStore(diary.connection()).hasSeries();
+        // The occurrences of a repeating event go out with it, once.
+        const QString notOccurrences =
+            withSeries ? u"WHERE r.k NOT IN (SELECT appointment_key FROM CalendarOccurrences) "_s
+                       : QString();
         store::StatementUse select(diary.connection().prepared(
             withItems
                 ? u"SELECT r.id, r.d, r.b, r.e, r.t, r.k, r.n, i.component, i.day, i.begin_time, "
@@ -460,9 +633,9 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
                   u"(SELECT rowid AS id, %1 AS d, %2 AS b, %3 AS e, %4 AS t, %5 AS k, "
                   u"row_number() OVER (PARTITION BY %5 ORDER BY rowid) AS n FROM %6) AS r "
                   u"LEFT JOIN CalendarItems AS i ON r.n = 1 AND i.id = "
-                  u"(SELECT max(id) FROM CalendarItems WHERE appointment_key = r.k) "
+                  u"(SELECT max(id) FROM CalendarItems WHERE appointment_key = r.k) %7"
                   u"ORDER BY r.d, r.b, r.id"_s.arg(a.date, a.beginTime, a.endTime, a.desc, a.key,
-                                                   a.table)
+                                                   a.table, notOccurrences)
                 : u"SELECT rowid, %1, %2, %3, %4, %5, "
                   u"row_number() OVER (PARTITION BY %5 ORDER BY rowid) "
                   u"FROM %6 ORDER BY %1, %2, rowid"_s.arg(a.date, a.beginTime, a.endTime, a.desc,
@@ -516,6 +689,8 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
             }
             writer.addEvent(uid, *day, begin, end, text);
         }
+        if (withSeries)
+            writeSeries(diary, writer, range, result);
         writer.commit();
 
         result.ok = true;

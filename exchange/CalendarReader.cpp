@@ -9,6 +9,7 @@
 #include "exchange/ExchangeFailure.h"
 #include "exchange/IcalPtr.h"
 #include "exchange/Recurrence.h"
+#include "exchange/SeriesWindow.h"
 #include "exchange/UnknownComponents.h"
 #include "exchange/Windows1252.h"
 
@@ -180,6 +181,54 @@ KeptProperties unshownOf(icalcomponent* event, bool& parseErrors)
     return unshown;
 }
 
+// An event's text without the notes libical makes of lines it could not read, which are its own,
+// not the event's.
+QString componentText(icalcomponent* event, bool parseErrors)
+{
+    IcalComponentPtr copy;
+    icalcomponent* text = event;
+    if (parseErrors) {
+        copy.reset(icalcomponent_new_clone(event));
+        std::vector<icalproperty*> errors;
+        for (icalproperty* property =
+                 icalcomponent_get_first_property(copy.get(), ICAL_XLICERROR_PROPERTY);
+             property;
+             property = icalcomponent_get_next_property(copy.get(), ICAL_XLICERROR_PROPERTY))
+            errors.push_back(property);
+        for (icalproperty* property : errors) {
+            icalcomponent_remove_property(copy.get(), property);
+            icalproperty_free(property);
+        }
+        text = copy.get();
+    }
+    return QString::fromUtf8(UnknownComponents::textOf(text));
+}
+
+// A moment's value as a DTSTART in its zone writes it: "20240102", "20240102T120000", with a Z
+// for UTC.
+QString valueText(const IcalMoment& moment)
+{
+    const icaltimetype& t = moment.time;
+    QString text = QStringLiteral("%1%2%3")
+                       .arg(t.year, 4, 10, QLatin1Char('0'))
+                       .arg(t.month, 2, 10, QLatin1Char('0'))
+                       .arg(t.day, 2, 10, QLatin1Char('0'));
+    if (moment.isDate())
+        return text;
+    text += QStringLiteral("T%1%2%3")
+                .arg(t.hour, 2, 10, QLatin1Char('0'))
+                .arg(t.minute, 2, 10, QLatin1Char('0'))
+                .arg(t.second, 2, 10, QLatin1Char('0'));
+    if (moment.zone == icaltimezone_get_utc_timezone())
+        text += u'Z';
+    return text;
+}
+
+bool isCancelled(icalcomponent* event)
+{
+    return icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED;
+}
+
 // The UIDs of the program's own export (AppointmentUid.h).
 bool isOwnUid(const QString& uid)
 {
@@ -223,7 +272,19 @@ IncomingCalendar CalendarReader::read(const QString& path)
     QByteArray bytes = file.read(m_options.maxFileBytes + 1);
     if (bytes.size() > m_options.maxFileBytes)
         throw tooBig(bytes.size());
+    return readBytes(std::move(bytes));
+}
 
+IncomingCalendar CalendarReader::readText(const QByteArray& text, const QString& name)
+{
+    m_fileText = name;
+    m_incoming = {};
+    m_additions = 0;
+    return readBytes(text);
+}
+
+IncomingCalendar CalendarReader::readBytes(QByteArray bytes)
+{
     if (bytes.startsWith(kUtf8Mark))
         bytes.remove(0, kUtf8Mark.size());
     // Files that are not UTF-8 come from older Windows programs, in their code page.
@@ -311,15 +372,26 @@ void CalendarReader::readCalendar(icalcomponent* calendar)
     }
 
     // Components that replace one occurrence of a repeating event, by UID: the marks of the
-    // occurrences they replace.
+    // occurrences they replace, and the components themselves. The UIDs of repeating timed
+    // events, which are kept whole with those components.
     QHash<QString, QSet<QString>> replaced;
+    m_overrides.clear();
+    m_seriesUids.clear();
     for (icalcomponent* event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
          event; event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-        const std::optional<IcalMoment> id =
-            times.moment(icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY));
-        if (id)
-            replaced[textOf(icalcomponent_get_first_property(event, ICAL_UID_PROPERTY))].insert(
-                times.mark(*id));
+        const QString uid = textOf(icalcomponent_get_first_property(event, ICAL_UID_PROPERTY));
+        icalproperty* recurrenceId =
+            icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+        if (const std::optional<IcalMoment> id = times.moment(recurrenceId)) {
+            replaced[uid].insert(times.mark(*id));
+            m_overrides[uid].append(event);
+            continue;
+        }
+        const std::optional<IcalMoment> start =
+            times.moment(icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY));
+        if (!recurrenceId && !uid.isEmpty() && Recurrence::repeats(event) && start &&
+            !start->isDate())
+            m_seriesUids.insert(uid);
     }
 
     for (icalcomponent* component = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT);
@@ -394,11 +466,25 @@ void CalendarReader::readEvent(icalcomponent* event, CalendarTimes& times,
                                const QHash<QString, QSet<QString>>& replaced)
 {
     const QString title = textOf(icalcomponent_get_first_property(event, ICAL_SUMMARY_PROPERTY));
-    if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED) {
+    const QString uid = textOf(icalcomponent_get_first_property(event, ICAL_UID_PROPERTY));
+    const bool ofSeries = m_seriesUids.contains(uid);
+    const bool isOverride = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+    if (isCancelled(event)) {
         const std::optional<IcalMoment> start =
             times.moment(icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY));
         const QString name = itemText(title, start ? wallDate(*start) : QDate());
-        const QString uid = textOf(icalcomponent_get_first_property(event, ICAL_UID_PROPERTY));
+        // A repeating event called off takes back what an earlier import of it added.
+        if (ofSeries && !isOverride) {
+            IncomingSeries series;
+            series.uid = uid;
+            series.component =
+                QString::fromUtf8(takeIcalString(icalcomponent_as_ical_string_r(event)));
+            series.version = ItemVersion::of(event);
+            series.cancelled = true;
+            series.name = name;
+            m_incoming.series.append(series);
+            return;
+        }
         // A single event called off may take back what an earlier import of it added.
         if (!uid.isEmpty() &&
             !icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY) &&
@@ -411,11 +497,17 @@ void CalendarReader::readEvent(icalcomponent* event, CalendarTimes& times,
         remark(Kind::Cancelled, name);
         return;
     }
+    // An occurrence another component of a kept series replaces is taken with that series.
+    if (ofSeries && isOverride)
+        return;
     const std::optional<EventTimes> when = eventTimes(event, times, title);
     if (!when)
         return;
+    if (ofSeries) {
+        readSeries(event, times, *when, uid, title, replaced.value(uid));
+        return;
+    }
 
-    const QString uid = textOf(icalcomponent_get_first_property(event, ICAL_UID_PROPERTY));
     // An event without a UID is known again by its start and title.
     const QString base = uid.isEmpty() ? IncomingAppointment::kWithoutUid.toString() +
                                              times.mark(when->start) + u'|' + title
@@ -440,15 +532,18 @@ void CalendarReader::readEvent(icalcomponent* event, CalendarTimes& times,
         return;
     }
 
+    // All-day series, and series without a UID, are not kept whole: their occurrences in the
+    // window are taken as single events.
+    const DayRange window = seriesWindow(m_options.today);
     const Recurrence::Occurrences occurrences = Recurrence::expand(
-        event, when->start, times, replaced.value(uid), m_options.maxOccurrences);
+        event, when->start, times, replaced.value(uid), m_options.maxOccurrences, window);
     if (occurrences.unreadable)
         remark(Kind::RepeatUnreadable, itemText(title, when->localStart.date()));
     bool anyInYears = false;
     QDate lastDay;
     for (const IcalMoment& start : occurrences.starts) {
         const std::optional<QDateTime> local = times.local(start);
-        if (!local || !inYears(local->date()))
+        if (!local || !window.contains(local->date()))
             continue;
         anyInYears = true;
         lastDay = local->date();
@@ -467,6 +562,74 @@ void CalendarReader::readEvent(icalcomponent* event, CalendarTimes& times,
                                         : title)
                    .arg(occurrences.starts.size())
                    .arg(datetext::dayText(lastDay)));
+}
+
+void CalendarReader::readSeries(icalcomponent* event, CalendarTimes& times, const EventTimes& when,
+                                const QString& uid, const QString& title,
+                                const QSet<QString>& replaced)
+{
+    const DayRange window = seriesWindow(m_options.today);
+    IncomingSeries series;
+    series.uid = uid;
+    series.name = itemText(title, when.localStart.date());
+    series.version = ItemVersion::of(event);
+    series.from = window.from;
+    series.to = window.to;
+    bool parseErrors = false;
+    series.kept = unshownOf(event, parseErrors);
+    series.component = componentText(event, parseErrors);
+    QStringList zones;
+    addZonesOf(event, zones);
+
+    // The overrides are kept whatever their day; those in the window are occurrences.
+    for (icalcomponent* override : m_overrides.value(uid)) {
+        const std::optional<IcalMoment> id =
+            times.moment(icalcomponent_get_first_property(override, ICAL_RECURRENCEID_PROPERTY));
+        if (!id)
+            continue;
+        bool overrideErrors = false;
+        series.kept += unshownOf(override, overrideErrors);
+        series.overrides.append({times.mark(*id), componentText(override, overrideErrors)});
+        addZonesOf(override, zones);
+        if (isCancelled(override))
+            continue;
+        const QString overrideTitle =
+            textOf(icalcomponent_get_first_property(override, ICAL_SUMMARY_PROPERTY));
+        const std::optional<EventTimes> moved = eventTimes(override, times, overrideTitle);
+        if (!moved || moved->start.isDate() || !window.contains(moved->localStart.date()))
+            continue;
+        if (std::optional<IncomingAppointment> appointment =
+                timedAppointment(override, uid + u'|' + times.mark(*id), std::nullopt,
+                                 overrideTitle, moved->localStart, moved->seconds))
+            series.occurrences.append({times.mark(*id), valueText(*id), *appointment});
+    }
+    series.zones = zones.join(QString());
+
+    const Recurrence::Occurrences occurrences =
+        Recurrence::expand(event, when.start, times, replaced, m_options.maxOccurrences, window);
+    if (occurrences.unreadable)
+        remark(Kind::RepeatUnreadable, itemText(title, when.localStart.date()));
+    QDate lastDay;
+    for (const IcalMoment& start : occurrences.starts) {
+        const std::optional<QDateTime> local = times.local(start);
+        if (!local || !window.contains(local->date()))
+            continue;
+        lastDay = local->date();
+        if (std::optional<IncomingAppointment> appointment = timedAppointment(
+                event, uid + u'|' + times.mark(start), std::nullopt, title, *local, when.seconds))
+            series.occurrences.append({times.mark(start), valueText(start), *appointment});
+    }
+    if (occurrences.limited)
+        remark(Kind::RepeatLimited,
+               QCoreApplication::translate("Exchange", "%1: the first %2, up to %3")
+                   .arg(title.isEmpty() ? QCoreApplication::translate("Exchange", "(no title)")
+                                        : title)
+                   .arg(occurrences.starts.size())
+                   .arg(datetext::dayText(lastDay)));
+    // Kept all the same: the window moves on with today, and an export writes it back.
+    if (series.occurrences.isEmpty())
+        remark(Kind::OutsideWindow, series.name);
+    m_incoming.series.append(series);
 }
 
 void CalendarReader::placeAllDay(icalcomponent* event, const QString& title, QDate first, int days)
@@ -493,10 +656,24 @@ void CalendarReader::placeTimed(icalcomponent* event, const QString& identity,
                                 const std::optional<QString>& key, const QString& title,
                                 const QDateTime& start, qint64 seconds, bool single)
 {
+    std::optional<IncomingAppointment> appointment =
+        timedAppointment(event, identity, key, title, start, seconds);
+    if (!appointment)
+        return;
+    if (single)
+        appointment->item = itemOf(event);
+    m_incoming.appointments.append(*appointment);
+}
+
+std::optional<IncomingAppointment>
+CalendarReader::timedAppointment(icalcomponent* event, const QString& identity,
+                                 const std::optional<QString>& key, const QString& title,
+                                 const QDateTime& start, qint64 seconds)
+{
     const QDate day = start.date();
     if (!inYears(day)) {
         remark(Kind::OutsideYears, itemText(title, day));
-        return;
+        return std::nullopt;
     }
     const QDateTime end = start.addSecs(seconds);
     QTime endTime = end.time();
@@ -507,9 +684,22 @@ void CalendarReader::placeTimed(icalcomponent* event, const QString& identity,
             remark(Kind::CutAtMidnight, itemText(title, day));
     }
     countAddition();
-    m_incoming.appointments.append(
-        {identity, key, day, start.time(), endTime, title, single ? itemOf(event) : std::nullopt});
     addCategory(event, day);
+    return IncomingAppointment{identity, key, day, start.time(), endTime, title, std::nullopt};
+}
+
+void CalendarReader::addZonesOf(icalcomponent* event, QStringList& zones) const
+{
+    for (icalproperty* property = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY);
+         property; property = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
+        for (icalparameter* tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+             tzid; tzid = icalproperty_get_next_parameter(property, ICAL_TZID_PARAMETER)) {
+            const char* name = icalparameter_get_tzid(tzid);
+            const QString zone = m_zoneTexts.value(QString::fromUtf8(name ? name : ""));
+            if (!zone.isEmpty() && !zones.contains(zone))
+                zones.append(zone);
+        }
+    }
 }
 
 std::optional<IncomingItem> CalendarReader::itemOf(icalcomponent* event) const
@@ -521,39 +711,13 @@ std::optional<IncomingItem> CalendarReader::itemOf(icalcomponent* event) const
     bool parseErrors = false;
     const KeptProperties& kept = item.kept = unshownOf(event, parseErrors);
     QStringList zones;
-    for (icalproperty* property = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY);
-         property; property = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
-        for (icalparameter* tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
-             tzid; tzid = icalproperty_get_next_parameter(property, ICAL_TZID_PARAMETER)) {
-            const char* name = icalparameter_get_tzid(tzid);
-            const QString zone = m_zoneTexts.value(QString::fromUtf8(name ? name : ""));
-            if (!zone.isEmpty() && !zones.contains(zone))
-                zones.append(zone);
-        }
-    }
+    addZonesOf(event, zones);
     // The program's own events, and events without a UID, are kept only for what the diary
     // cannot show; a foreign UID is worth keeping by itself.
     if ((uid.isEmpty() || isOwnUid(uid)) && !kept.any())
         return std::nullopt;
 
-    // The notes libical makes of lines it could not read are its own, not the event's.
-    IcalComponentPtr copy;
-    icalcomponent* text = event;
-    if (parseErrors) {
-        copy.reset(icalcomponent_new_clone(event));
-        std::vector<icalproperty*> errors;
-        for (icalproperty* property =
-                 icalcomponent_get_first_property(copy.get(), ICAL_XLICERROR_PROPERTY);
-             property;
-             property = icalcomponent_get_next_property(copy.get(), ICAL_XLICERROR_PROPERTY))
-            errors.push_back(property);
-        for (icalproperty* property : errors) {
-            icalcomponent_remove_property(copy.get(), property);
-            icalproperty_free(property);
-        }
-        text = copy.get();
-    }
-    item.component = QString::fromUtf8(UnknownComponents::textOf(text));
+    item.component = componentText(event, parseErrors);
     item.zones = zones.join(QString());
     return item;
 }

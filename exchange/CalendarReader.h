@@ -23,7 +23,11 @@ namespace qm::exchange
 //  - CATEGORIES naming one of the four categories (any letter case) give the day its category;
 //  - a single timed event from another program is kept whole with its appointment (its text,
 //    UID and the VTIMEZONEs it names), and what of it the diary does not show is counted;
-//  - a repeating event is expanded between 1990 and 2100, at most maxOccurrences times;
+//  - a repeating timed event with a UID is kept whole as a series, with the components that
+//    replace its occurrences; its occurrences from a year before today to two years after it
+//    become its appointments (at most maxOccurrences);
+//  - other repeating events (all-day ones, those without a UID) give their occurrences in the
+//    same window as single events;
 //  - days before 1990 or after 2100, dates that do not exist, cancelled events, to-dos and the
 //    like are left out with a remark.
 class CalendarReader
@@ -34,6 +38,8 @@ public:
     // Throws ExchangeFailure when the file cannot be taken at all: missing, too big, not
     // iCalendar, cut short, or asking for more than maxNewItems additions.
     IncomingCalendar read(const QString& path);
+    // The same for a calendar's text; name names it in a failure.
+    IncomingCalendar readText(const QByteArray& text, const QString& name);
 
 private:
     struct EventTimes {
@@ -43,18 +49,31 @@ private:
         int days = 1;       // the days an all-day event covers
     };
 
+    IncomingCalendar readBytes(QByteArray bytes);
     void readCalendar(icalcomponent* calendar);
     void readEvent(icalcomponent* event, CalendarTimes& times,
                    const QHash<QString, QSet<QString>>& replaced);
     void readJournal(icalcomponent* journal, CalendarTimes& times);
     std::optional<EventTimes> eventTimes(icalcomponent* event, CalendarTimes& times,
                                          const QString& title);
+    // A repeating timed event, kept whole with its overrides and its occurrences in the window.
+    void readSeries(icalcomponent* event, CalendarTimes& times, const EventTimes& when,
+                    const QString& uid, const QString& title, const QSet<QString>& replaced);
     void placeAllDay(icalcomponent* event, const QString& title, QDate first, int days);
     // single: the event is no occurrence of a series, and is kept whole with its appointment.
     void placeTimed(icalcomponent* event, const QString& identity,
                     const std::optional<QString>& key, const QString& title, const QDateTime& start,
                     qint64 seconds, bool single);
+    // The appointment a timed event (or occurrence) becomes, its day's category noted; nothing
+    // when it lies outside the diary's years.
+    std::optional<IncomingAppointment> timedAppointment(icalcomponent* event,
+                                                        const QString& identity,
+                                                        const std::optional<QString>& key,
+                                                        const QString& title,
+                                                        const QDateTime& start, qint64 seconds);
     std::optional<IncomingItem> itemOf(icalcomponent* event) const;
+    // Adds the VTIMEZONEs of the file that the event's TZIDs name, each once.
+    void addZonesOf(icalcomponent* event, QStringList& zones) const;
     void addCategory(icalcomponent* component, QDate day);
     void remark(ImportRemark::Kind kind, const QString& item);
     void countAddition();
@@ -64,6 +83,10 @@ private:
     IncomingCalendar m_incoming;
     // The VTIMEZONEs of the calendar being read, by TZID, as text.
     QHash<QString, QString> m_zoneTexts;
+    // The components of the calendar being read that replace an occurrence, by UID, and the
+    // UIDs of its repeating timed events.
+    QHash<QString, QList<icalcomponent*>> m_overrides;
+    QSet<QString> m_seriesUids;
     int m_additions = 0;
 };
 

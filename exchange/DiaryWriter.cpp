@@ -104,8 +104,10 @@ DiaryWriter::DiaryWriter(const DiaryFile& file) : m_file(file), m_items(file.con
 void DiaryWriter::add(const IncomingCalendar& incoming, ImportSummary& summary,
                       TaskProgress* progress)
 {
-    const qint64 count = incoming.appointments.size() + incoming.cancellations.size() +
-                         incoming.notes.size() + incoming.categories.size();
+    qint64 count = incoming.appointments.size() + incoming.cancellations.size() +
+                   incoming.notes.size() + incoming.categories.size();
+    for (const IncomingSeries& series : incoming.series)
+        count += series.occurrences.size() + 1;
     qint64 done = 0;
     const auto step = [&] {
         if (!progress)
@@ -120,6 +122,14 @@ void DiaryWriter::add(const IncomingCalendar& incoming, ImportSummary& summary,
     for (const IncomingCancellation& cancellation : incoming.cancellations) {
         step();
         cancel(cancellation, summary);
+    }
+    for (const IncomingSeries& series : incoming.series) {
+        step();
+        done += series.occurrences.size();
+        if (series.cancelled)
+            cancelSeries(series, summary);
+        else
+            addSeries(series, summary);
     }
     for (const IncomingNote& note : incoming.notes) {
         step();
@@ -333,6 +343,178 @@ void DiaryWriter::cancel(const IncomingCancellation& cancellation, ImportSummary
     }
     // The item stays, cancelled, so that an earlier version read again does not bring it back.
     known->component = cancellation.component;
+    known->zones.clear();
+    known->appointmentKey.clear();
+    m_items.put(*known);
+    m_keptIds.insert(known->id);
+}
+
+void DiaryWriter::addSeries(const IncomingSeries& series, ImportSummary& summary)
+{
+    std::optional<ItemStore::Item> known = m_items.find(series.uid, QString());
+    // A UID twice in one file: the first one is taken.
+    if (known && m_keptIds.contains(known->id)) {
+        summary.remarks.append({ImportRemark::Kind::AlreadyInDiary, series.name});
+        return;
+    }
+    const bool newer = known && series.version.isNewerThan(ItemVersion::ofText(known->component));
+    const std::optional<std::pair<QDate, QDate>> days =
+        known ? m_items.seriesDays(known->id) : std::nullopt;
+    QSet<QString> changedByUser;
+    QSet<QString> linked;
+    if (known && !newer) {
+        if (!days && known->appointmentKey.isEmpty()) {
+            // Cancelled by a later version than this one.
+            summary.remarks.append({ImportRemark::Kind::Cancelled, series.name});
+            return;
+        }
+        if (series.version.isOlderThan(ItemVersion::ofText(known->component))) {
+            summary.remarks.append({ImportRemark::Kind::AlreadyInDiary, series.name});
+            return;
+        }
+        // The same version again: only occurrences that have no row yet are added.
+        for (const ItemStore::Occurrence& link : m_items.occurrences(known->id))
+            linked.insert(link.recurrenceId);
+    } else if (known && days) {
+        // A later version: the rows of the earlier one give way, unless the user changed them.
+        for (const ItemStore::Occurrence& link : m_items.occurrences(known->id)) {
+            const std::optional<AppointmentRow> row = appointmentRow(link.appointmentKey);
+            if (row && sameDay(row->day, link.day) && sameTime(row->begin, link.begin) &&
+                sameTime(row->end, link.end) && row->text == link.summary) {
+                store::StatementUse remove(m_file.connection().prepared(m_deleteAppointment));
+                remove->bind(1, row->rowid);
+                remove->step();
+            } else if (row) {
+                // The user's appointment stays, as one of the diary's own, beside the later
+                // version.
+                changedByUser.insert(link.recurrenceId);
+                summary.remarks.append(
+                    {ImportRemark::Kind::ChangedInBoth,
+                     dayItem(datetext::parseDay(row->day).value_or(QDate()), row->text)});
+            }
+            m_items.removeOccurrence(known->id, link.recurrenceId);
+        }
+        ++summary.eventsUpdated;
+    }
+
+    qint64 id = known ? known->id : 0;
+    if (!known || newer) {
+        ItemStore::Item item;
+        item.id = id;
+        item.uid = series.uid;
+        item.component = series.component;
+        item.zones = series.zones;
+        id = m_items.put(item);
+        m_items.removeOverrides(series.uid);
+        for (const IncomingOverride& override : series.overrides) {
+            ItemStore::Item kept;
+            kept.uid = series.uid;
+            kept.recurrenceId = override.recurrenceId;
+            kept.component = override.component;
+            kept.zones = series.zones;
+            m_items.put(kept);
+        }
+        summary.kept += series.kept;
+    }
+    m_keptIds.insert(id);
+    QDate from = series.from, to = series.to;
+    if (days && !newer) {
+        from = std::min(from, days->first);
+        to = std::max(to, days->second);
+    }
+    m_items.putSeries(id, from, to);
+
+    for (const IncomingOccurrence& occurrence : series.occurrences) {
+        if (linked.contains(occurrence.recurrenceId)) {
+            summary.remarks.append(
+                {ImportRemark::Kind::AlreadyInDiary,
+                 dayItem(occurrence.appointment.day, occurrence.appointment.text)});
+            continue;
+        }
+        placeOccurrence(occurrence, id, changedByUser.contains(occurrence.recurrenceId), summary);
+    }
+    ++summary.seriesKept;
+    summary.seriesFrom = series.from;
+    summary.seriesTo = series.to;
+}
+
+void DiaryWriter::placeOccurrence(const IncomingOccurrence& occurrence, qint64 item, bool beside,
+                                  ImportSummary& summary)
+{
+    const IncomingAppointment& appointment = occurrence.appointment;
+    const QString text = fitted(appointment.text);
+    ItemStore::Occurrence link{item,
+                               occurrence.recurrenceId,
+                               occurrence.originalStart,
+                               QString(),
+                               datetext::dayText(appointment.day),
+                               datetext::timeText(appointment.begin),
+                               datetext::timeText(appointment.end),
+                               text};
+    // Every candidate is looked at before a free one is taken, as for single events: a row an
+    // earlier import made of the occurrence (before series were kept whole) is linked as it is.
+    QString key;
+    for (int attempt = 0; attempt < kCheckedKeys; ++attempt) {
+        const QString candidate = hashedKey(appointment.identity, attempt);
+        const KeyUse use = keyUse(candidate, appointment.day);
+        if (use == KeyUse::SameDay && !beside) {
+            summary.remarks.append(
+                {ImportRemark::Kind::AlreadyInDiary, dayItem(appointment.day, appointment.text)});
+            link.appointmentKey = candidate;
+            m_items.putOccurrence(link);
+            return;
+        }
+        if (use == KeyUse::Free && key.isEmpty())
+            key = candidate;
+    }
+    for (int attempt = kCheckedKeys; key.isEmpty(); ++attempt) {
+        const QString candidate = hashedKey(appointment.identity, attempt);
+        if (keyUse(candidate, appointment.day) == KeyUse::Free)
+            key = candidate;
+    }
+    if (text != appointment.text)
+        summary.remarks.append(
+            {ImportRemark::Kind::TitleShortened, dayItem(appointment.day, appointment.text)});
+    store::StatementUse insert(m_file.connection().prepared(m_insertAppointment));
+    insert->bind(1, link.day);
+    insert->bind(2, link.begin);
+    insert->bind(3, link.end);
+    insert->bind(4, text);
+    insert->bind(5, key);
+    insert->step();
+    ++summary.appointmentsAdded;
+    link.appointmentKey = key;
+    m_items.putOccurrence(link);
+}
+
+void DiaryWriter::cancelSeries(const IncomingSeries& series, ImportSummary& summary)
+{
+    std::optional<ItemStore::Item> known = m_items.find(series.uid, QString());
+    if (!known || m_keptIds.contains(known->id) || !m_items.seriesDays(known->id) ||
+        series.version.isOlderThan(ItemVersion::ofText(known->component))) {
+        summary.remarks.append({ImportRemark::Kind::Cancelled, series.name});
+        return;
+    }
+    for (const ItemStore::Occurrence& link : m_items.occurrences(known->id)) {
+        const std::optional<AppointmentRow> row = appointmentRow(link.appointmentKey);
+        if (!row)
+            continue;
+        if (sameDay(row->day, link.day) && sameTime(row->begin, link.begin) &&
+            sameTime(row->end, link.end) && row->text == link.summary) {
+            store::StatementUse remove(m_file.connection().prepared(m_deleteAppointment));
+            remove->bind(1, row->rowid);
+            remove->step();
+        } else {
+            // The user's appointment stays, as one of the diary's own.
+            summary.remarks.append(
+                {ImportRemark::Kind::CancelledButChanged,
+                 dayItem(datetext::parseDay(row->day).value_or(QDate()), row->text)});
+        }
+    }
+    ++summary.eventsCancelled;
+    // The item stays, cancelled, so that an earlier version read again does not bring it back.
+    m_items.removeSeries(*known);
+    known->component = series.component;
     known->zones.clear();
     known->appointmentKey.clear();
     m_items.put(*known);

@@ -30,6 +30,10 @@ namespace qm::exchange
 //  - a later version of such an event (a higher SEQUENCE, or the same one changed later) changes
 //    its appointment in place, and a cancelled one removes it; where the user has changed the
 //    appointment since the import, it stays as the user left it (beside the later version).
+// A repeating event kept whole is one item: its occurrences in the window are added as rows
+// linked to it; read again, only occurrences it has no row for yet are added (the window moves
+// on with today), and one the user deleted stays deleted. A later version replaces the rows of
+// the earlier one that the user left as they were; a cancelled one removes them.
 // A file that lacks an event the diary has removes nothing.
 // A day's row is the first Master row of its date. Runs inside the caller's transaction.
 class DiaryWriter
@@ -60,6 +64,12 @@ private:
     void updateAppointment(const IncomingAppointment& appointment, const ItemStore::Item& known,
                            const AppointmentRow& row, ImportSummary& summary);
     void cancel(const IncomingCancellation& cancellation, ImportSummary& summary);
+    void addSeries(const IncomingSeries& series, ImportSummary& summary);
+    void cancelSeries(const IncomingSeries& series, ImportSummary& summary);
+    // Adds an occurrence's row, or finds the one an earlier import made, and links it to the
+    // item. beside: the user changed the earlier version's row, which stays with its key.
+    void placeOccurrence(const IncomingOccurrence& occurrence, qint64 item, bool beside,
+                         ImportSummary& summary);
     std::optional<AppointmentRow> appointmentRow(const QString& key) const;
     // Whether the day of an appointment has one with its times and text already.
     bool onItsDayAlready(const IncomingAppointment& appointment) const;

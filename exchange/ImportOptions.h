@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDate>
 #include <QTimeZone>
 
 #include <functional>
@@ -25,6 +26,9 @@ struct ImportOptions {
     // libical holds a whole calendar in memory, at about ten times the file's size: larger files
     // are refused rather than risk the memory of the machine.
     qint64 maxFileBytes = 32 * 1024 * 1024;
+    // The day the diary takes for today, from the program's clock; the system's date when not set.
+    // A repeating event shows its occurrences from a year before it to two years after it.
+    std::optional<QDate> today = std::nullopt;
     // The occurrences of one repeating event that are imported at most.
     int maxOccurrences = 5000;
     // Appointments and note texts one import adds at most; a file that asks for more is refused.

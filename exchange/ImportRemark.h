@@ -13,6 +13,7 @@ struct ImportRemark {
         AlreadyInDiary,  // an appointment imported before (same UID and day)
         AlreadyInNote,   // a note text the day's note holds already
         OutsideYears,    // a day before 1990 or after 2100
+        OutsideWindow,   // a repeating event none of whose occurrences lies in the days shown
         InvalidDate,     // a date or time that does not exist (30 February, 25:00)
         NoStart,         // no start date, or one that cannot be read
         Cancelled,       // STATUS:CANCELLED

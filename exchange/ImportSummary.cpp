@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange/ImportSummary.h"
 
+#include "common/DateText.h"
 #include "common/Excerpt.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,7 @@ struct Phrase {
 };
 
 // In the order the summary lists them: what was left out, then what was changed.
-constexpr std::array<Phrase, 16> kPhrases{{
+constexpr std::array<Phrase, 17> kPhrases{{
     {Kind::AlreadyInDiary,
      QT_TRANSLATE_NOOP("Exchange", "appointment was in the diary already and was not added again"),
      QT_TRANSLATE_NOOP("Exchange",
@@ -36,6 +37,11 @@ constexpr std::array<Phrase, 16> kPhrases{{
     {Kind::OutsideYears,
      QT_TRANSLATE_NOOP("Exchange", "item lies outside the years 1990 to 2100 and was left out"),
      QT_TRANSLATE_NOOP("Exchange", "items lie outside the years 1990 to 2100 and were left out")},
+    {Kind::OutsideWindow,
+     QT_TRANSLATE_NOOP("Exchange", "repeating event has no occurrence from a year ago to two "
+                                   "years ahead and was left out"),
+     QT_TRANSLATE_NOOP("Exchange", "repeating events have no occurrence from a year ago to two "
+                                   "years ahead and were left out")},
     {Kind::InvalidDate,
      QT_TRANSLATE_NOOP("Exchange", "item has a date or time that does not exist and was left out"),
      QT_TRANSLATE_NOOP("Exchange",
@@ -165,6 +171,16 @@ QString ImportSummary::text() const
                 counted(eventsCancelled, QT_TRANSLATE_NOOP("Exchange", "event cancelled"),
                         QT_TRANSLATE_NOOP("Exchange", "events cancelled")) +
                 u'.';
+    if (seriesKept > 0)
+        text += u"\n- "_s +
+                QCoreApplication::translate("Exchange", seriesKept == 1
+                                                            ? "%1 kept whole: its occurrences "
+                                                              "from %2 to %3 are in the diary."
+                                                            : "%1 kept whole: their occurrences "
+                                                              "from %2 to %3 are in the diary.")
+                    .arg(counted(seriesKept, QT_TRANSLATE_NOOP("Exchange", "repeating event"),
+                                 QT_TRANSLATE_NOOP("Exchange", "repeating events")),
+                         datetext::dayText(seriesFrom), datetext::dayText(seriesTo));
     if (readAsWindows1252)
         text += u"\n- "_s + QCoreApplication::translate(
                                 "Exchange", "The file was not UTF-8; it was read as Windows-1252.");

@@ -4,6 +4,7 @@
 #include "exchange/ImportRemark.h"
 #include "exchange/KeptProperties.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -25,6 +26,10 @@ struct ImportSummary {
     // changed in place, or removed for a cancellation.
     int eventsUpdated = 0;
     int eventsCancelled = 0;
+    // Repeating events kept whole, whose occurrences from seriesFrom to seriesTo are in the
+    // diary.
+    int seriesKept = 0;
+    QDate seriesFrom, seriesTo;
     // What the events added hold that the diary keeps with their appointments without showing.
     KeptProperties kept;
     // What the file's all-day and repeating events hold that was neither shown nor kept.

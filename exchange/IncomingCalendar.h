@@ -54,6 +54,35 @@ struct IncomingAppointment {
     bool cameWithoutUid() const { return identity.startsWith(kWithoutUid); }
 };
 
+// One occurrence of a repeating event kept whole, as the appointment it becomes.
+struct IncomingOccurrence {
+    QString recurrenceId;  // the occurrence's mark (CalendarTimes::mark): its original start
+    QString originalStart; // that start as the event's DTSTART writes it ("20240102T120000")
+    IncomingAppointment appointment;
+};
+
+// A component of a repeating event that replaces one of its occurrences (RECURRENCE-ID).
+struct IncomingOverride {
+    QString recurrenceId; // the mark of the occurrence it replaces
+    QString component;
+};
+
+// A repeating timed event kept whole as one item: its master component with its overrides, and
+// the occurrences that lie in the window of days the diary shows of it. A cancelled master
+// takes back what an earlier import of the series added.
+struct IncomingSeries {
+    QString uid;
+    QString component; // the master VEVENT's text (RRULE, RDATE, EXDATE and all)
+    QString zones;     // the VTIMEZONEs of the file that its and its overrides' TZIDs name
+    KeptProperties kept;
+    ItemVersion version;
+    bool cancelled = false;
+    QString name; // how a remark names it ("Choir, 2024-01-02")
+    QList<IncomingOverride> overrides;
+    QList<IncomingOccurrence> occurrences;
+    QDate from, to; // the window the occurrences were taken from
+};
+
 // A text to add to a day's note: a journal entry, or the title of an all-day event.
 struct IncomingNote {
     QDate day;
@@ -73,6 +102,7 @@ struct IncomingCalendar {
     QList<IncomingNote> notes;
     QList<IncomingCategory> categories;
     QList<IncomingCancellation> cancellations;
+    QList<IncomingSeries> series;
     QList<ImportRemark> remarks;
     // What all-day and repeating events hold that the diary neither shows nor keeps.
     KeptProperties notKept;

@@ -43,11 +43,169 @@ void ItemStore::create()
                          u"(uid, recurrence_id) WHERE uid <> ''"_s);
     m_connection.execute(
         u"CREATE INDEX CalendarItems_appointment ON CalendarItems (appointment_key)"_s);
-    store::StatementUse version(m_connection.prepared(u"PRAGMA user_version"_s));
-    const qint64 current = version->step() ? version->integer(0) : 0;
-    version->reset();
-    if (current < kFileVersion)
-        m_connection.execute(u"PRAGMA user_version = %1"_s.arg(kFileVersion));
+    raiseVersion(kFileVersion);
+}
+
+void ItemStore::raiseVersion(int version)
+{
+    store::StatementUse select(m_connection.prepared(u"PRAGMA user_version"_s));
+    const qint64 current = select->step() ? select->integer(0) : 0;
+    select->reset();
+    if (current < version)
+        m_connection.execute(u"PRAGMA user_version = %1"_s.arg(version));
+}
+
+bool ItemStore::hasSeries() const
+{
+    return m_connection.table(u"CalendarSeries"_s).has_value();
+}
+
+void ItemStore::createSeries()
+{
+    m_connection.execute(u"CREATE TABLE CalendarSeries ("
+                         u"item_id INTEGER PRIMARY KEY, shown_from TEXT NOT NULL, "
+                         u"shown_to TEXT NOT NULL)"_s);
+    m_connection.execute(u"CREATE TABLE CalendarOccurrences ("
+                         u"item_id INTEGER NOT NULL, recurrence_id TEXT NOT NULL, "
+                         u"original_start TEXT NOT NULL, appointment_key TEXT NOT NULL, "
+                         u"day TEXT, begin_time TEXT, end_time TEXT, summary TEXT, "
+                         u"PRIMARY KEY (item_id, recurrence_id))"_s);
+    m_connection.execute(
+        u"CREATE INDEX CalendarOccurrences_appointment ON CalendarOccurrences (appointment_key)"_s);
+    raiseVersion(kSeriesFileVersion);
+}
+
+std::optional<std::pair<QDate, QDate>> ItemStore::seriesDays(qint64 item) const
+{
+    if (!hasSeries())
+        return std::nullopt;
+    store::StatementUse select(m_connection.prepared(
+        u"SELECT shown_from, shown_to FROM CalendarSeries WHERE item_id = ?1"_s));
+    select->bind(1, item);
+    if (!select->step())
+        return std::nullopt;
+    return std::pair{QDate::fromString(select->text(0), Qt::ISODate),
+                     QDate::fromString(select->text(1), Qt::ISODate)};
+}
+
+QList<ItemStore::Item> ItemStore::seriesEndingBefore(QDate day) const
+{
+    QList<Item> found;
+    if (!hasSeries())
+        return found;
+    store::StatementUse select(m_connection.prepared(
+        u"SELECT i.id, i.uid, i.component, i.zones FROM CalendarSeries AS s "
+        u"JOIN CalendarItems AS i ON i.id = s.item_id WHERE s.shown_to < ?1 ORDER BY i.id"_s));
+    select->bind(1, day.toString(Qt::ISODate));
+    while (select->step()) {
+        Item item;
+        item.id = select->integer(0);
+        item.uid = select->text(1);
+        item.component = select->text(2);
+        item.zones = select->text(3);
+        found.append(item);
+    }
+    return found;
+}
+
+void ItemStore::putSeries(qint64 item, QDate from, QDate to)
+{
+    if (!hasSeries())
+        createSeries();
+    store::StatementUse write(m_connection.prepared(
+        u"INSERT OR REPLACE INTO CalendarSeries (item_id, shown_from, shown_to) "
+        u"VALUES (?1, ?2, ?3)"_s));
+    write->bind(1, item);
+    write->bind(2, from.toString(Qt::ISODate));
+    write->bind(3, to.toString(Qt::ISODate));
+    write->step();
+}
+
+void ItemStore::removeSeries(const Item& item)
+{
+    if (!hasSeries())
+        return;
+    for (const QString& sql : {u"DELETE FROM CalendarOccurrences WHERE item_id = ?1"_s,
+                               u"DELETE FROM CalendarSeries WHERE item_id = ?1"_s}) {
+        store::StatementUse remove(m_connection.prepared(sql));
+        remove->bind(1, item.id);
+        remove->step();
+    }
+    removeOverrides(item.uid);
+}
+
+QList<ItemStore::Occurrence> ItemStore::occurrences(qint64 item) const
+{
+    QList<Occurrence> found;
+    if (!hasSeries())
+        return found;
+    store::StatementUse select(m_connection.prepared(
+        u"SELECT recurrence_id, original_start, appointment_key, day, begin_time, end_time, "
+        u"summary FROM CalendarOccurrences WHERE item_id = ?1 ORDER BY rowid"_s));
+    select->bind(1, item);
+    while (select->step())
+        found.append({item, select->text(0), select->text(1), select->text(2), select->text(3),
+                      select->text(4), select->text(5), select->text(6)});
+    return found;
+}
+
+void ItemStore::putOccurrence(const Occurrence& occurrence)
+{
+    if (!hasSeries())
+        createSeries();
+    store::StatementUse write(m_connection.prepared(
+        u"INSERT OR REPLACE INTO CalendarOccurrences (item_id, recurrence_id, original_start, "
+        u"appointment_key, day, begin_time, end_time, summary) "
+        u"VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"_s));
+    write->bind(1, occurrence.item);
+    write->bind(2, occurrence.recurrenceId);
+    write->bind(3, occurrence.originalStart);
+    write->bind(4, occurrence.appointmentKey);
+    write->bind(5, occurrence.day);
+    write->bind(6, occurrence.begin);
+    write->bind(7, occurrence.end);
+    write->bind(8, occurrence.summary);
+    write->step();
+}
+
+void ItemStore::removeOccurrence(qint64 item, const QString& recurrenceId)
+{
+    store::StatementUse remove(m_connection.prepared(
+        u"DELETE FROM CalendarOccurrences WHERE item_id = ?1 AND recurrence_id = ?2"_s));
+    remove->bind(1, item);
+    remove->bind(2, recurrenceId);
+    remove->step();
+}
+
+QList<ItemStore::Item> ItemStore::overrides(const QString& uid) const
+{
+    QList<Item> found;
+    if (uid.isEmpty() || !exists())
+        return found;
+    store::StatementUse select(
+        m_connection.prepared(u"SELECT id, recurrence_id, component, zones FROM CalendarItems "
+                              u"WHERE uid = ?1 AND recurrence_id <> '' ORDER BY id"_s));
+    select->bind(1, uid);
+    while (select->step()) {
+        Item item;
+        item.id = select->integer(0);
+        item.uid = uid;
+        item.recurrenceId = select->text(1);
+        item.component = select->text(2);
+        item.zones = select->text(3);
+        found.append(item);
+    }
+    return found;
+}
+
+void ItemStore::removeOverrides(const QString& uid)
+{
+    if (uid.isEmpty() || !exists())
+        return;
+    store::StatementUse remove(m_connection.prepared(
+        u"DELETE FROM CalendarItems WHERE uid = ?1 AND recurrence_id <> ''"_s));
+    remove->bind(1, uid);
+    remove->step();
 }
 
 std::optional<ItemStore::Item> ItemStore::find(const QString& uid,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -21,11 +23,20 @@ namespace qm::exchange
 // import that keeps an item, which also raises the file's user_version to kFileVersion. A diary
 // that never had one is read and written exactly as before; the tables Appoint and Master are
 // never changed by it.
+//
+// A repeating event is one item (no appointment of its own) with the components that replace
+// its occurrences as items beside it, under its UID and the occurrence's recurrence id. Its
+// occurrences in the diary are linked to it in CalendarOccurrences, with each row's fields as
+// the import wrote them, and CalendarSeries holds the days its occurrences were taken from.
+// Those two tables are made together the first time a repeating event is kept, which raises
+// user_version to kSeriesFileVersion.
 class ItemStore
 {
 public:
     // The user_version of a diary file that holds calendar items.
     static constexpr int kFileVersion = 2;
+    // The user_version of a diary file that holds repeating events.
+    static constexpr int kSeriesFileVersion = 3;
 
     struct Item {
         qint64 id = 0;
@@ -38,6 +49,15 @@ public:
         QString appointmentKey;
         QString day, begin, end, summary;
         QString dayCategory; // the day's category once the import was done
+    };
+
+    // One occurrence of a repeating event and the appointment row it became.
+    struct Occurrence {
+        qint64 item = 0;
+        QString recurrenceId;  // the mark of its original start (CalendarTimes::mark)
+        QString originalStart; // that start as the event's DTSTART writes it
+        QString appointmentKey;
+        QString day, begin, end, summary; // the row's fields as the import wrote them
     };
 
     explicit ItemStore(store::Connection& connection);
@@ -54,8 +74,31 @@ public:
 
     void setDayCategory(qint64 id, const QString& category);
 
+    // Whether the file has the tables of repeating events.
+    bool hasSeries() const;
+    // Whether the item is a repeating event kept whole, and the days its occurrences were taken
+    // from.
+    std::optional<std::pair<QDate, QDate>> seriesDays(qint64 item) const;
+    // The repeating events whose occurrences were taken up to a day before that one.
+    QList<Item> seriesEndingBefore(QDate day) const;
+    // Marks the item as a repeating event whose occurrences were taken from..to. Makes the
+    // tables first when the file has none.
+    void putSeries(qint64 item, QDate from, QDate to);
+    // The item is a repeating event no more: its occurrence links go, and its overrides.
+    void removeSeries(const Item& item);
+
+    QList<Occurrence> occurrences(qint64 item) const;
+    void putOccurrence(const Occurrence& occurrence);
+    void removeOccurrence(qint64 item, const QString& recurrenceId);
+
+    // The components of a UID that replace one of its occurrences.
+    QList<Item> overrides(const QString& uid) const;
+    void removeOverrides(const QString& uid);
+
 private:
     void create();
+    void createSeries();
+    void raiseVersion(int version);
 
     store::Connection& m_connection;
 };

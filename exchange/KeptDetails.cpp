@@ -17,6 +17,7 @@ namespace
 {
 
 const QString kItems = u"CalendarItems"_s;
+const QString kOccurrences = u"CalendarOccurrences"_s;
 
 // A TEXT value with its escapes undone: \n or \N a line break, \\ \, \; \: the character itself.
 QString unescaped(QStringView value)
@@ -125,12 +126,20 @@ QHash<QString, KeptDetails> KeptDetails::ofAppointments(store::DataSource& data,
     for (const QString& key : keys) {
         if (found.contains(key))
             continue;
-        data.firstRowWhere(kItems, u"appointment_key"_s, key, {u"component"_s},
-                           [&](const store::Statement& row) {
-                               const KeptDetails details = ofComponent(row.text(0));
-                               if (!details.isEmpty())
-                                   found.insert(key, details);
-                           });
+        const auto take = [&](const store::Statement& row) {
+            const KeptDetails details = ofComponent(row.text(0));
+            if (!details.isEmpty())
+                found.insert(key, details);
+        };
+        if (data.firstRowWhere(kItems, u"appointment_key"_s, key, {u"component"_s}, take))
+            continue;
+        // An occurrence of a repeating event has the details of its event.
+        if (data.hasTable(kOccurrences))
+            data.firstRowWhere(kOccurrences, u"appointment_key"_s, key, {u"item_id"_s},
+                               [&](const store::Statement& occurrence) {
+                                   data.firstRowWhere(kItems, u"id"_s, occurrence.text(0),
+                                                      {u"component"_s}, take);
+                               });
     }
     return found;
 }
@@ -144,12 +153,22 @@ bool KeptDetails::forEachAppointment(
     store::StatementUse select(connection.prepared(
         u"SELECT appointment_key, component FROM CalendarItems "
         u"WHERE appointment_key IS NOT NULL AND appointment_key <> '' ORDER BY id"_s));
-    while (select->step()) {
-        const KeptDetails details = ofComponent(select->text(1));
-        if (details.isEmpty())
-            continue;
-        const std::optional<QString> key = datetext::canonical(select->text(0));
-        take(key ? *key : select->text(0), details);
+    const auto visit = [&](store::Statement& rows) {
+        while (rows.step()) {
+            const KeptDetails details = ofComponent(rows.text(1));
+            if (details.isEmpty())
+                continue;
+            const std::optional<QString> key = datetext::canonical(rows.text(0));
+            take(key ? *key : rows.text(0), details);
+        }
+    };
+    visit(*select);
+    // The occurrences of repeating events, with their event's details.
+    if (connection.table(kOccurrences)) {
+        store::StatementUse occurrences(
+            connection.prepared(u"SELECT o.appointment_key, i.component FROM CalendarOccurrences "
+                                u"AS o JOIN CalendarItems AS i ON i.id = o.item_id"_s));
+        visit(*occurrences);
     }
     return true;
 }

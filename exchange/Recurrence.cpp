@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange/Recurrence.h"
 
-#include "common/DateText.h"
 #include "exchange/IcalPtr.h"
 
 #include <algorithm>
@@ -13,7 +12,7 @@ namespace
 {
 
 // Steps a rule may take without reaching the end of its window: a rule that runs by the second
-// from long before 1990, or one that almost never matches, stops here.
+// from long before the window, or one that almost never matches, stops here.
 constexpr int kMaxRuleSteps = 200000;
 
 QDate wallDate(const icaltimetype& t)
@@ -21,21 +20,11 @@ QDate wallDate(const icaltimetype& t)
     return QDate(t.year, t.month, t.day);
 }
 
-// Occurrences are gathered a day beyond the diary's years on each side: a zone's offset may
-// bring them into the years on the diary's clock. The exact day is decided later.
-QDate windowStart()
+// Occurrences are gathered a day beyond the days on each side: a zone's offset may bring them
+// onto those days on the diary's clock.
+DayRange gathered(const DayRange& days)
 {
-    return datetext::firstDay().addDays(-1);
-}
-QDate windowEnd()
-{
-    return datetext::lastDay().addDays(1);
-}
-
-bool inWindow(const icaltimetype& t)
-{
-    const QDate day = wallDate(t);
-    return day.isValid() && day >= windowStart() && day <= windowEnd();
+    return {days.from.addDays(-1), days.to.addDays(1)};
 }
 
 } // namespace
@@ -48,8 +37,15 @@ bool Recurrence::repeats(icalcomponent* event)
 
 Recurrence::Occurrences Recurrence::expand(icalcomponent* event, const IcalMoment& start,
                                            CalendarTimes& times, const QSet<QString>& replaced,
-                                           int maxOccurrences)
+                                           int maxOccurrences, DayRange days)
 {
+    const DayRange window = gathered(days);
+    const QDate windowStart = window.from;
+    const QDate windowEnd = window.to;
+    const auto inWindow = [&](const icaltimetype& t) {
+        const QDate day = wallDate(t);
+        return day.isValid() && window.contains(day);
+    };
     Occurrences result;
     std::vector<icaltimetype> found;
     // The first occurrence is DTSTART, whether or not the rule would give it.
@@ -70,11 +66,11 @@ Recurrence::Occurrences Recurrence::expand(icalcomponent* event, const IcalMomen
             continue;
         }
         // A rule without a count may start at the window rather than walk the years before it.
-        if (rule.count == 0 && wallDate(start.time) < windowStart()) {
+        if (rule.count == 0 && wallDate(start.time) < windowStart) {
             icaltimetype from = dtstart;
-            from.year = windowStart().year();
-            from.month = windowStart().month();
-            from.day = windowStart().day();
+            from.year = windowStart.year();
+            from.month = windowStart.month();
+            from.day = windowStart.day();
             icalrecur_iterator_set_start(iterator.get(), from);
         }
         int kept = 0;
@@ -84,7 +80,7 @@ Recurrence::Occurrences Recurrence::expand(icalcomponent* event, const IcalMomen
                 break;
             }
             const icaltimetype next = icalrecur_iterator_next(iterator.get());
-            if (icaltime_is_null_time(next) || wallDate(next) > windowEnd())
+            if (icaltime_is_null_time(next) || wallDate(next) > windowEnd)
                 break;
             if (!inWindow(next))
                 continue;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "exchange/CalendarTimes.h"
+#include "exchange/DayRange.h"
 
 #include <libical/ical.h>
 
@@ -13,7 +14,7 @@ namespace qm::exchange
 {
 
 // The occurrences of a repeating event (RRULE, RDATE, EXDATE, and the occurrences that other
-// components of the same UID replace) between 1990 and 2100, expanded by libical.
+// components of the same UID replace) on the days of a range, expanded by libical.
 class Recurrence
 {
 public:
@@ -27,9 +28,11 @@ public:
     static bool repeats(icalcomponent* event);
 
     // The starts of the event's occurrences, DTSTART included, without those whose mark (see
-    // CalendarTimes::mark) is in replaced. At most maxOccurrences are kept.
+    // CalendarTimes::mark) is in replaced, whose wall date in the event's zone lies in days or a
+    // day beside them (a zone's offset may bring them onto those days on the diary's clock; the
+    // exact day is the caller's to decide). At most maxOccurrences are kept.
     static Occurrences expand(icalcomponent* event, const IcalMoment& start, CalendarTimes& times,
-                              const QSet<QString>& replaced, int maxOccurrences);
+                              const QSet<QString>& replaced, int maxOccurrences, DayRange days);
 };
 
 } // namespace qm::exchange

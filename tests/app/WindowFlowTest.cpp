@@ -12,6 +12,7 @@
 #include "common/UserOptions.h"
 #include "dbwindow/CreateCommand.h"
 #include "dbwindow/frmMain.h"
+#include "exchange/CalendarImport.h"
 #include "options/frmOptions.h"
 #include "tests/support/ScriptedPlatform.h"
 #include "tests/support/TempDir.h"
@@ -310,6 +311,44 @@ TEST_F(WindowFlow, APickedFileLoadsTheCalendarWindowThroughTheLoadingWindow)
     EXPECT_EQ(platform.log().filter(u"OpenDialog"_s), QStringList{kOpenDialog + path});
     EXPECT_EQ(platform.log().count(u"DoEvents"_s), 2);
     EXPECT_FALSE(ended);
+}
+
+// The appointments of a diary file, counted with the engine alone.
+qint64 appointmentCount(const QString& path)
+{
+    sqlite3* file = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &file, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(file, "SELECT count(*) FROM Appoint", -1, &count, nullptr);
+    const qint64 n = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+    sqlite3_finalize(count);
+    sqlite3_close(file);
+    return n;
+}
+
+TEST_F(WindowFlow, ADiaryOpenedLaterShowsItsWeeklyEventTwoYearsAheadOfTheNewDay)
+{
+    const QString path = databaseFile();
+    const QString calendarFile = dir.file(u"weekly.ics"_s);
+    QFile ics(calendarFile);
+    ASSERT_TRUE(ics.open(QIODevice::WriteOnly));
+    ics.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tests//Flow//EN\r\n"
+              "BEGIN:VEVENT\r\nUID:yoga@example.org\r\nDTSTAMP:20240101T000000Z\r\n"
+              "SUMMARY:Yoga\r\nDTSTART:20240102T180000\r\nDTEND:20240102T190000\r\n"
+              "RRULE:FREQ=WEEKLY\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    ics.close();
+    qm::exchange::ImportOptions options;
+    options.today = QDate(2024, 6, 1);
+    ASSERT_TRUE(qm::exchange::importCalendar(path, calendarFile, options).ok);
+    const qint64 before = appointmentCount(path);
+
+    // Opened a year later: the year of Tuesdays up to June 2027 comes in, once.
+    platform.setNow(QDateTime(QDate(2025, 6, 1), QTime(9, 0)));
+    toDatabaseWindow();
+    openFile(path);
+    qm::test::waitUntil([&] { return loaded() == QStringList{u"frmCalendar"_s}; });
+    ASSERT_EQ(loaded(), QStringList{u"frmCalendar"_s});
+    EXPECT_EQ(appointmentCount(path), before + 53) << "2 June 2026 to 1 June 2027";
 }
 
 TEST_F(WindowFlow, TheCalendarWindowsExitGivesAFreshDatabaseWindow)

@@ -69,6 +69,7 @@ protected:
     {
         ex::ImportOptions options;
         options.localZone = QTimeZone("Europe/Berlin");
+        options.today = QDate(2024, 6, 1);
         ex::ImportSummary summary = ex::importCalendar(diary->path(), path, options);
         EXPECT_TRUE(summary.ok) << summary.text().toStdString();
         return summary;
@@ -429,10 +430,12 @@ END:VCALENDAR
     const ex::ImportSummary summary = import(path);
     EXPECT_EQ(summary.appointmentsAdded, 3);
     const QStringList lines = summary.text().split(u'\n');
-    ASSERT_EQ(lines.size(), 2) << summary.text().toStdString();
-    EXPECT_EQ(lines[1],
-              u"- 1 description, 1 location, 1 alarm of all-day and repeating events were not "
-              u"kept."_s);
+    ASSERT_EQ(lines.size(), 4) << summary.text().toStdString();
+    // The repeating event is kept whole, with its location and alarm; the all-day one is not.
+    EXPECT_EQ(lines[1], u"- 1 repeating event kept whole: its occurrences from 2023-06-01 to "
+                        u"2026-06-01 are in the diary."_s);
+    EXPECT_EQ(lines[2], u"- 1 location, 1 alarm kept with their appointments."_s);
+    EXPECT_EQ(lines[3], u"- 1 description of all-day and repeating events were not kept."_s);
 }
 
 } // namespace

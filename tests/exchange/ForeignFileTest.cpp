@@ -26,10 +26,12 @@ QString sample(const QString& name)
     return QDir(QStringLiteral(QM_EXCHANGE_SAMPLES)).filePath(name);
 }
 
-ex::ImportOptions berlin()
+// The samples are of 2024: repeating events show from June 2023 to June 2026.
+ex::ImportOptions berlin(QDate today = QDate(2024, 6, 1))
 {
     ex::ImportOptions options;
     options.localZone = QTimeZone("Europe/Berlin");
+    options.today = today;
     return options;
 }
 
@@ -56,9 +58,10 @@ TEST_F(ForeignFiles, SamplesOfOtherProgramsImportOnceOnTheLocalClock)
          {},
          {u"2024-01-10 10:00-11:30 Planning meeting"_s, u"2024-01-15 09:00-09:15 Team check-in"_s,
           u"2024-02-05 09:00-09:15 Team check-in"_s}},
+        // A yearly birthday, on its three days from June 2023 to June 2026.
         {u"web-calendar.ics"_s,
          5,
-         111,
+         3,
          0,
          {},
          {u"2024-06-12 18:15-19:00 Dentist – check-up 🦷"_s,
@@ -125,8 +128,10 @@ TEST_F(ForeignFiles, NotesFromSamplesReadAsTheirProgramsMeantThem)
                                u"Ideas: repaint the kitchen, fix the bike."_s,
                                u"<null>"_s}));
     EXPECT_EQ(days[1], (DayRow{u"2024-03-12"_s, u"Board meeting ran late."_s, u"Meeting"_s}));
-    EXPECT_EQ(days[2], (DayRow{u"1990-03-03"_s, u"Anna's birthday"_s, u"<null>"_s}));
-    EXPECT_EQ(days.last(), (DayRow{u"2100-03-03"_s, u"Anna's birthday"_s, u"<null>"_s}));
+    // A yearly all-day event shows only from a year before today to two years after it.
+    ASSERT_EQ(days.size(), 5);
+    EXPECT_EQ(days[2], (DayRow{u"2024-03-03"_s, u"Anna's birthday"_s, u"<null>"_s}));
+    EXPECT_EQ(days.last(), (DayRow{u"2026-03-03"_s, u"Anna's birthday"_s, u"<null>"_s}));
 }
 
 // Older Windows programs write their code page, not UTF-8: its letters, the euro sign, dashes and
@@ -314,8 +319,9 @@ TEST_F(ForeignFiles, BrokenDatesAndFarYearsAreLeftOutOneByOne)
     QStringList texts;
     for (const AppointmentRow& row : diary.appointments())
         texts.append(row.desc);
-    // A rule libical cannot read leaves the event's first occurrence, with a remark.
-    EXPECT_EQ(texts, (QStringList{u"Never"_s, u"Good one"_s}));
+    // A rule libical cannot read leaves the event's first occurrence, with a remark; repeating
+    // events are added after single ones.
+    EXPECT_EQ(texts, (QStringList{u"Good one"_s, u"Never"_s}));
     EXPECT_EQ(summary.count(Kind::InvalidDate), 3) << summary.text().toStdString();
     EXPECT_EQ(summary.count(Kind::NoStart), 2) << summary.text().toStdString();
     EXPECT_EQ(summary.count(Kind::OutsideYears), 2) << summary.text().toStdString();
@@ -380,7 +386,9 @@ TEST_F(ForeignFiles, CalendarsOfAPublicLibrarysTestsImportOnceOrAreRefusedWhole)
         const QString path = QDir(QString::fromUtf8(kLibraryCalendars)).filePath(file);
         qm::test::Diary diary(dir.file(u"L%1.mdb"_s.arg(++n)));
         const QByteArray before = bytesOf(diary.path());
-        const ex::ImportSummary summary = ex::importCalendar(diary.path(), path, berlin());
+        // Their events are of 2010 to 2012.
+        const ex::ImportOptions options = berlin(QDate(2012, 1, 1));
+        const ex::ImportSummary summary = ex::importCalendar(diary.path(), path, options);
         if (!summary.ok) {
             EXPECT_FALSE(exact.contains(file)) << summary.text().toStdString();
             EXPECT_FALSE(summary.text().isEmpty());
@@ -409,7 +417,7 @@ TEST_F(ForeignFiles, CalendarsOfAPublicLibrarysTestsImportOnceOrAreRefusedWhole)
             EXPECT_FALSE(has(u"2012-05-29"_s)) << "an excluded date";
         }
         const QList<DayRow> days = diary.days();
-        const ex::ImportSummary again = ex::importCalendar(diary.path(), path, berlin());
+        const ex::ImportSummary again = ex::importCalendar(diary.path(), path, options);
         EXPECT_EQ(again.appointmentsAdded + again.noteTextsAdded + again.categoriesSet, 0)
             << again.text().toStdString();
         EXPECT_EQ(diary.appointments(), appointments);

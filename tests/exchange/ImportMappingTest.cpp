@@ -59,6 +59,9 @@ protected:
     {
         if (!options.localZone)
             options.localZone = QTimeZone("Europe/Berlin");
+        // Repeating events show from June 2023 to June 2026.
+        if (!options.today)
+            options.today = QDate(2024, 6, 1);
         const QString path = dir.file(u"in.ics"_s);
         qm::test::writeCalendar(path, calendarOf(body));
         ex::ImportSummary summary = ex::importCalendar(diary->path(), path, options);
@@ -189,10 +192,11 @@ TEST_F(ImportMapping, RepeatingEventExpandsWithoutExcludedOrReplacedOccurrences)
     EXPECT_EQ(again.count(Kind::AlreadyInDiary), 3);
 }
 
-TEST_F(ImportMapping, RepeatsAreKeptToTheYearsAndToTheBoundWhichIsReported)
+TEST_F(ImportMapping, RepeatsAreKeptToTheirWindowAndToTheBoundWhichIsReported)
 {
     ex::ImportOptions options;
     options.maxOccurrences = 10;
+    options.today = QDate(2024, 6, 1);
     const ex::ImportSummary summary = import(
         eventOf(u"UID:forever\nSUMMARY:Pills\nDTSTART:20240101T080000\nRRULE:FREQ=DAILY\n"_s) +
             eventOf(u"UID:yearly\nSUMMARY:Anniversary\nDTSTART:19800614T190000\n"
@@ -201,14 +205,12 @@ TEST_F(ImportMapping, RepeatsAreKeptToTheYearsAndToTheBoundWhichIsReported)
                     u"RRULE:FREQ=WEEKLY;UNTIL=19800101T000000\n"_s),
         options);
     const QStringList got = times();
-    EXPECT_EQ(got.count(), 10 + 4);
+    EXPECT_EQ(got.count(), 10) << "the years long before today are left out";
     EXPECT_EQ(got.first(), u"2024-01-01 08:00-08:00"_s);
     EXPECT_TRUE(got.contains(u"2024-01-10 08:00-08:00"_s));
     EXPECT_FALSE(got.contains(u"2024-01-11 08:00-08:00"_s));
-    EXPECT_TRUE(got.contains(u"1990-06-14 19:00-21:00"_s)) << "the years before 1990 left out";
-    EXPECT_TRUE(got.contains(u"1993-06-14 19:00-21:00"_s));
     EXPECT_EQ(summary.count(Kind::RepeatLimited), 1);
-    EXPECT_EQ(summary.count(Kind::OutsideYears), 1);
+    EXPECT_EQ(summary.count(Kind::OutsideWindow), 2);
     EXPECT_TRUE(summary.text().contains(u"Pills: the first 10, up to 2024-01-10"_s))
         << summary.text().toStdString();
 }
