@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A libFuzzer target over the import of an iCalendar file: the input's bytes are written to a file
 // and imported through importCalendar, the entry the File menu uses, into a diary that already
-// holds a few imported events (one of them changed since by the user), so that a later version or
-// a cancellation of them reaches the update path. Each input starts from the same diary: its bytes
+// holds the events of earlier.ics (one of them changed since by the user), so that a later version
+// or a cancellation of them reaches the update path; the dictionary names their UIDs. Each input starts from the same diary: its bytes
 // are made once per process and written back before every input.
 #include "exchange/CalendarImport.h"
 #include "exchange/ImportOptions.h"
@@ -25,58 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-// Events the diary holds before each input: one in a zone of its own with its VTIMEZONE, one in
-// UTC and one floating; the dictionary names their UIDs.
-constexpr char kEarlierCalendar[] = "BEGIN:VCALENDAR\r\n"
-                                    "VERSION:2.0\r\n"
-                                    "PRODID:-//Quillmere//Fuzzing//EN\r\n"
-                                    "BEGIN:VTIMEZONE\r\n"
-                                    "TZID:W. Europe Standard Time\r\n"
-                                    "BEGIN:STANDARD\r\n"
-                                    "DTSTART:16011028T030000\r\n"
-                                    "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\r\n"
-                                    "TZOFFSETFROM:+0200\r\n"
-                                    "TZOFFSETTO:+0100\r\n"
-                                    "END:STANDARD\r\n"
-                                    "BEGIN:DAYLIGHT\r\n"
-                                    "DTSTART:16010325T020000\r\n"
-                                    "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\r\n"
-                                    "TZOFFSETFROM:+0100\r\n"
-                                    "TZOFFSETTO:+0200\r\n"
-                                    "END:DAYLIGHT\r\n"
-                                    "END:VTIMEZONE\r\n"
-                                    "BEGIN:VEVENT\r\n"
-                                    "UID:zoned@fuzz.example\r\n"
-                                    "DTSTAMP:20240101T000000Z\r\n"
-                                    "SEQUENCE:1\r\n"
-                                    "DTSTART;TZID=W. Europe Standard Time:20240612T090000\r\n"
-                                    "DTEND;TZID=W. Europe Standard Time:20240612T100000\r\n"
-                                    "SUMMARY:Planning\r\n"
-                                    "LOCATION:Room 4\r\n"
-                                    "DESCRIPTION:Agenda\r\n"
-                                    "CATEGORIES:Meeting,Project\r\n"
-                                    "BEGIN:VALARM\r\n"
-                                    "ACTION:DISPLAY\r\n"
-                                    "TRIGGER:-PT15M\r\n"
-                                    "END:VALARM\r\n"
-                                    "END:VEVENT\r\n"
-                                    "BEGIN:VEVENT\r\n"
-                                    "UID:utc@fuzz.example\r\n"
-                                    "DTSTAMP:20240101T000000Z\r\n"
-                                    "LAST-MODIFIED:20240101T000000Z\r\n"
-                                    "DTSTART:20240613T140000Z\r\n"
-                                    "DTEND:20240613T150000Z\r\n"
-                                    "SUMMARY:Call\r\n"
-                                    "END:VEVENT\r\n"
-                                    "BEGIN:VEVENT\r\n"
-                                    "UID:changed@fuzz.example\r\n"
-                                    "DTSTAMP:20240101T000000Z\r\n"
-                                    "DTSTART:20240614T080000\r\n"
-                                    "DTEND:20240614T083000\r\n"
-                                    "SUMMARY:Breakfast\r\n"
-                                    "END:VEVENT\r\n"
-                                    "END:VCALENDAR\r\n";
 
 struct Files {
     QTemporaryDir dir;
@@ -154,9 +102,8 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
     g_files->options.maxFileBytes = 64 * 1024;
 
     makeDiary(g_files->diary);
-    writeFile(g_files->calendar, kEarlierCalendar, sizeof kEarlierCalendar - 1);
-    const qm::exchange::ImportSummary earlier =
-        qm::exchange::importCalendar(g_files->diary, g_files->calendar, g_files->options);
+    const qm::exchange::ImportSummary earlier = qm::exchange::importCalendar(
+        g_files->diary, QStringLiteral(QM_FUZZ_EARLIER_CALENDAR), g_files->options);
     if (!earlier.ok || earlier.appointmentsAdded != 3)
         fail("the earlier events cannot be imported");
     changeInDiary(g_files->diary);

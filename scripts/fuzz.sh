@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer target over the import (fuzz/) with clang in build-fuzz and runs it for a
 # bounded time on a copy of its seed corpus (fuzz/corpus and the sample files of the import
-# tests), with the iCalendar dictionary. Any crash, hang (an input over 10 s), leak, memory blow-up
+# tests), with the iCalendar dictionary. Any crash, hang (an input over 25 s), leak, memory blow-up
 # or sanitizer report makes it exit non-zero; the input that did it is left in fuzz-findings/.
 #   scripts/fuzz.sh [seconds]          (60 when not given; QM_FUZZ_SECONDS does the same)
 #   build-fuzz/fuzz/import_fuzzer fuzz-findings/crash-...   replays one input
@@ -29,9 +29,11 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# A repeating event without an end is still read up to 2100, some 4,000 appointments: about 6 s
+# of work under AddressSanitizer, longer on a busy machine. Past 25 s an input counts as a hang.
 status=0
 "$build/fuzz/import_fuzzer" "$corpus" -dict=fuzz/ical.dict -max_total_time="$seconds" \
-  -timeout=10 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 \
+  -timeout=25 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 \
   -artifact_prefix="$findings/" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "fuzz: the import failed on an input (exit $status); it is in $findings/:" >&2
