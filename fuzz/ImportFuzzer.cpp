@@ -2,8 +2,9 @@
 // A libFuzzer target over the import of an iCalendar file: the input's bytes are written to a file
 // and imported through importCalendar, the entry the File menu uses, into a diary that already
 // holds the events of earlier.ics (one of them changed since by the user), so that a later version
-// or a cancellation of them reaches the update path; the dictionary names their UIDs. Each input starts from the same diary: its bytes
-// are made once per process and written back before every input.
+// or a cancellation of them reaches the update path; the dictionary names their UIDs. Each input
+// starts from the same diary: its bytes are made once per process and written back before every
+// input.
 #include "exchange/CalendarImport.h"
 #include "exchange/ImportOptions.h"
 #include "exchange/ImportSummary.h"

@@ -33,10 +33,10 @@ void makeEarlierDiary(const QString& path)
     ASSERT_EQ(earlier.appointmentsAdded, 3);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db,
-                           "UPDATE Appoint SET Desc = 'Breakfast with Ann' WHERE Desc = 'Breakfast'",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_exec(db, "UPDATE Appoint SET Desc = 'Breakfast with Ann' WHERE Desc = 'Breakfast'",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     EXPECT_EQ(sqlite3_changes(db), 1);
     sqlite3_close(db);
 }
@@ -58,8 +58,7 @@ TEST(FuzzCorpus, EveryInputImportsOrIsRefusedWithAWordAndOnlyOnce)
         const QList<qm::test::DayRow> days = qm::test::dayRows(path);
         if (!summary.ok)
             continue;
-        const ex::ImportSummary again =
-            ex::importCalendar(path, corpus.filePath(input), berlin());
+        const ex::ImportSummary again = ex::importCalendar(path, corpus.filePath(input), berlin());
         EXPECT_EQ(again.appointmentsAdded + again.noteTextsAdded + again.categoriesSet, 0)
             << again.text().toStdString();
         EXPECT_EQ(qm::test::appointmentRows(path), appointments);
