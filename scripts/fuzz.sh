@@ -26,7 +26,9 @@ cp tests/exchange/samples/*.ics "$corpus"/
 mkdir -p "$findings"
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# A smaller quarantine than the default 256 MB: the memory of freed blocks is held back for less
+# long, and the process stays far below its limit of 2 GB.
+export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=64
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # A repeating event without an end is still read up to 2100, some 4,000 appointments: about 6 s
