@@ -33,10 +33,13 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # A repeating event without an end is still read up to 2100, some 4,000 appointments: about 6 s
 # of work under AddressSanitizer, longer on a busy machine. Past 25 s an input counts as a hang.
-status=0
+# The parser's warning for each broken input it reads is left out of the log.
+set +e
 "$build/fuzz/import_fuzzer" "$corpus" -dict=fuzz/ical.dict -max_total_time="$seconds" \
   -timeout=25 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 \
-  -artifact_prefix="$findings/" || status=$?
+  -artifact_prefix="$findings/" 2>&1 | grep -v '^\./src/libical/icalparser\.c:[0-9]*: '
+status=${PIPESTATUS[0]}
+set -e
 if [ "$status" -ne 0 ]; then
   echo "fuzz: the import failed on an input (exit $status); it is in $findings/:" >&2
   ls -l "$findings" >&2
