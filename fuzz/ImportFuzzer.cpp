@@ -11,7 +11,6 @@
 #include "store/Database.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -91,6 +90,8 @@ void changeInDiary(const QString& path)
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
     g_files = new Files;
+    // The temporary folder goes when the run ends (libFuzzer ends it with exit()).
+    std::atexit([] { delete g_files; });
     if (!g_files->dir.isValid())
         fail("no temporary folder");
     const QDir dir(g_files->dir.path());
