@@ -38,8 +38,8 @@ struct ImportOptions {
     TaskProgress* progress = nullptr;
     // Run inside the import's transaction, on its connection: just before its first write and
     // just after its last. For a caller that keeps what the import wrote (to undo it).
-    std::function<void(store::Connection&)> beforeWriting;
-    std::function<void(store::Connection&)> afterWriting;
+    std::function<void(store::Connection&)> beforeWriting = nullptr;
+    std::function<void(store::Connection&)> afterWriting = nullptr;
 };
 
 } // namespace qm::exchange
