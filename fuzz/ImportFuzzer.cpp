@@ -99,6 +99,8 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
     g_files->calendar = dir.filePath(u"input.ics"_s);
     // The diary's wall clock is fixed, so that an input does the same on every machine.
     g_files->options.localZone = QTimeZone("Europe/Berlin");
+    // And so is its today, the middle of the days a repeating event shows.
+    g_files->options.today = QDate(2024, 6, 1);
     // The reader takes a buffer of the largest file it accepts; the inputs are far smaller, and a
     // buffer of 32 MB set up by AddressSanitizer for each of them would be most of the time spent.
     g_files->options.maxFileBytes = 64 * 1024;
