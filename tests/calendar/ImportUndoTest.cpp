@@ -107,6 +107,22 @@ END:VEVENT
 END:VCALENDAR
 )";
 
+// A repeating event: the import makes the tables of series and their occurrences as well.
+const char* const kSeries = R"(BEGIN:VCALENDAR
+VERSION:2.0
+PRODID:-//Elsewhere//EN
+BEGIN:VEVENT
+UID:choir-practice@elsewhere.example
+DTSTAMP:20261101T100000Z
+DTSTART:20261201T190000
+DTEND:20261201T210000
+RRULE:FREQ=WEEKLY;COUNT=4
+SUMMARY:Choir practice
+LOCATION:Church hall
+END:VEVENT
+END:VCALENDAR
+)";
+
 // The appointment of the event the import cancels.
 const char* const kCancelled = "SELECT Desc FROM Appoint WHERE Desc = 'Call the bank'";
 
@@ -140,7 +156,9 @@ QStringList fileState(const QString& path)
            rowsOf(path, "SELECT rowid, Date, Notes, StyleSet FROM Master ORDER BY rowid") +
            rowsOf(path, "SELECT rowid, Date, BeginTime, EndTime, Desc, Picture, TagVariant FROM "
                         "Appoint ORDER BY rowid") +
-           rowsOf(path, "SELECT * FROM CalendarItems ORDER BY id");
+           rowsOf(path, "SELECT * FROM CalendarItems ORDER BY id") +
+           rowsOf(path, "SELECT * FROM CalendarSeries ORDER BY rowid") +
+           rowsOf(path, "SELECT * FROM CalendarOccurrences ORDER BY rowid");
 }
 
 // The same without the row numbers: what an import made again may lie under other numbers.
@@ -285,24 +303,36 @@ TEST_F(ImportUndoTest, AnImportIsOneStepTakenOutWholeAndPutBackExactly)
 // version; undo takes both back, redo makes them again.
 TEST_F(ImportUndoTest, TheItemsTableAnImportMadeGoesWithItsUndoAndComesBackWithRedo)
 {
-    frmCalendar* w = open();
-    ASSERT_NE(w, nullptr);
-    const QStringList before = fileState(path);
-    ASSERT_EQ(rowsOf(path, "SELECT name FROM sqlite_master WHERE name = 'CalendarItems'"),
-              QStringList());
-    importThroughMenu(w, imported);
-    const QStringList after = fileState(path);
-    ASSERT_EQ(rowsOf(path, "SELECT name FROM sqlite_master WHERE name = 'CalendarItems'"),
-              QStringList{u"CalendarItems"_s});
-    ASSERT_NE(rowsOf(path, "PRAGMA user_version"), rowsOf(path, "SELECT 0"));
+    // A single event makes the items' table; a repeating one the tables of series too.
+    const struct {
+        const char* text;
+        QStringList tables;
+    } cases[] = {
+        {kImported, {u"CalendarItems"_s}},
+        {kSeries, {u"CalendarItems"_s, u"CalendarOccurrences"_s, u"CalendarSeries"_s}},
+    };
+    const char* const tablesMade = "SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                   "LIKE 'Calendar%' ORDER BY name";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tables.join(u' ').toStdString());
+        writeFile(imported, c.text);
+        frmCalendar* w = open();
+        ASSERT_NE(w, nullptr);
+        const QStringList before = fileState(path);
+        ASSERT_EQ(rowsOf(path, tablesMade), QStringList());
+        importThroughMenu(w, imported);
+        const QStringList after = fileState(path);
+        ASSERT_EQ(rowsOf(path, tablesMade), c.tables);
+        ASSERT_NE(rowsOf(path, "PRAGMA user_version"), rowsOf(path, "SELECT 0"));
 
-    undoAction(w)->trigger();
-    EXPECT_EQ(fileState(path), before);
-    redoAction(w)->trigger();
-    EXPECT_EQ(fileState(path), after);
-    undoAction(w)->trigger();
-    EXPECT_EQ(fileState(path), before);
-    close(w);
+        undoAction(w)->trigger();
+        EXPECT_EQ(fileState(path), before);
+        redoAction(w)->trigger();
+        EXPECT_EQ(fileState(path), after);
+        undoAction(w)->trigger();
+        EXPECT_EQ(fileState(path), before);
+        close(w);
+    }
 }
 
 // A row the import wrote that another program changed since: the undo is refused whole, that
