@@ -549,7 +549,8 @@ std::optional<IncomingItem> CalendarReader::itemOf(icalcomponent* event) const
         text = copy.get();
     }
     item.component = QString::fromUtf8(takeIcalString(icalcomponent_as_ical_string_r(text)));
-    item.zones = zones.join(QString());
+    // An event that names one zone shares that zone's text with every other event naming it.
+    item.zones = zones.size() == 1 ? zones.front() : zones.join(QString());
     return item;
 }
 
