@@ -201,11 +201,19 @@ public:
     };
 
     // Writes a kept event with the appointment's fields applied where the user changed them;
-    // everything else goes out as it came. False when the kept text is no event.
-    bool addKeptEvent(const QString& component, const QString& zones, const QString& uid, QDate day,
-                      QTime begin, std::optional<QTime> end, const std::optional<QString>& summary,
-                      const Changes& changes)
+    // everything else goes out as it came. keptUid is the UID the kept text holds (none when the
+    // event came without one; uid is then given to it). False when the kept text is no event.
+    bool addKeptEvent(const QString& component, const QString& keptUid, const QString& zones,
+                      const QString& uid, QDate day, QTime begin, std::optional<QTime> end,
+                      const std::optional<QString>& summary, const Changes& changes)
     {
+        // An event the user left alone goes out as the text it was kept as: libical wrote that
+        // text, so reading and writing it again would only give the same lines back.
+        if (!changes.moved && !changes.retitled && !changes.category && !keptUid.isEmpty() &&
+            component.startsWith(u"BEGIN:VEVENT"_s)) {
+            write(component.toUtf8());
+            return true;
+        }
         IcalComponentPtr event(UnknownComponents::parse(component.toUtf8()));
         if (!event || icalcomponent_isa(event.get()) != ICAL_VEVENT_COMPONENT)
             return false;
@@ -629,7 +637,7 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
         store::StatementUse select(diary.connection().prepared(
             withItems
                 ? u"SELECT r.id, r.d, r.b, r.e, r.t, r.k, r.n, i.component, i.day, i.begin_time, "
-                  u"i.end_time, i.summary, i.day_category, i.zones FROM "
+                  u"i.end_time, i.summary, i.day_category, i.zones, i.uid FROM "
                   u"(SELECT rowid AS id, %1 AS d, %2 AS b, %3 AS e, %4 AS t, %5 AS k, "
                   u"row_number() OVER (PARTITION BY %5 ORDER BY rowid) AS n FROM %6) AS r "
                   u"LEFT JOIN CalendarItems AS i ON r.n = 1 AND i.id = "
@@ -683,8 +691,8 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
                 const QString category = categories.value(*day);
                 if (category != select->text(12))
                     changes.category = category;
-                if (writer.addKeptEvent(select->text(7), select->text(13), uid, *day, begin, end,
-                                        text, changes))
+                if (writer.addKeptEvent(select->text(7), select->text(14), select->text(13), uid,
+                                        *day, begin, end, text, changes))
                     continue;
             }
             writer.addEvent(uid, *day, begin, end, text);

@@ -718,7 +718,8 @@ std::optional<IncomingItem> CalendarReader::itemOf(icalcomponent* event) const
         return std::nullopt;
 
     item.component = componentText(event, parseErrors);
-    item.zones = zones.join(QString());
+    // An event that names one zone shares that zone's text with every other event naming it.
+    item.zones = zones.size() == 1 ? zones.front() : zones.join(QString());
     return item;
 }
 

@@ -9,6 +9,7 @@
 #include "store/Recordset.h"
 #include "tests/store/StoreFiles.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QSet>
 #include <functional>
@@ -217,6 +218,35 @@ TEST_F(CalendarItems, ForeignEventGoesOutWithAllItHeldAndWhatTheUserChanged)
         const QList<QByteArray> lines = qm::test::contentLines(path);
         EXPECT_TRUE(lines.contains("TZID:Europe/Berlin\r"));
     }
+}
+
+TEST_F(CalendarItems, EventsLeftAloneGoOutAsTheTextsTheyWereKeptAs)
+{
+    import(kSample);
+    // The item of a moved event is written anew; the other's kept text goes out byte for byte.
+    changeRow(diary->path(), u"Appoint"_s, u"Desc"_s, u"Stand-up"_s, [](auto& rows) {
+        rows.Edit();
+        rows.setField(u"BeginTime"_s, u"10:00"_s);
+        rows.Update();
+    });
+    QHash<QString, QByteArray> kept;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(diary->path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT uid, component FROM CalendarItems", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        kept.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))),
+                    QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    ASSERT_EQ(kept.size(), 2);
+
+    QFile file(exported());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray out = file.readAll();
+    EXPECT_TRUE(out.contains(kept[kReviewUid]));
+    EXPECT_FALSE(out.contains(kept[kStandUpUid]));
+    EXPECT_EQ(out.count("BEGIN:VEVENT"), 2);
 }
 
 TEST_F(CalendarItems, EventIsTakenOnceByItsUidWhereverTheUserMovedIt)
