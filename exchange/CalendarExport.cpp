@@ -614,6 +614,9 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
         TaskProgress* progress = options.progress;
         // The days are the first tenth of the work, the appointments the rest.
         constexpr int kDaysPart = TaskProgress::kWhole / 10;
+        // The days and the appointments are read in order, which sorts every row of the diary in
+        // the first step of each read.
+        const store::Connection::UnboundedSteps sorting(diary.connection());
         const QList<DayEntry> entries =
             dayEntries(diary, range, result.unreadableRows, withItems ? &categories : nullptr);
         for (const DayEntry& entry : entries) {

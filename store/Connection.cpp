@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QScopeGuard>
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
@@ -215,8 +214,7 @@ void Connection::checkPages()
 {
     // The check reads every page once, which takes as long as the file is large and always ends:
     // the bound on a step's time is for what a file's content could make the engine do.
-    const std::chrono::milliseconds limit = std::exchange(m_stepLimit, std::chrono::hours(24));
-    const auto restore = qScopeGuard([&] { m_stepLimit = limit; });
+    const UnboundedSteps unbounded(*this);
     StatementUse check(prepared(QStringLiteral("PRAGMA quick_check")));
     if (!check->step() || check->text(0) != u"ok")
         throw StoreError(kErrNotADatabase, damagedFileText(m_path));

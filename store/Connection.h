@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 struct sqlite3;
 
@@ -84,6 +85,26 @@ public:
     static std::chrono::milliseconds stepTimeLimit();
     // Starts the clock of the step about to run.
     void beginStep() { m_stepStart = std::chrono::steady_clock::now(); }
+
+    // While one lives, the steps of its connection have no bound on their time: for work that
+    // always ends and takes as long as the file is large (every page read, every row sorted), so
+    // that a large diary on a busy machine is not taken for a file that freezes the engine.
+    class UnboundedSteps
+    {
+    public:
+        explicit UnboundedSteps(Connection& connection)
+            : m_connection(connection),
+              m_limit(std::exchange(connection.m_stepLimit, std::chrono::hours(24)))
+        {
+        }
+        ~UnboundedSteps() { m_connection.m_stepLimit = m_limit; }
+        UnboundedSteps(const UnboundedSteps&) = delete;
+        UnboundedSteps& operator=(const UnboundedSteps&) = delete;
+
+    private:
+        Connection& m_connection;
+        std::chrono::milliseconds m_limit;
+    };
 
 private:
     Connection(QString path, sqlite3* db);

@@ -6,6 +6,7 @@
 #include "DiaryFixture.h"
 #include "exchange/CalendarExport.h"
 #include "exchange/CalendarImport.h"
+#include "store/Connection.h"
 #include "tests/support/OrdinaryUser.h"
 
 #include <QDir>
@@ -322,4 +323,34 @@ TEST(ExportOfAWalDiary, LeavesNoLogFilesBehindButThoseOfAnotherConnection)
     EXPECT_EQ(sqlite3_exec(other, "SELECT count(*) FROM Master", nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(other);
+}
+
+// Each step of a statement has a bound on its time, but reading a diary in order sorts all of its
+// rows in one step, which takes as long as the diary is large: a large diary on a busy machine
+// must not be refused as if its file froze the engine.
+TEST(ExportOfALargeDiary, IsNotStoppedByTheBoundOnOneStepWhileItsRowsAreSorted)
+{
+    qm::test::TempDir dir;
+    Diary diary(dir.file(u"LARGE.mdb"_s));
+    diary.addDay(u"2024-03-05"_s, u"The exported day"_s, u"Event"_s);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(diary.path()).constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                           "i < 200000) INSERT INTO Appoint (Date, BeginTime, EndTime, Desc, "
+                           "TagVariant) SELECT date('1990-01-01', '+' || (i % 40000) || ' days'), "
+                           "printf('%02d:00', i % 24), NULL, 'Row ' || i, 'k' || i FROM n",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+
+    const auto limit = qm::store::Connection::stepTimeLimit();
+    qm::store::Connection::setStepTimeLimit(std::chrono::milliseconds(20));
+    // One day is written out; every row is still read in order to find it.
+    const ex::ExportResult result =
+        ex::exportCalendar(diary.path(), dir.file(u"OUT.ics"_s),
+                           ex::DayRange{QDate(2024, 3, 5), QDate(2024, 3, 5)});
+    qm::store::Connection::setStepTimeLimit(limit);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(u"1 day with"_s)) << result.message.toStdString();
 }
