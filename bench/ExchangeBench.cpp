@@ -278,11 +278,12 @@ void floorExportKept(const QString& diary, const QString& target)
                   std::size_t(sqlite3_column_bytes(select, 0)));
     sqlite3_finalize(select);
     writeJournals(db, out, stampTime());
-    check(sqlite3_prepare_v2(db,
-                             "SELECT i.component FROM Appoint AS a JOIN CalendarItems AS i ON "
-                             "i.appointment_key = a.TagVariant ORDER BY a.Date, a.BeginTime, "
-                             "a.rowid",
-                             -1, &select, nullptr),
+    check(sqlite3_prepare_v2(
+              db,
+              "SELECT i.component FROM Appoint AS a JOIN CalendarItems AS i ON "
+              "i.appointment_key = CAST(a.TagVariant AS TEXT) ORDER BY a.Date, a.BeginTime, "
+              "a.rowid",
+              -1, &select, nullptr),
           db);
     while (sqlite3_step(select) == SQLITE_ROW)
         out.write(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),

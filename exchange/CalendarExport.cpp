@@ -631,12 +631,16 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
         // A key that several rows share gives each row its own UID, numbered in row order
         // over the whole table, so that the UIDs stay the same whatever range is exported.
         // A row with a kept event (the first row of its key) has the item's columns beside.
+        // The key is compared as text: the key field's declared type gives it numeric affinity,
+        // which would keep the items' index on their text keys from being used (every item
+        // scanned for each row).
         const DiaryFile::Appoint& a = diary.appoint();
         const bool withSeries = withItems && ItemStore(diary.connection()).hasSeries();
         // The occurrences of a repeating event go out with it, once.
         const QString notOccurrences =
-            withSeries ? u"WHERE r.k NOT IN (SELECT appointment_key FROM CalendarOccurrences) "_s
-                       : QString();
+            withSeries
+                ? u"WHERE CAST(r.k AS TEXT) NOT IN (SELECT appointment_key FROM CalendarOccurrences) "_s
+                : QString();
         store::StatementUse select(diary.connection().prepared(
             withItems
                 ? u"SELECT r.id, r.d, r.b, r.e, r.t, r.k, r.n, i.component, i.day, i.begin_time, "
@@ -644,7 +648,8 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
                   u"(SELECT rowid AS id, %1 AS d, %2 AS b, %3 AS e, %4 AS t, %5 AS k, "
                   u"row_number() OVER (PARTITION BY %5 ORDER BY rowid) AS n FROM %6) AS r "
                   u"LEFT JOIN CalendarItems AS i ON r.n = 1 AND i.id = "
-                  u"(SELECT max(id) FROM CalendarItems WHERE appointment_key = r.k) %7"
+                  u"(SELECT max(id) FROM CalendarItems WHERE appointment_key = CAST(r.k AS TEXT)) "
+                  u"%7"
                   u"ORDER BY r.d, r.b, r.id"_s.arg(a.date, a.beginTime, a.endTime, a.desc, a.key,
                                                    a.table, notOccurrences)
                 : u"SELECT rowid, %1, %2, %3, %4, %5, "
