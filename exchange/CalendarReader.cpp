@@ -514,8 +514,12 @@ void CalendarReader::readEvent(icalcomponent* event, CalendarTimes& times,
                                        : uid;
     const std::optional<IcalMoment> recurrenceId =
         times.moment(icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY));
-    // Only single timed events are kept whole so far: what the others hold beyond what the diary
-    // shows is told as not kept.
+    // A single all-day event with a UID is kept whole; what all-day series, overrides and
+    // events without a UID hold beyond what the diary shows is told as not kept.
+    if (!recurrenceId && !Recurrence::repeats(event) && when->start.isDate() && !uid.isEmpty()) {
+        keepAllDay(event, uid, title, when->localStart.date(), when->days);
+        return;
+    }
     if (recurrenceId || when->start.isDate() || Recurrence::repeats(event)) {
         bool parseErrors = false;
         m_incoming.notKept += unshownOf(event, parseErrors);
@@ -652,6 +656,39 @@ void CalendarReader::placeAllDay(icalcomponent* event, const QString& title, QDa
         remark(Kind::NothingToImport, itemText(title, first));
 }
 
+void CalendarReader::keepAllDay(icalcomponent* event, const QString& uid, const QString& title,
+                                QDate first, int days)
+{
+    IncomingAllDay allDay;
+    allDay.name = itemText(title, first);
+    allDay.line = plainLines(title);
+    allDay.category = categoryOf(event);
+    for (int i = 0; i < days; ++i) {
+        const QDate day = first.addDays(i);
+        if (!inYears(day))
+            continue;
+        if (!title.isEmpty())
+            countAddition();
+        allDay.days.append(day);
+    }
+    if (allDay.days.isEmpty()) {
+        remark(Kind::OutsideYears, allDay.name);
+        return;
+    }
+    if (title.isEmpty())
+        remark(Kind::NothingToImport, allDay.name);
+    IncomingItem& item = allDay.item;
+    item.uid = uid;
+    item.version = ItemVersion::of(event);
+    bool parseErrors = false;
+    item.kept = unshownOf(event, parseErrors);
+    item.component = componentText(event, parseErrors);
+    QStringList zones;
+    addZonesOf(event, zones);
+    item.zones = zones.join(QString());
+    m_incoming.allDay.append(allDay);
+}
+
 void CalendarReader::placeTimed(icalcomponent* event, const QString& identity,
                                 const std::optional<QString>& key, const QString& title,
                                 const QDateTime& start, qint64 seconds, bool single)
@@ -770,7 +807,7 @@ void CalendarReader::readJournal(icalcomponent* journal, CalendarTimes& times)
     }
 }
 
-void CalendarReader::addCategory(icalcomponent* component, QDate day)
+QString CalendarReader::categoryOf(icalcomponent* component)
 {
     for (icalproperty* property =
              icalcomponent_get_first_property(component, ICAL_CATEGORIES_PROPERTY);
@@ -778,12 +815,18 @@ void CalendarReader::addCategory(icalcomponent* component, QDate day)
          property = icalcomponent_get_next_property(component, ICAL_CATEGORIES_PROPERTY)) {
         const QString name = textOf(property).trimmed();
         for (const Category& category : kCategories) {
-            if (category.hasColour && name.compare(category.nameText(), Qt::CaseInsensitive) == 0) {
-                m_incoming.categories.append({day, category.storedText()});
-                return;
-            }
+            if (category.hasColour && name.compare(category.nameText(), Qt::CaseInsensitive) == 0)
+                return category.storedText();
         }
     }
+    return {};
+}
+
+void CalendarReader::addCategory(icalcomponent* component, QDate day)
+{
+    const QString stored = categoryOf(component);
+    if (!stored.isEmpty())
+        m_incoming.categories.append({day, stored});
 }
 
 void CalendarReader::remark(ImportRemark::Kind kind, const QString& item)

@@ -14,6 +14,7 @@ struct ExportResult {
     QString message;        // the text for the user: what was written, or the failure
     int appointments = 0;   // VEVENTs written
     int days = 0;           // VJOURNALs written (days with a note or a category)
+    int allDayEvents = 0;   // all-day events kept whole, written as they came
     int unreadableRows = 0; // rows left out because their day is no date
 };
 

@@ -75,6 +75,60 @@ void ItemStore::createSeries()
     raiseVersion(kSeriesFileVersion);
 }
 
+bool ItemStore::hasDayLines() const
+{
+    return m_connection.table(u"CalendarDayLines"_s).has_value();
+}
+
+void ItemStore::createDayLines()
+{
+    m_connection.execute(u"CREATE TABLE CalendarDayLines ("
+                         u"item_id INTEGER NOT NULL, day TEXT NOT NULL, line TEXT NOT NULL, "
+                         u"given_category TEXT NOT NULL DEFAULT '', "
+                         u"day_category TEXT NOT NULL DEFAULT '', "
+                         u"PRIMARY KEY (item_id, day))"_s);
+    raiseVersion(kDayLinesFileVersion);
+}
+
+QList<ItemStore::DayLine> ItemStore::dayLines(qint64 item) const
+{
+    QList<DayLine> found;
+    if (!hasDayLines())
+        return found;
+    store::StatementUse select(m_connection.prepared(
+        u"SELECT day, line, given_category, day_category FROM CalendarDayLines "
+        u"WHERE item_id = ?1 ORDER BY day"_s));
+    select->bind(1, item);
+    while (select->step())
+        found.append({item, select->text(0), select->text(1), select->text(2), select->text(3)});
+    return found;
+}
+
+void ItemStore::putDayLine(const DayLine& line)
+{
+    if (!hasDayLines())
+        createDayLines();
+    store::StatementUse write(m_connection.prepared(
+        u"INSERT OR REPLACE INTO CalendarDayLines (item_id, day, line, given_category, "
+        u"day_category) VALUES (?1, ?2, ?3, ?4, ?5)"_s));
+    write->bind(1, line.item);
+    write->bind(2, line.day);
+    write->bind(3, line.line);
+    write->bind(4, line.givenCategory);
+    write->bind(5, line.dayCategory);
+    write->step();
+}
+
+void ItemStore::removeDayLines(qint64 item)
+{
+    if (!hasDayLines())
+        return;
+    store::StatementUse remove(
+        m_connection.prepared(u"DELETE FROM CalendarDayLines WHERE item_id = ?1"_s));
+    remove->bind(1, item);
+    remove->step();
+}
+
 std::optional<std::pair<QDate, QDate>> ItemStore::seriesDays(qint64 item) const
 {
     if (!hasSeries())
