@@ -190,7 +190,19 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
     if (known) {
         const bool newer =
             appointment.item->version.isNewerThan(ItemVersion::ofText(known->component));
-        if (const std::optional<AppointmentRow> row = appointmentRow(known->appointmentKey)) {
+        // An all-day event of the diary that a later version gives a time: its lines give way to
+        // the appointment.
+        if (const QList<ItemStore::DayLine> links = m_items.dayLines(known->id); !links.isEmpty()) {
+            if (!newer) {
+                summary.remarks.append({ImportRemark::Kind::AlreadyInDiary,
+                                        dayItem(appointment.day, appointment.text)});
+                return;
+            }
+            // The appointment is added below, under the same item.
+            cancelAllDay(links, summary);
+            m_items.removeDayLines(known->id);
+        } else if (const std::optional<AppointmentRow> row =
+                       appointmentRow(known->appointmentKey)) {
             if (!newer) {
                 summary.remarks.append({ImportRemark::Kind::AlreadyInDiary,
                                         dayItem(appointment.day, appointment.text)});

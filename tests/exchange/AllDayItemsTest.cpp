@@ -49,15 +49,17 @@ QString calendar(const QString& events)
            u"END:VCALENDAR\n"_s;
 }
 
-// The holiday with lines replaced or added ("NAME:value"), as a later file gives it.
+// The holiday with lines replaced or added ("NAME:value", a line of the same name given with
+// other parameters replaced too), as a later file gives it.
 QString holidayWith(const QStringList& lines)
 {
+    const auto nameOf = [](const QString& line) {
+        return line.section(u':', 0, 0).section(u';', 0, 0);
+    };
     QStringList out = kHoliday.split(u'\n');
     for (const QString& line : lines) {
-        const QString name = line.section(u':', 0, 0);
-        const auto at = std::find_if(out.begin(), out.end(), [&](const QString& l) {
-            return l.section(u':', 0, 0) == name;
-        });
+        const auto at = std::find_if(out.begin(), out.end(),
+                                     [&](const QString& l) { return nameOf(l) == nameOf(line); });
         if (at == out.end())
             out.insert(1, line);
         else
@@ -316,6 +318,25 @@ TEST_F(AllDayItems, LaterVersionReplacesItsLineAndCancelledOneTakesItOut)
                       c.event == later ? u"Easter holidays"_s : u"Easter break"_s);
         }
     }
+}
+
+TEST_F(AllDayItems, LaterVersionWithATimeTakesTheLinesBackForAnAppointment)
+{
+    import(calendar(kHoliday));
+    const ex::ImportSummary summary = import(calendar(
+        holidayWith({u"SEQUENCE:2"_s, u"DTSTART:20240401T100000"_s, u"DTEND:20240401T120000"_s})));
+    EXPECT_EQ(summary.appointmentsAdded, 1) << summary.text().toStdString();
+    EXPECT_EQ(diary->days().value(0).notes, u"Call mum"_s);
+    EXPECT_EQ(diary->days().value(1).notes, QString());
+    ASSERT_EQ(diary->appointments().size(), 1);
+    EXPECT_EQ(diary->appointments()[0].desc, u"Easter break"_s);
+
+    // One event goes out, with its time, under its UID.
+    const QList<QJsonObject> events = ofKind(exported(), u"VEVENT"_s);
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0][u"uid"], u"easter-2024@holidays.example.org"_s);
+    EXPECT_EQ(events[0][u"dtstart"], u"2024-04-01T10:00:00"_s);
+    EXPECT_EQ(events[0][u"description"], u"Offices closed on both days"_s);
 }
 
 } // namespace
