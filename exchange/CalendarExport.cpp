@@ -211,12 +211,14 @@ public:
         // An event the user left alone goes out as the text it was kept as: libical wrote that
         // text, so reading and writing it again would only give the same lines back.
         if (!changes.moved && !changes.retitled && !changes.category && !keptUid.isEmpty() &&
-            component.startsWith(u"BEGIN:VEVENT"_s)) {
+            (component.startsWith(u"BEGIN:VEVENT"_s) ||
+             component.startsWith(u"BEGIN:VJOURNAL"_s))) {
             write(component.toUtf8());
             return true;
         }
         IcalComponentPtr event(UnknownComponents::parse(component.toUtf8()));
-        if (!event || icalcomponent_isa(event.get()) != ICAL_VEVENT_COMPONENT)
+        if (!event || (icalcomponent_isa(event.get()) != ICAL_VEVENT_COMPONENT &&
+                       icalcomponent_isa(event.get()) != ICAL_VJOURNAL_COMPONENT))
             return false;
         icalcomponent* e = event.get();
         if (!icalcomponent_get_first_property(e, ICAL_UID_PROPERTY))
@@ -526,9 +528,9 @@ QList<DayEntry> dayEntries(const DiaryFile& diary, const std::optional<DayRange>
     return entries;
 }
 
-// An all-day event kept whole and the days whose notes still hold its line.
+// An all-day event or journal entry kept whole and the days whose notes still hold its line.
 struct AllDayNow {
-    QString uid, component, zones;
+    QString uid, component, zones, kind;
     QList<ItemStore::DayLine> held;
 };
 
@@ -540,7 +542,8 @@ QList<AllDayNow> allDayNow(const DiaryFile& diary, const QHash<QDate, QString>& 
     QList<AllDayNow> found;
     store::StatementUse select(diary.connection().prepared(
         u"SELECT i.id, i.uid, i.component, i.zones, l.day, l.line, l.given_category, "
-        u"l.day_category FROM CalendarDayLines AS l JOIN CalendarItems AS i ON i.id = l.item_id "
+        u"l.day_category, i.kind FROM CalendarDayLines AS l JOIN CalendarItems AS i ON i.id = "
+        u"l.item_id "
         u"ORDER BY l.day, i.id"_s));
     QHash<qint64, qsizetype> index;
     while (select->step()) {
@@ -553,7 +556,7 @@ QList<AllDayNow> allDayNow(const DiaryFile& diary, const QHash<QDate, QString>& 
         auto at = index.constFind(id);
         if (at == index.cend()) {
             at = index.insert(id, found.size());
-            found.append({select->text(1), select->text(2), select->text(3), {}});
+            found.append({select->text(1), select->text(2), select->text(3), select->text(8), {}});
         }
         found[*at].held.append(link);
     }
@@ -776,7 +779,7 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
                 changes.category = category;
             if (writer.addKeptEvent(event.component, event.uid, event.zones, event.uid, QDate(),
                                     QTime(), std::nullopt, std::nullopt, changes))
-                ++result.allDayEvents;
+                ++(event.kind == u"VJOURNAL"_s ? result.days : result.allDayEvents);
         }
         writer.commit();
 

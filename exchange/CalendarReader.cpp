@@ -234,6 +234,10 @@ bool isOwnUid(const QString& uid)
 {
     return uid.startsWith(u"appointment-"_s) && uid.endsWith(u"@quillmere"_s);
 }
+bool isOwnNoteUid(const QString& uid)
+{
+    return uid.startsWith(u"note-"_s) && uid.endsWith(u"@quillmere"_s);
+}
 
 } // namespace
 
@@ -778,8 +782,20 @@ void CalendarReader::readJournal(icalcomponent* journal, CalendarTimes& times)
 
     const std::optional<IcalMoment> start =
         times.moment(icalcomponent_get_first_property(journal, ICAL_DTSTART_PROPERTY));
+    // A journal entry from another program is kept whole; the diary's own are its days' notes.
+    const QString uid = textOf(icalcomponent_get_first_property(journal, ICAL_UID_PROPERTY));
+    const bool keptWhole = !uid.isEmpty() && !isOwnNoteUid(uid) &&
+                           !icalcomponent_get_first_property(journal, ICAL_RECURRENCEID_PROPERTY) &&
+                           !Recurrence::repeats(journal);
     if (icalcomponent_get_status(journal) == ICAL_STATUS_CANCELLED) {
-        remark(Kind::Cancelled, itemText(name, start ? wallDate(*start) : QDate()));
+        const QString cancelled = itemText(name, start ? wallDate(*start) : QDate());
+        // One kept before may be taken back.
+        if (keptWhole)
+            m_incoming.cancellations.append({uid,
+                                             QString::fromUtf8(UnknownComponents::textOf(journal)),
+                                             ItemVersion::of(journal), cancelled});
+        else
+            remark(Kind::Cancelled, cancelled);
         return;
     }
     if (!start) {
@@ -794,6 +810,31 @@ void CalendarReader::readJournal(icalcomponent* journal, CalendarTimes& times)
     const QDate day = local->date();
     if (!inYears(day)) {
         remark(Kind::OutsideYears, itemText(name, day));
+        return;
+    }
+
+    // An entry with neither text nor a category has nothing to show, and is left out.
+    if (keptWhole && (!text.isEmpty() || !categoryOf(journal).isEmpty())) {
+        IncomingAllDay entry;
+        entry.kind = u"VJOURNAL"_s;
+        entry.name = itemText(name, day);
+        entry.days = {day};
+        entry.line = text;
+        entry.category = categoryOf(journal);
+        if (!text.isEmpty())
+            countAddition();
+        IncomingItem& item = entry.item;
+        item.uid = uid;
+        item.version = ItemVersion::of(journal);
+        bool parseErrors = false;
+        item.kept = unshownOf(journal, parseErrors);
+        // Its title and descriptions are the note's text: shown, not merely kept.
+        item.kept.descriptions = 0;
+        item.component = componentText(journal, parseErrors);
+        QStringList zones;
+        addZonesOf(journal, zones);
+        item.zones = zones.join(QString());
+        m_incoming.allDay.append(entry);
         return;
     }
 

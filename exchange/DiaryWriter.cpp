@@ -658,6 +658,7 @@ void DiaryWriter::addAllDay(const IncomingAllDay& allDay, ImportSummary& summary
     ItemStore::Item item;
     item.id = known ? known->id : 0;
     item.uid = allDay.item.uid;
+    item.kind = allDay.kind;
     item.component = allDay.item.component;
     item.zones = allDay.item.zones;
     item.day = datetext::dayText(allDay.days.front());

@@ -86,8 +86,10 @@ struct IncomingSeries {
 // A single all-day event taken from another program (with a UID), kept whole as one item: the
 // line it puts in the note of each day it covers (its title; none without one) and the category
 // it names among the diary's, if any.
+// A journal entry from another program (with a UID) is kept so too, its text the line of its day.
 struct IncomingAllDay {
     IncomingItem item;
+    QString kind = QStringLiteral("VEVENT");
     QString name; // how a remark names it ("Easter Monday, 2024-04-01")
     QList<QDate> days;
     QString line;

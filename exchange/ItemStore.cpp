@@ -15,7 +15,7 @@ namespace
 const QString kTable = u"CalendarItems"_s;
 
 const QString kColumns = u"id, uid, recurrence_id, component, zones, appointment_key, day, "
-                         u"begin_time, end_time, summary, day_category"_s;
+                         u"begin_time, end_time, summary, day_category, kind"_s;
 
 } // namespace
 
@@ -286,6 +286,7 @@ std::optional<ItemStore::Item> ItemStore::find(const QString& uid,
     item.end = select->text(8);
     item.summary = select->text(9);
     item.dayCategory = select->text(10);
+    item.kind = select->text(11);
     return item;
 }
 
@@ -296,11 +297,11 @@ qint64 ItemStore::put(const Item& item)
     store::StatementUse write(m_connection.prepared(
         item.id == 0
             ? u"INSERT INTO CalendarItems (uid, recurrence_id, component, zones, appointment_key, "
-              u"day, begin_time, end_time, summary, day_category) "
-              u"VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"_s
+              u"day, begin_time, end_time, summary, day_category, kind) "
+              u"VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?12)"_s
             : u"UPDATE CalendarItems SET uid = ?1, recurrence_id = ?2, component = ?3, zones = ?4, "
               u"appointment_key = ?5, day = ?6, begin_time = ?7, end_time = ?8, summary = ?9, "
-              u"day_category = ?10 WHERE id = ?11"_s));
+              u"day_category = ?10, kind = ?12 WHERE id = ?11"_s));
     write->bind(1, item.uid);
     write->bind(2, item.recurrenceId);
     write->bind(3, item.component);
@@ -317,6 +318,7 @@ qint64 ItemStore::put(const Item& item)
     write->bind(10, item.dayCategory);
     if (item.id != 0)
         write->bind(11, item.id);
+    write->bind(12, item.kind);
     write->step();
     write->reset();
     if (item.id != 0)

@@ -32,8 +32,9 @@ namespace qm::exchange
 // user_version to kSeriesFileVersion.
 //
 // A single all-day event is an item without an appointment: CalendarDayLines links it to each
-// day it covers, with the line it put in that day's note. That table is made the first time an
-// all-day event is kept, which raises user_version to kDayLinesFileVersion.
+// day it covers, with the line it put in that day's note. A journal entry from another program
+// is such an item too (kind VJOURNAL), linked to its day with its text. That table is made the
+// first time an all-day event is kept, which raises user_version to kDayLinesFileVersion.
 class ItemStore
 {
 public:
@@ -48,8 +49,9 @@ public:
         qint64 id = 0;
         QString uid; // empty for an event that came without one
         QString recurrenceId;
-        QString component; // the VEVENT's text
-        QString zones;     // the VTIMEZONEs its TZIDs name, as the file gave them
+        QString kind = QStringLiteral("VEVENT"); // the component's kind: VEVENT or VJOURNAL
+        QString component;                       // the component's text
+        QString zones; // the VTIMEZONEs its TZIDs name, as the file gave them
         // The appointment row the item became, and its fields as the import wrote them. No key:
         // a cancelled event, kept as the file called it off and never written out.
         QString appointmentKey;

@@ -127,11 +127,11 @@ protected:
         return found;
     }
 
-    // The holiday as the independent parser reads it from a file of its own.
-    QJsonObject holidayAsGiven(const QString& event)
+    // A component as the independent parser reads it from a file of its own.
+    QJsonObject asGiven(const QString& component)
     {
         const QString path = dir.file(u"given.ics"_s);
-        qm::test::writeCalendar(path, calendar(event));
+        qm::test::writeCalendar(path, calendar(component));
         return qm::test::readWithIndependentParser(path).value(0);
     }
 
@@ -186,7 +186,7 @@ TEST_F(AllDayItems, GoesInAsNoteLinesAndComesOutWholeOnceWithItsUid)
     const QList<QJsonObject> out = exported();
     const QList<QJsonObject> events = ofKind(out, u"VEVENT"_s);
     ASSERT_EQ(events.size(), 1);
-    const QJsonObject given = holidayAsGiven(kHoliday);
+    const QJsonObject given = asGiven(kHoliday);
     EXPECT_EQ(events[0][u"uid"], u"easter-2024@holidays.example.org"_s);
     EXPECT_EQ(events[0][u"properties"], given[u"properties"]);
     EXPECT_EQ(events[0][u"inner"], given[u"inner"]);
@@ -337,6 +337,42 @@ TEST_F(AllDayItems, LaterVersionWithATimeTakesTheLinesBackForAnAppointment)
     EXPECT_EQ(events[0][u"uid"], u"easter-2024@holidays.example.org"_s);
     EXPECT_EQ(events[0][u"dtstart"], u"2024-04-01T10:00:00"_s);
     EXPECT_EQ(events[0][u"description"], u"Offices closed on both days"_s);
+}
+
+TEST_F(AllDayItems, JournalEntryFromElsewhereIsKeptWholeBesideTheDaysOwnNote)
+{
+    const QString entry = uR"(BEGIN:VJOURNAL
+UID:minutes-17@notes.example.org
+DTSTAMP:20240401T180000Z
+DTSTART;VALUE=DATE:20240401
+SUMMARY:Minutes
+DESCRIPTION:Budget agreed
+CATEGORIES:Other
+X-NOTES-FOLDER:Board
+END:VJOURNAL
+)"_s;
+    import(calendar(entry));
+    EXPECT_EQ(diary->days().value(0),
+              (DayRow{u"2024-04-01"_s, u"Call mum\nMinutes\nBudget agreed"_s, u"Other"_s}));
+    EXPECT_EQ(import(calendar(entry)).noteTextsAdded, 0);
+
+    const QList<QJsonObject> journals = ofKind(exported(), u"VJOURNAL"_s);
+    ASSERT_EQ(journals.size(), 2);
+    const QJsonObject given = asGiven(entry);
+    const auto kept = std::find_if(journals.begin(), journals.end(), [](const QJsonObject& j) {
+        return j[u"uid"] == u"minutes-17@notes.example.org"_s;
+    });
+    ASSERT_NE(kept, journals.end());
+    EXPECT_EQ((*kept)[u"properties"], given[u"properties"]);
+    const auto own = kept == journals.begin() ? journals.begin() + 1 : journals.begin();
+    EXPECT_EQ((*own)[u"description"], u"Call mum"_s);
+
+    // Called off, its text goes from the note and it goes out no more.
+    const ex::ImportSummary cancelled = import(calendar(QString(entry).replace(
+        u"DTSTAMP:20240401T180000Z"_s, u"DTSTAMP:20240402T180000Z\nSTATUS:CANCELLED"_s)));
+    EXPECT_EQ(cancelled.eventsCancelled, 1);
+    EXPECT_EQ(diary->days().value(0).notes, u"Call mum"_s);
+    EXPECT_EQ(ofKind(exported(), u"VJOURNAL"_s).size(), 1);
 }
 
 } // namespace
