@@ -319,13 +319,13 @@ TEST_F(ImportUndoTest, AnImportIsOneStepTakenOutWholeAndPutBackExactly)
 // version; undo takes both back, redo makes them again.
 TEST_F(ImportUndoTest, TheItemsTableAnImportMadeGoesWithItsUndoAndComesBackWithRedo)
 {
-    // A single event makes the items' table; a repeating one the tables of series too, an all-day
-    // one the table of its days.
+    // Events make the items' table; journal entries and all-day events the table of their days
+    // too, a repeating event the tables of series.
     const struct {
         const char* text;
         QStringList tables;
     } cases[] = {
-        {kImported, {u"CalendarItems"_s}},
+        {kImported, {u"CalendarDayLines"_s, u"CalendarItems"_s}},
         {kSeries, {u"CalendarItems"_s, u"CalendarOccurrences"_s, u"CalendarSeries"_s}},
         {kAllDay, {u"CalendarDayLines"_s, u"CalendarItems"_s}},
     };
