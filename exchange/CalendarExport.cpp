@@ -11,6 +11,7 @@
 #include "exchange/ExchangeFailure.h"
 #include "exchange/IcalPtr.h"
 #include "exchange/ItemStore.h"
+#include "exchange/NoteLines.h"
 #include "exchange/UnknownComponents.h"
 #include "store/Connection.h"
 #include "store/StatementUse.h"
@@ -210,12 +211,14 @@ public:
         // An event the user left alone goes out as the text it was kept as: libical wrote that
         // text, so reading and writing it again would only give the same lines back.
         if (!changes.moved && !changes.retitled && !changes.category && !keptUid.isEmpty() &&
-            component.startsWith(u"BEGIN:VEVENT"_s)) {
+            (component.startsWith(u"BEGIN:VEVENT"_s) ||
+             component.startsWith(u"BEGIN:VJOURNAL"_s))) {
             write(component.toUtf8());
             return true;
         }
         IcalComponentPtr event(UnknownComponents::parse(component.toUtf8()));
-        if (!event || icalcomponent_isa(event.get()) != ICAL_VEVENT_COMPONENT)
+        if (!event || (icalcomponent_isa(event.get()) != ICAL_VEVENT_COMPONENT &&
+                       icalcomponent_isa(event.get()) != ICAL_VJOURNAL_COMPONENT))
             return false;
         icalcomponent* e = event.get();
         if (!icalcomponent_get_first_property(e, ICAL_UID_PROPERTY))
@@ -490,10 +493,11 @@ private:
 };
 
 // The note and category of each day, from the first Master row of its date (the row the
-// calendar window shows), earliest day first. categories, when given, gets the category of
-// every day, in the range or not.
+// calendar window shows), earliest day first. categories and notes, when given, get the category
+// and the note of every day, in the range or not.
 QList<DayEntry> dayEntries(const DiaryFile& diary, const std::optional<DayRange>& range,
-                           int& unreadable, QHash<QDate, QString>* categories = nullptr)
+                           int& unreadable, QHash<QDate, QString>* categories = nullptr,
+                           QHash<QDate, QString>* notes = nullptr)
 {
     const DiaryFile::Master& m = diary.master();
     store::StatementUse select(diary.connection().prepared(
@@ -511,6 +515,8 @@ QList<DayEntry> dayEntries(const DiaryFile& diary, const std::optional<DayRange>
         seen.insert(*day);
         if (categories)
             categories->insert(*day, select->text(2));
+        if (notes)
+            notes->insert(*day, select->text(1));
         if (range && !range->contains(*day))
             continue;
         DayEntry entry{*day, select->text(1), select->text(2)};
@@ -520,6 +526,41 @@ QList<DayEntry> dayEntries(const DiaryFile& diary, const std::optional<DayRange>
     std::sort(entries.begin(), entries.end(),
               [](const DayEntry& a, const DayEntry& b) { return a.day < b.day; });
     return entries;
+}
+
+// An all-day event or journal entry kept whole and the days whose notes still hold its line.
+struct AllDayNow {
+    QString uid, component, zones, kind;
+    QList<ItemStore::DayLine> held;
+};
+
+// The all-day events kept whole that the diary still shows: those a day's note still holds the
+// line of (an event without a title, always). One whose line the user took out of every note is
+// the user's to delete, as an appointment is.
+QList<AllDayNow> allDayNow(const DiaryFile& diary, const QHash<QDate, QString>& notes)
+{
+    QList<AllDayNow> found;
+    store::StatementUse select(diary.connection().prepared(
+        u"SELECT i.id, i.uid, i.component, i.zones, l.day, l.line, l.given_category, "
+        u"l.day_category, i.kind FROM CalendarDayLines AS l JOIN CalendarItems AS i ON i.id = "
+        u"l.item_id "
+        u"ORDER BY l.day, i.id"_s));
+    QHash<qint64, qsizetype> index;
+    while (select->step()) {
+        const qint64 id = select->integer(0);
+        ItemStore::DayLine link{id, select->text(4), select->text(5), select->text(6),
+                                select->text(7)};
+        const QDate day = QDate::fromString(link.day, Qt::ISODate);
+        if (!link.line.isEmpty() && !holdsLines(notes.value(day), link.line))
+            continue;
+        auto at = index.constFind(id);
+        if (at == index.cend()) {
+            at = index.insert(id, found.size());
+            found.append({select->text(1), select->text(2), select->text(3), select->text(8), {}});
+        }
+        found[*at].held.append(link);
+    }
+    return found;
 }
 
 // Each repeating event kept whole, once, with what the user changed of its occurrences; in a
@@ -617,13 +658,35 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
         // The days and the appointments are read in order, which sorts every row of the diary in
         // the first step of each read.
         const store::Connection::UnboundedSteps sorting(diary.connection());
+        const bool withAllDay = withItems && ItemStore(diary.connection()).hasDayLines();
+        QHash<QDate, QString> notes;
         const QList<DayEntry> entries =
-            dayEntries(diary, range, result.unreadableRows, withItems ? &categories : nullptr);
-        for (const DayEntry& entry : entries) {
+            dayEntries(diary, range, result.unreadableRows, withItems ? &categories : nullptr,
+                       withAllDay ? &notes : nullptr);
+        const QList<AllDayNow> allDay = withAllDay ? allDayNow(diary, notes) : QList<AllDayNow>();
+        // The lines all-day events put in a day's note go out with the events, not again in the
+        // day's journal entry.
+        QHash<QDate, QList<const ItemStore::DayLine*>> linesOnDay;
+        for (const AllDayNow& event : allDay) {
+            for (const ItemStore::DayLine& link : event.held)
+                linesOnDay[QDate::fromString(link.day, Qt::ISODate)].append(&link);
+        }
+        for (DayEntry entry : entries) {
             if (progress) {
                 progress->check();
                 progress->report(0, kDaysPart, result.days, entries.size());
             }
+            bool categoryOfEvent = false;
+            for (const ItemStore::DayLine* link : linesOnDay.value(entry.day)) {
+                if (!link->line.isEmpty())
+                    entry.notes = withLinesReplaced(entry.notes, link->line, std::nullopt)
+                                      .value_or(entry.notes);
+                categoryOfEvent = categoryOfEvent || (!link->givenCategory.isEmpty() &&
+                                                      link->givenCategory == entry.styleSet);
+            }
+            // A day that holds no more than its events gave it has no entry of its own.
+            if (entry.notes.isEmpty() && (entry.styleSet.isEmpty() || categoryOfEvent))
+                continue;
             writer.addJournal(entry);
             ++result.days;
         }
@@ -707,6 +770,22 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
         }
         if (withSeries)
             writeSeries(diary, writer, range, result);
+        for (const AllDayNow& event : allDay) {
+            const auto inRange = [&](const ItemStore::DayLine& link) {
+                return !range || range->contains(QDate::fromString(link.day, Qt::ISODate));
+            };
+            if (std::none_of(event.held.begin(), event.held.end(), inRange))
+                continue;
+            // The category of its first day goes out as the user set it since.
+            const ItemStore::DayLine& first = event.held.front();
+            CalendarFileWriter::Changes changes;
+            const QString category = categories.value(QDate::fromString(first.day, Qt::ISODate));
+            if (category != first.dayCategory)
+                changes.category = category;
+            if (writer.addKeptEvent(event.component, event.uid, event.zones, event.uid, QDate(),
+                                    QTime(), std::nullopt, std::nullopt, changes))
+                ++(event.kind == u"VJOURNAL"_s ? result.days : result.allDayEvents);
+        }
         writer.commit();
 
         result.ok = true;
@@ -718,6 +797,18 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
                              QT_TRANSLATE_NOOP("Exchange", "day with a note or a category"),
                              QT_TRANSLATE_NOOP("Exchange", "days with a note or a category")),
                      QDir::toNativeSeparators(calendarPath));
+        if (result.allDayEvents > 0)
+            result.message =
+                QCoreApplication::translate("Exchange", "Exported %1, %2 and %3 to %4.")
+                    .arg(counted(result.appointments, QT_TRANSLATE_NOOP("Exchange", "appointment"),
+                                 QT_TRANSLATE_NOOP("Exchange", "appointments")),
+                         counted(result.allDayEvents,
+                                 QT_TRANSLATE_NOOP("Exchange", "all-day event"),
+                                 QT_TRANSLATE_NOOP("Exchange", "all-day events")),
+                         counted(result.days,
+                                 QT_TRANSLATE_NOOP("Exchange", "day with a note or a category"),
+                                 QT_TRANSLATE_NOOP("Exchange", "days with a note or a category")),
+                         QDir::toNativeSeparators(calendarPath));
         if (result.unreadableRows > 0)
             result.message +=
                 u' ' +

@@ -234,6 +234,10 @@ bool isOwnUid(const QString& uid)
 {
     return uid.startsWith(u"appointment-"_s) && uid.endsWith(u"@quillmere"_s);
 }
+bool isOwnNoteUid(const QString& uid)
+{
+    return uid.startsWith(u"note-"_s) && uid.endsWith(u"@quillmere"_s);
+}
 
 } // namespace
 
@@ -514,8 +518,12 @@ void CalendarReader::readEvent(icalcomponent* event, CalendarTimes& times,
                                        : uid;
     const std::optional<IcalMoment> recurrenceId =
         times.moment(icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY));
-    // Only single timed events are kept whole so far: what the others hold beyond what the diary
-    // shows is told as not kept.
+    // A single all-day event with a UID is kept whole; what all-day series, overrides and
+    // events without a UID hold beyond what the diary shows is told as not kept.
+    if (!recurrenceId && !Recurrence::repeats(event) && when->start.isDate() && !uid.isEmpty()) {
+        keepAllDay(event, uid, title, when->localStart.date(), when->days);
+        return;
+    }
     if (recurrenceId || when->start.isDate() || Recurrence::repeats(event)) {
         bool parseErrors = false;
         m_incoming.notKept += unshownOf(event, parseErrors);
@@ -652,6 +660,39 @@ void CalendarReader::placeAllDay(icalcomponent* event, const QString& title, QDa
         remark(Kind::NothingToImport, itemText(title, first));
 }
 
+void CalendarReader::keepAllDay(icalcomponent* event, const QString& uid, const QString& title,
+                                QDate first, int days)
+{
+    IncomingAllDay allDay;
+    allDay.name = itemText(title, first);
+    allDay.line = plainLines(title);
+    allDay.category = categoryOf(event);
+    for (int i = 0; i < days; ++i) {
+        const QDate day = first.addDays(i);
+        if (!inYears(day))
+            continue;
+        if (!title.isEmpty())
+            countAddition();
+        allDay.days.append(day);
+    }
+    if (allDay.days.isEmpty()) {
+        remark(Kind::OutsideYears, allDay.name);
+        return;
+    }
+    if (title.isEmpty())
+        remark(Kind::NothingToImport, allDay.name);
+    IncomingItem& item = allDay.item;
+    item.uid = uid;
+    item.version = ItemVersion::of(event);
+    bool parseErrors = false;
+    item.kept = unshownOf(event, parseErrors);
+    item.component = componentText(event, parseErrors);
+    QStringList zones;
+    addZonesOf(event, zones);
+    item.zones = zones.join(QString());
+    m_incoming.allDay.append(allDay);
+}
+
 void CalendarReader::placeTimed(icalcomponent* event, const QString& identity,
                                 const std::optional<QString>& key, const QString& title,
                                 const QDateTime& start, qint64 seconds, bool single)
@@ -741,8 +782,20 @@ void CalendarReader::readJournal(icalcomponent* journal, CalendarTimes& times)
 
     const std::optional<IcalMoment> start =
         times.moment(icalcomponent_get_first_property(journal, ICAL_DTSTART_PROPERTY));
+    // A journal entry from another program is kept whole; the diary's own are its days' notes.
+    const QString uid = textOf(icalcomponent_get_first_property(journal, ICAL_UID_PROPERTY));
+    const bool keptWhole = !uid.isEmpty() && !isOwnNoteUid(uid) &&
+                           !icalcomponent_get_first_property(journal, ICAL_RECURRENCEID_PROPERTY) &&
+                           !Recurrence::repeats(journal);
     if (icalcomponent_get_status(journal) == ICAL_STATUS_CANCELLED) {
-        remark(Kind::Cancelled, itemText(name, start ? wallDate(*start) : QDate()));
+        const QString cancelled = itemText(name, start ? wallDate(*start) : QDate());
+        // One kept before may be taken back.
+        if (keptWhole)
+            m_incoming.cancellations.append({uid,
+                                             QString::fromUtf8(UnknownComponents::textOf(journal)),
+                                             ItemVersion::of(journal), cancelled});
+        else
+            remark(Kind::Cancelled, cancelled);
         return;
     }
     if (!start) {
@@ -760,6 +813,31 @@ void CalendarReader::readJournal(icalcomponent* journal, CalendarTimes& times)
         return;
     }
 
+    // An entry with neither text nor a category has nothing to show, and is left out.
+    if (keptWhole && (!text.isEmpty() || !categoryOf(journal).isEmpty())) {
+        IncomingAllDay entry;
+        entry.kind = u"VJOURNAL"_s;
+        entry.name = itemText(name, day);
+        entry.days = {day};
+        entry.line = text;
+        entry.category = categoryOf(journal);
+        if (!text.isEmpty())
+            countAddition();
+        IncomingItem& item = entry.item;
+        item.uid = uid;
+        item.version = ItemVersion::of(journal);
+        bool parseErrors = false;
+        item.kept = unshownOf(journal, parseErrors);
+        // Its title and descriptions are the note's text: shown, not merely kept.
+        item.kept.descriptions = 0;
+        item.component = componentText(journal, parseErrors);
+        QStringList zones;
+        addZonesOf(journal, zones);
+        item.zones = zones.join(QString());
+        m_incoming.allDay.append(entry);
+        return;
+    }
+
     const qsizetype categoriesBefore = m_incoming.categories.size();
     addCategory(journal, day);
     if (!text.isEmpty()) {
@@ -770,7 +848,7 @@ void CalendarReader::readJournal(icalcomponent* journal, CalendarTimes& times)
     }
 }
 
-void CalendarReader::addCategory(icalcomponent* component, QDate day)
+QString CalendarReader::categoryOf(icalcomponent* component)
 {
     for (icalproperty* property =
              icalcomponent_get_first_property(component, ICAL_CATEGORIES_PROPERTY);
@@ -778,12 +856,18 @@ void CalendarReader::addCategory(icalcomponent* component, QDate day)
          property = icalcomponent_get_next_property(component, ICAL_CATEGORIES_PROPERTY)) {
         const QString name = textOf(property).trimmed();
         for (const Category& category : kCategories) {
-            if (category.hasColour && name.compare(category.nameText(), Qt::CaseInsensitive) == 0) {
-                m_incoming.categories.append({day, category.storedText()});
-                return;
-            }
+            if (category.hasColour && name.compare(category.nameText(), Qt::CaseInsensitive) == 0)
+                return category.storedText();
         }
     }
+    return {};
+}
+
+void CalendarReader::addCategory(icalcomponent* component, QDate day)
+{
+    const QString stored = categoryOf(component);
+    if (!stored.isEmpty())
+        m_incoming.categories.append({day, stored});
 }
 
 void CalendarReader::remark(ImportRemark::Kind kind, const QString& item)

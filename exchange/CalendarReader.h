@@ -60,6 +60,9 @@ private:
     void readSeries(icalcomponent* event, CalendarTimes& times, const EventTimes& when,
                     const QString& uid, const QString& title, const QSet<QString>& replaced);
     void placeAllDay(icalcomponent* event, const QString& title, QDate first, int days);
+    // A single all-day event with a UID, kept whole.
+    void keepAllDay(icalcomponent* event, const QString& uid, const QString& title, QDate first,
+                    int days);
     // single: the event is no occurrence of a series, and is kept whole with its appointment.
     void placeTimed(icalcomponent* event, const QString& identity,
                     const std::optional<QString>& key, const QString& title, const QDateTime& start,
@@ -75,6 +78,8 @@ private:
     // Adds the VTIMEZONEs of the file that the event's TZIDs name, each once.
     void addZonesOf(icalcomponent* event, QStringList& zones) const;
     void addCategory(icalcomponent* component, QDate day);
+    // The first of the diary's categories the component names, as its stored text.
+    static QString categoryOf(icalcomponent* component);
     void remark(ImportRemark::Kind kind, const QString& item);
     void countAddition();
 

@@ -4,6 +4,7 @@
 #include "common/DateText.h"
 #include "common/TaskProgress.h"
 #include "exchange/AppointmentUid.h"
+#include "exchange/NoteLines.h"
 #include "store/Connection.h"
 #include "store/StatementUse.h"
 
@@ -32,23 +33,9 @@ QString shortened(const QString& text, int size)
     return text.left(end) + u'…';
 }
 
-QStringList linesOf(const QString& text)
+QString isoDay(QDate day)
 {
-    QString plain = text;
-    plain.replace(u"\r\n"_s, u"\n"_s);
-    return plain.split(u'\n');
-}
-
-// True when the note holds the text's lines one after the other.
-bool holdsLines(const QString& note, const QString& text)
-{
-    const QStringList noteLines = linesOf(note);
-    const QStringList textLines = linesOf(text);
-    for (qsizetype first = 0; first + textLines.size() <= noteLines.size(); ++first) {
-        if (std::equal(textLines.begin(), textLines.end(), noteLines.begin() + first))
-            return true;
-    }
-    return false;
+    return day.toString(Qt::ISODate);
 }
 
 QString dayItem(QDate day, const QString& what)
@@ -104,8 +91,9 @@ DiaryWriter::DiaryWriter(const DiaryFile& file) : m_file(file), m_items(file.con
 void DiaryWriter::add(const IncomingCalendar& incoming, ImportSummary& summary,
                       TaskProgress* progress)
 {
-    qint64 count = incoming.appointments.size() + incoming.cancellations.size() +
-                   incoming.notes.size() + incoming.categories.size();
+    qint64 count = incoming.appointments.size() + incoming.allDay.size() +
+                   incoming.cancellations.size() + incoming.notes.size() +
+                   incoming.categories.size();
     for (const IncomingSeries& series : incoming.series)
         count += series.occurrences.size() + 1;
     qint64 done = 0;
@@ -118,6 +106,10 @@ void DiaryWriter::add(const IncomingCalendar& incoming, ImportSummary& summary,
     for (const IncomingAppointment& appointment : incoming.appointments) {
         step();
         addAppointment(appointment, summary);
+    }
+    for (const IncomingAllDay& allDay : incoming.allDay) {
+        step();
+        addAllDay(allDay, summary);
     }
     for (const IncomingCancellation& cancellation : incoming.cancellations) {
         step();
@@ -198,7 +190,19 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
     if (known) {
         const bool newer =
             appointment.item->version.isNewerThan(ItemVersion::ofText(known->component));
-        if (const std::optional<AppointmentRow> row = appointmentRow(known->appointmentKey)) {
+        // An all-day event of the diary that a later version gives a time: its lines give way to
+        // the appointment.
+        if (const QList<ItemStore::DayLine> links = m_items.dayLines(known->id); !links.isEmpty()) {
+            if (!newer) {
+                summary.remarks.append({ImportRemark::Kind::AlreadyInDiary,
+                                        dayItem(appointment.day, appointment.text)});
+                return;
+            }
+            // The appointment is added below, under the same item.
+            cancelAllDay(links, summary);
+            m_items.removeDayLines(known->id);
+        } else if (const std::optional<AppointmentRow> row =
+                       appointmentRow(known->appointmentKey)) {
             if (!newer) {
                 summary.remarks.append({ImportRemark::Kind::AlreadyInDiary,
                                         dayItem(appointment.day, appointment.text)});
@@ -327,8 +331,14 @@ void DiaryWriter::cancel(const IncomingCancellation& cancellation, ImportSummary
         summary.remarks.append({ImportRemark::Kind::Cancelled, cancellation.name});
         return;
     }
-    const std::optional<AppointmentRow> row = appointmentRow(known->appointmentKey);
-    if (row && !asImported(*known, row->day, row->begin, row->end, row->text)) {
+    const QList<ItemStore::DayLine> links = m_items.dayLines(known->id);
+    const std::optional<AppointmentRow> row =
+        links.isEmpty() ? appointmentRow(known->appointmentKey) : std::nullopt;
+    if (!links.isEmpty()) {
+        cancelAllDay(links, summary);
+        m_items.removeDayLines(known->id);
+        ++summary.eventsCancelled;
+    } else if (row && !asImported(*known, row->day, row->begin, row->end, row->text)) {
         // The user's appointment stays, as one of the diary's own.
         summary.remarks.append(
             {ImportRemark::Kind::CancelledButChanged,
@@ -519,6 +529,154 @@ void DiaryWriter::cancelSeries(const IncomingSeries& series, ImportSummary& summ
     known->appointmentKey.clear();
     m_items.put(*known);
     m_keptIds.insert(known->id);
+}
+
+void DiaryWriter::placeUnkept(const IncomingAllDay& allDay, ImportSummary& summary)
+{
+    for (const QDate day : allDay.days) {
+        if (!allDay.line.isEmpty())
+            addNote({day, allDay.line}, summary);
+        if (!allDay.category.isEmpty())
+            setCategory({day, allDay.category}, summary);
+    }
+}
+
+bool DiaryWriter::rewriteLine(QDate day, const QString& line,
+                              const std::optional<QString>& replacement)
+{
+    const std::optional<DayRow> row = dayRow(day);
+    if (!row || line.isEmpty())
+        return false;
+    const std::optional<QString> notes = withLinesReplaced(row->notes, line, replacement);
+    if (!notes)
+        return false;
+    store::StatementUse update(m_file.connection().prepared(m_updateNote));
+    update->bind(1, row->rowid);
+    update->bind(2, *notes);
+    update->step();
+    return true;
+}
+
+void DiaryWriter::setDayCategory(QDate day, const QString& stored)
+{
+    const std::optional<DayRow> row = dayRow(day);
+    if (!row)
+        return;
+    store::StatementUse update(m_file.connection().prepared(m_updateCategory));
+    update->bind(1, row->rowid);
+    update->bind(2, stored);
+    update->step();
+}
+
+void DiaryWriter::cancelAllDay(const QList<ItemStore::DayLine>& links, ImportSummary& summary)
+{
+    for (const ItemStore::DayLine& link : links) {
+        const QDate day = QDate::fromString(link.day, Qt::ISODate);
+        if (!link.line.isEmpty() && !rewriteLine(day, link.line, std::nullopt))
+            // The user changed the line: the note stays as the user left it.
+            summary.remarks.append({ImportRemark::Kind::CancelledButChanged,
+                                    dayItem(day, link.line.section(u'\n', 0, 0))});
+        // The category the event gave its day goes with it, if the day still has it.
+        const std::optional<DayRow> row = dayRow(day);
+        if (row && !link.givenCategory.isEmpty() && row->styleSet == link.givenCategory)
+            setDayCategory(day, QString());
+    }
+}
+
+void DiaryWriter::addAllDay(const IncomingAllDay& allDay, ImportSummary& summary)
+{
+    std::optional<ItemStore::Item> known = m_items.find(allDay.item.uid, QString());
+    QList<ItemStore::DayLine> links;
+    if (known)
+        links = m_items.dayLines(known->id);
+    // A UID twice in one file, or one a timed event of the diary carries: its days are given
+    // their lines and categories as they were before all-day events were kept.
+    if (known &&
+        (m_keptIds.contains(known->id) || (links.isEmpty() && (!known->appointmentKey.isEmpty() ||
+                                                               m_items.seriesDays(known->id))))) {
+        placeUnkept(allDay, summary);
+        return;
+    }
+    const bool newer =
+        known && allDay.item.version.isNewerThan(ItemVersion::ofText(known->component));
+    if (known && !newer) {
+        if (links.isEmpty()) {
+            // Cancelled by a later version than this one.
+            summary.remarks.append({ImportRemark::Kind::Cancelled, allDay.name});
+            return;
+        }
+        // The event is in the diary while a day's note still holds its line; one whose lines the
+        // user took out of every note is taken anew.
+        bool held = false;
+        for (const ItemStore::DayLine& link : links) {
+            const std::optional<DayRow> row = dayRow(QDate::fromString(link.day, Qt::ISODate));
+            held = held || link.line.isEmpty() || (row && holdsLines(row->notes, link.line));
+        }
+        if (held) {
+            summary.remarks.append({ImportRemark::Kind::AlreadyInNote, allDay.name});
+            return;
+        }
+    }
+
+    // The earlier version's lines give way where the notes hold them as it wrote them.
+    QHash<QDate, ItemStore::DayLine> earlier;
+    for (const ItemStore::DayLine& link : links)
+        earlier.insert(QDate::fromString(link.day, Qt::ISODate), link);
+    for (const QDate day : allDay.days) {
+        const auto old = earlier.constFind(day);
+        bool placed = false;
+        if (old != earlier.cend() && !old->line.isEmpty()) {
+            placed = rewriteLine(day, old->line,
+                                 allDay.line.isEmpty() ? std::nullopt
+                                                       : std::optional<QString>(allDay.line));
+            if (!placed && newer && old->line != allDay.line)
+                summary.remarks.append({ImportRemark::Kind::ChangedInBoth,
+                                        dayItem(day, allDay.line.section(u'\n', 0, 0))});
+        }
+        if (!placed && !allDay.line.isEmpty())
+            addNote({day, allDay.line}, summary);
+        if (old != earlier.cend() && !old->givenCategory.isEmpty()) {
+            m_replaceableCategories.insert(day, old->givenCategory);
+            const std::optional<DayRow> row = dayRow(day);
+            if (allDay.category.isEmpty() && row && row->styleSet == old->givenCategory)
+                setDayCategory(day, QString());
+        }
+        if (!allDay.category.isEmpty())
+            setCategory({day, allDay.category}, summary);
+    }
+    for (auto old = earlier.cbegin(); old != earlier.cend(); ++old) {
+        if (allDay.days.contains(old.key()))
+            continue;
+        if (!old->line.isEmpty() && !rewriteLine(old.key(), old->line, std::nullopt) && newer)
+            summary.remarks.append({ImportRemark::Kind::ChangedInBoth,
+                                    dayItem(old.key(), old->line.section(u'\n', 0, 0))});
+        const std::optional<DayRow> row = dayRow(old.key());
+        if (row && !old->givenCategory.isEmpty() && row->styleSet == old->givenCategory)
+            setDayCategory(old.key(), QString());
+    }
+
+    ItemStore::Item item;
+    item.id = known ? known->id : 0;
+    item.uid = allDay.item.uid;
+    item.kind = allDay.kind;
+    item.component = allDay.item.component;
+    item.zones = allDay.item.zones;
+    item.day = datetext::dayText(allDay.days.front());
+    item.summary = allDay.line;
+    const qint64 id = m_items.put(item);
+    m_items.removeDayLines(id);
+    for (const QDate day : allDay.days) {
+        const std::optional<DayRow> row = dayRow(day);
+        const QString now = row ? row->styleSet : QString();
+        m_items.putDayLine({id, isoDay(day), allDay.line,
+                            now == allDay.category ? allDay.category : QString(), now});
+    }
+    m_keptIds.insert(id);
+    if (newer)
+        ++summary.eventsUpdated;
+    // What it holds was told when it first came in.
+    if (!known || newer)
+        summary.kept += allDay.item.kept;
 }
 
 QString DiaryWriter::fitted(const QString& text) const

@@ -34,6 +34,10 @@ namespace qm::exchange
 // linked to it; read again, only occurrences it has no row for yet are added (the window moves
 // on with today), and one the user deleted stays deleted. A later version replaces the rows of
 // the earlier one that the user left as they were; a cancelled one removes them.
+// A single all-day event kept whole is one item linked to the days it covers: its title is a
+// line in each day's note and the category it names is the day's. A later version replaces the
+// line where the note still holds it (else both stay), a cancelled one takes it out; a line the
+// user took out of every day's note is taken anew, as an appointment the user deleted.
 // A file that lacks an event the diary has removes nothing.
 // A day's row is the first Master row of its date. Runs inside the caller's transaction.
 class DiaryWriter
@@ -64,6 +68,15 @@ private:
     void updateAppointment(const IncomingAppointment& appointment, const ItemStore::Item& known,
                            const AppointmentRow& row, ImportSummary& summary);
     void cancel(const IncomingCancellation& cancellation, ImportSummary& summary);
+    void addAllDay(const IncomingAllDay& allDay, ImportSummary& summary);
+    // Adds an all-day event's lines and categories as if it were not kept.
+    void placeUnkept(const IncomingAllDay& allDay, ImportSummary& summary);
+    // Takes back the lines and categories of an all-day item the user left as they were.
+    void cancelAllDay(const QList<ItemStore::DayLine>& links, ImportSummary& summary);
+    // Replaces the first place where the day's note holds line by replacement (none: takes the
+    // line out). False when the note no longer holds it.
+    bool rewriteLine(QDate day, const QString& line, const std::optional<QString>& replacement);
+    void setDayCategory(QDate day, const QString& stored);
     void addSeries(const IncomingSeries& series, ImportSummary& summary);
     void cancelSeries(const IncomingSeries& series, ImportSummary& summary);
     // Adds an occurrence's row, or finds the one an earlier import made, and links it to the

@@ -13,7 +13,8 @@ struct ExportResult {
     bool cancelled = false;
     QString message;        // the text for the user: what was written, or the failure
     int appointments = 0;   // VEVENTs written
-    int days = 0;           // VJOURNALs written (days with a note or a category)
+    int days = 0;           // VJOURNALs written (days with a note or a category, kept entries)
+    int allDayEvents = 0;   // all-day events kept whole, written as they came
     int unreadableRows = 0; // rows left out because their day is no date
 };
 

@@ -83,6 +83,19 @@ struct IncomingSeries {
     QDate from, to; // the window the occurrences were taken from
 };
 
+// A single all-day event taken from another program (with a UID), kept whole as one item: the
+// line it puts in the note of each day it covers (its title; none without one) and the category
+// it names among the diary's, if any.
+// A journal entry from another program (with a UID) is kept so too, its text the line of its day.
+struct IncomingAllDay {
+    IncomingItem item;
+    QString kind = QStringLiteral("VEVENT");
+    QString name; // how a remark names it ("Easter Monday, 2024-04-01")
+    QList<QDate> days;
+    QString line;
+    QString category;
+};
+
 // A text to add to a day's note: a journal entry, or the title of an all-day event.
 struct IncomingNote {
     QDate day;
@@ -103,6 +116,7 @@ struct IncomingCalendar {
     QList<IncomingCategory> categories;
     QList<IncomingCancellation> cancellations;
     QList<IncomingSeries> series;
+    QList<IncomingAllDay> allDay;
     QList<ImportRemark> remarks;
     // What all-day and repeating events hold that the diary neither shows nor keeps.
     KeptProperties notKept;

@@ -15,7 +15,7 @@ namespace
 const QString kTable = u"CalendarItems"_s;
 
 const QString kColumns = u"id, uid, recurrence_id, component, zones, appointment_key, day, "
-                         u"begin_time, end_time, summary, day_category"_s;
+                         u"begin_time, end_time, summary, day_category, kind"_s;
 
 } // namespace
 
@@ -73,6 +73,60 @@ void ItemStore::createSeries()
     m_connection.execute(
         u"CREATE INDEX CalendarOccurrences_appointment ON CalendarOccurrences (appointment_key)"_s);
     raiseVersion(kSeriesFileVersion);
+}
+
+bool ItemStore::hasDayLines() const
+{
+    return m_connection.table(u"CalendarDayLines"_s).has_value();
+}
+
+void ItemStore::createDayLines()
+{
+    m_connection.execute(u"CREATE TABLE CalendarDayLines ("
+                         u"item_id INTEGER NOT NULL, day TEXT NOT NULL, line TEXT NOT NULL, "
+                         u"given_category TEXT NOT NULL DEFAULT '', "
+                         u"day_category TEXT NOT NULL DEFAULT '', "
+                         u"PRIMARY KEY (item_id, day))"_s);
+    raiseVersion(kDayLinesFileVersion);
+}
+
+QList<ItemStore::DayLine> ItemStore::dayLines(qint64 item) const
+{
+    QList<DayLine> found;
+    if (!hasDayLines())
+        return found;
+    store::StatementUse select(m_connection.prepared(
+        u"SELECT day, line, given_category, day_category FROM CalendarDayLines "
+        u"WHERE item_id = ?1 ORDER BY day"_s));
+    select->bind(1, item);
+    while (select->step())
+        found.append({item, select->text(0), select->text(1), select->text(2), select->text(3)});
+    return found;
+}
+
+void ItemStore::putDayLine(const DayLine& line)
+{
+    if (!hasDayLines())
+        createDayLines();
+    store::StatementUse write(m_connection.prepared(
+        u"INSERT OR REPLACE INTO CalendarDayLines (item_id, day, line, given_category, "
+        u"day_category) VALUES (?1, ?2, ?3, ?4, ?5)"_s));
+    write->bind(1, line.item);
+    write->bind(2, line.day);
+    write->bind(3, line.line);
+    write->bind(4, line.givenCategory);
+    write->bind(5, line.dayCategory);
+    write->step();
+}
+
+void ItemStore::removeDayLines(qint64 item)
+{
+    if (!hasDayLines())
+        return;
+    store::StatementUse remove(
+        m_connection.prepared(u"DELETE FROM CalendarDayLines WHERE item_id = ?1"_s));
+    remove->bind(1, item);
+    remove->step();
 }
 
 std::optional<std::pair<QDate, QDate>> ItemStore::seriesDays(qint64 item) const
@@ -232,6 +286,7 @@ std::optional<ItemStore::Item> ItemStore::find(const QString& uid,
     item.end = select->text(8);
     item.summary = select->text(9);
     item.dayCategory = select->text(10);
+    item.kind = select->text(11);
     return item;
 }
 
@@ -242,11 +297,11 @@ qint64 ItemStore::put(const Item& item)
     store::StatementUse write(m_connection.prepared(
         item.id == 0
             ? u"INSERT INTO CalendarItems (uid, recurrence_id, component, zones, appointment_key, "
-              u"day, begin_time, end_time, summary, day_category) "
-              u"VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"_s
+              u"day, begin_time, end_time, summary, day_category, kind) "
+              u"VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?12)"_s
             : u"UPDATE CalendarItems SET uid = ?1, recurrence_id = ?2, component = ?3, zones = ?4, "
               u"appointment_key = ?5, day = ?6, begin_time = ?7, end_time = ?8, summary = ?9, "
-              u"day_category = ?10 WHERE id = ?11"_s));
+              u"day_category = ?10, kind = ?12 WHERE id = ?11"_s));
     write->bind(1, item.uid);
     write->bind(2, item.recurrenceId);
     write->bind(3, item.component);
@@ -263,6 +318,7 @@ qint64 ItemStore::put(const Item& item)
     write->bind(10, item.dayCategory);
     if (item.id != 0)
         write->bind(11, item.id);
+    write->bind(12, item.kind);
     write->step();
     write->reset();
     if (item.id != 0)

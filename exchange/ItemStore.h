@@ -30,6 +30,11 @@ namespace qm::exchange
 // the import wrote them, and CalendarSeries holds the days its occurrences were taken from.
 // Those two tables are made together the first time a repeating event is kept, which raises
 // user_version to kSeriesFileVersion.
+//
+// A single all-day event is an item without an appointment: CalendarDayLines links it to each
+// day it covers, with the line it put in that day's note. A journal entry from another program
+// is such an item too (kind VJOURNAL), linked to its day with its text. That table is made the
+// first time an all-day event is kept, which raises user_version to kDayLinesFileVersion.
 class ItemStore
 {
 public:
@@ -37,13 +42,16 @@ public:
     static constexpr int kFileVersion = 2;
     // The user_version of a diary file that holds repeating events.
     static constexpr int kSeriesFileVersion = 3;
+    // The user_version of a diary file that holds all-day events.
+    static constexpr int kDayLinesFileVersion = 4;
 
     struct Item {
         qint64 id = 0;
         QString uid; // empty for an event that came without one
         QString recurrenceId;
-        QString component; // the VEVENT's text
-        QString zones;     // the VTIMEZONEs its TZIDs name, as the file gave them
+        QString kind = QStringLiteral("VEVENT"); // the component's kind: VEVENT or VJOURNAL
+        QString component;                       // the component's text
+        QString zones; // the VTIMEZONEs its TZIDs name, as the file gave them
         // The appointment row the item became, and its fields as the import wrote them. No key:
         // a cancelled event, kept as the file called it off and never written out.
         QString appointmentKey;
@@ -58,6 +66,17 @@ public:
         QString originalStart; // that start as the event's DTSTART writes it
         QString appointmentKey;
         QString day, begin, end, summary; // the row's fields as the import wrote them
+    };
+
+    // A day an all-day event covers, and what it put there: the line in the day's note (empty
+    // for an event without a title), the category it named when the day took it, and the day's
+    // category once the import was done.
+    struct DayLine {
+        qint64 item = 0;
+        QString day;
+        QString line;
+        QString givenCategory;
+        QString dayCategory;
     };
 
     explicit ItemStore(store::Connection& connection);
@@ -95,9 +114,18 @@ public:
     QList<Item> overrides(const QString& uid) const;
     void removeOverrides(const QString& uid);
 
+    // Whether the file has the table of the days all-day events cover.
+    bool hasDayLines() const;
+    // The days an all-day event kept whole covers; none for any other item.
+    QList<DayLine> dayLines(qint64 item) const;
+    // Links the item to a day. Makes the table first when the file has none.
+    void putDayLine(const DayLine& line);
+    void removeDayLines(qint64 item);
+
 private:
     void create();
     void createSeries();
+    void createDayLines();
     void raiseVersion(int version);
 
     store::Connection& m_connection;

@@ -44,9 +44,11 @@ ItemVersion ItemVersion::ofText(const QString& component)
     const IcalComponentPtr event(icalparser_parse_string(text.constData()));
     if (!event)
         return {-1, std::nullopt};
-    // A lone VEVENT parses as itself; anything wrapped is looked into for its first VEVENT.
+    // A lone VEVENT or VJOURNAL parses as itself; anything wrapped is looked into for its first
+    // VEVENT.
     icalcomponent* inner = event.get();
-    if (icalcomponent_isa(inner) != ICAL_VEVENT_COMPONENT)
+    if (icalcomponent_isa(inner) != ICAL_VEVENT_COMPONENT &&
+        icalcomponent_isa(inner) != ICAL_VJOURNAL_COMPONENT)
         inner = icalcomponent_get_first_component(inner, ICAL_VEVENT_COMPONENT);
     return inner ? of(inner) : ItemVersion{-1, std::nullopt};
 }

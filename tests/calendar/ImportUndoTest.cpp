@@ -123,6 +123,21 @@ END:VEVENT
 END:VCALENDAR
 )";
 
+// An all-day event: the import makes the table of the days it covers as well.
+const char* const kAllDay = R"(BEGIN:VCALENDAR
+VERSION:2.0
+PRODID:-//Elsewhere//EN
+BEGIN:VEVENT
+UID:harbour-festival@elsewhere.example
+DTSTAMP:20261101T100000Z
+DTSTART;VALUE=DATE:20261211
+DTEND;VALUE=DATE:20261213
+SUMMARY:Harbour festival
+CATEGORIES:Event
+END:VEVENT
+END:VCALENDAR
+)";
+
 // The appointment of the event the import cancels.
 const char* const kCancelled = "SELECT Desc FROM Appoint WHERE Desc = 'Call the bank'";
 
@@ -158,7 +173,8 @@ QStringList fileState(const QString& path)
                         "Appoint ORDER BY rowid") +
            rowsOf(path, "SELECT * FROM CalendarItems ORDER BY id") +
            rowsOf(path, "SELECT * FROM CalendarSeries ORDER BY rowid") +
-           rowsOf(path, "SELECT * FROM CalendarOccurrences ORDER BY rowid");
+           rowsOf(path, "SELECT * FROM CalendarOccurrences ORDER BY rowid") +
+           rowsOf(path, "SELECT * FROM CalendarDayLines ORDER BY rowid");
 }
 
 // The same without the row numbers: what an import made again may lie under other numbers.
@@ -303,13 +319,15 @@ TEST_F(ImportUndoTest, AnImportIsOneStepTakenOutWholeAndPutBackExactly)
 // version; undo takes both back, redo makes them again.
 TEST_F(ImportUndoTest, TheItemsTableAnImportMadeGoesWithItsUndoAndComesBackWithRedo)
 {
-    // A single event makes the items' table; a repeating one the tables of series too.
+    // Events make the items' table; journal entries and all-day events the table of their days
+    // too, a repeating event the tables of series.
     const struct {
         const char* text;
         QStringList tables;
     } cases[] = {
-        {kImported, {u"CalendarItems"_s}},
+        {kImported, {u"CalendarDayLines"_s, u"CalendarItems"_s}},
         {kSeries, {u"CalendarItems"_s, u"CalendarOccurrences"_s, u"CalendarSeries"_s}},
+        {kAllDay, {u"CalendarDayLines"_s, u"CalendarItems"_s}},
     };
     const char* const tablesMade = "SELECT name FROM sqlite_master WHERE type = 'table' AND name "
                                    "LIKE 'Calendar%' ORDER BY name";
