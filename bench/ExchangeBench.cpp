@@ -616,8 +616,8 @@ int runHere(const std::string& name)
     if (job == jobs().end())
         return 2;
     // The bound on one step of the engine (5 s) is for files whose content could hang the program;
-    // the first step of a whole-diary export sorts every row, which a busy machine can stretch
-    // past it. The figures are of the work, so the bound is lifted here.
+    // the export lifts it itself for its sorted reads, and it is lifted here for every step so
+    // that a busy machine cannot stop a run midway.
     qm::store::Connection::setStepTimeLimit(std::chrono::hours(24));
     job->second.prepare();
     const double before = statusKb("VmRSS:");
