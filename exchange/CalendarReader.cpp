@@ -8,6 +8,7 @@
 #include "exchange/DiaryCategory.h"
 #include "exchange/ExchangeFailure.h"
 #include "exchange/IcalPtr.h"
+#include "exchange/LineSource.h"
 #include "exchange/Recurrence.h"
 #include "exchange/SeriesWindow.h"
 #include "exchange/UnknownComponents.h"
@@ -34,28 +35,6 @@ constexpr QByteArrayView kCalendarBegin("BEGIN:VCALENDAR");
 constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
 // How much of a journal entry's text names it in a remark.
 constexpr int kNameLength = 40;
-
-// Hands libical the file's bytes line by line, as fgets would.
-struct LineSource {
-    const char* next;
-    const char* end;
-};
-
-char* nextLine(char* buffer, size_t size, void* data)
-{
-    auto* source = static_cast<LineSource*>(data);
-    if (source->next >= source->end || size < 2)
-        return nullptr;
-    size_t n = 0;
-    while (source->next < source->end && n + 1 < size) {
-        const char c = *source->next++;
-        buffer[n++] = c;
-        if (c == '\n')
-            break;
-    }
-    buffer[n] = '\0';
-    return buffer;
-}
 
 bool beginsWithCalendar(QByteArrayView bytes)
 {
@@ -324,7 +303,7 @@ IncomingCalendar CalendarReader::readBytes(QByteArray bytes)
             progress->report(0, TaskProgress::kWhole / 2, source.next - bytes.constData(),
                              bytes.size());
         }
-        char* line = icalparser_get_line(parser.get(), nextLine);
+        char* line = icalparser_get_line(parser.get(), LineSource::nextLine);
         if (icalcomponent* root = icalparser_add_line(parser.get(), line))
             roots.emplace_back(root);
         if (!line)

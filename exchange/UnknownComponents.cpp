@@ -2,6 +2,7 @@
 #include "exchange/UnknownComponents.h"
 
 #include "exchange/IcalPtr.h"
+#include "exchange/LineSource.h"
 
 #include <algorithm>
 
@@ -13,27 +14,6 @@ namespace
 
 // The property that holds an unknown component's name inside it while libical holds it.
 constexpr char kNameProperty[] = "X-QUILLMERE-COMPONENT-NAME";
-
-struct TextSource {
-    const char* next;
-    const char* end;
-};
-
-char* nextLine(char* buffer, size_t size, void* data)
-{
-    auto* source = static_cast<TextSource*>(data);
-    if (source->next >= source->end || size < 2)
-        return nullptr;
-    size_t n = 0;
-    while (source->next < source->end && n + 1 < size) {
-        const char c = *source->next++;
-        buffer[n++] = c;
-        if (c == '\n')
-            break;
-    }
-    buffer[n] = '\0';
-    return buffer;
-}
 
 // Whether text is a component's name as the format spells them: letters, digits and dashes.
 bool isName(QByteArrayView text)
@@ -110,11 +90,11 @@ QByteArray UnknownComponents::noteAfter(const char* line)
 icalcomponent* UnknownComponents::parse(const QByteArray& text)
 {
     IcalParserPtr parser(icalparser_new());
-    TextSource source{text.constData(), text.constData() + text.size()};
+    LineSource source{text.constData(), text.constData() + text.size()};
     icalparser_set_gen_data(parser.get(), &source);
     icalcomponent* parsed = nullptr;
     for (;;) {
-        char* line = icalparser_get_line(parser.get(), nextLine);
+        char* line = icalparser_get_line(parser.get(), LineSource::nextLine);
         if (icalcomponent* component = icalparser_add_line(parser.get(), line)) {
             if (parsed)
                 icalcomponent_free(component);

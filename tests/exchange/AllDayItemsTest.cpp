@@ -17,6 +17,7 @@
 using namespace Qt::StringLiterals;
 using qm::test::DayRow;
 using qm::test::Diary;
+using qm::test::number;
 namespace ex = qm::exchange;
 using Kind = ex::ImportRemark::Kind;
 
@@ -66,18 +67,6 @@ QString holidayWith(const QStringList& lines)
             *at = line;
     }
     return out.join(u'\n');
-}
-
-qint64 number(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    const qint64 value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return value;
 }
 
 class AllDayItems : public ::testing::Test

@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 
 namespace qm::test
@@ -70,6 +72,18 @@ QHash<QString, QJsonArray> zonesWithIndependentParser(const QString& path)
     for (const QJsonObject& zone : runIndependentParser({u"--zones"_s}, path))
         zones.insert(zone[u"tzid"].toString(), zone[u"inner"].toArray());
     return zones;
+}
+
+qint64 number(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    const qint64 value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
 }
 
 } // namespace qm::test

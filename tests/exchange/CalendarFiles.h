@@ -26,4 +26,7 @@ QList<QJsonObject> readWithIndependentParser(const QString& path);
 // parts with their properties.
 QHash<QString, QJsonArray> zonesWithIndependentParser(const QString& path);
 
+// A small pragma or count of a diary file, read with the engine alone; -1 when it has none.
+qint64 number(const QString& path, const char* sql);
+
 } // namespace qm::test

@@ -19,6 +19,7 @@
 using namespace Qt::StringLiterals;
 using qm::test::AppointmentRow;
 using qm::test::Diary;
+using qm::test::number;
 namespace ex = qm::exchange;
 
 namespace
@@ -40,19 +41,6 @@ void changeRow(const QString& diary, const QString& table, const QString& field,
         }
     }
     FAIL() << "no row with " << value.toStdString();
-}
-
-// A small pragma or count of a diary file, read with the engine alone.
-qint64 number(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    const qint64 value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return value;
 }
 
 qint64 itemTables(const QString& path)

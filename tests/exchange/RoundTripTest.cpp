@@ -347,9 +347,8 @@ TEST(ExportOfALargeDiary, IsNotStoppedByTheBoundOnOneStepWhileItsRowsAreSorted)
     const auto limit = qm::store::Connection::stepTimeLimit();
     qm::store::Connection::setStepTimeLimit(std::chrono::milliseconds(20));
     // One day is written out; every row is still read in order to find it.
-    const ex::ExportResult result =
-        ex::exportCalendar(diary.path(), dir.file(u"OUT.ics"_s),
-                           ex::DayRange{QDate(2024, 3, 5), QDate(2024, 3, 5)});
+    const ex::ExportResult result = ex::exportCalendar(
+        diary.path(), dir.file(u"OUT.ics"_s), ex::DayRange{QDate(2024, 3, 5), QDate(2024, 3, 5)});
     qm::store::Connection::setStepTimeLimit(limit);
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     EXPECT_TRUE(result.message.contains(u"1 day with"_s)) << result.message.toStdString();

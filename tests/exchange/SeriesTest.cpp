@@ -20,6 +20,7 @@
 using namespace Qt::StringLiterals;
 using qm::test::AppointmentRow;
 using qm::test::Diary;
+using qm::test::number;
 using Kind = qm::exchange::ImportRemark::Kind;
 namespace ex = qm::exchange;
 
@@ -82,18 +83,6 @@ QStringList rowsOf(const Diary& diary)
 std::string shown(const QStringList& rows)
 {
     return rows.join(u'\n').toStdString();
-}
-
-qint64 number(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    const qint64 value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return value;
 }
 
 // The values of a component's properties of that name, each as "params|value".
