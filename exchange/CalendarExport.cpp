@@ -789,26 +789,23 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
         writer.commit();
 
         result.ok = true;
+        const QString appointments =
+            counted(result.appointments, QT_TRANSLATE_NOOP("Exchange", "appointment"),
+                    QT_TRANSLATE_NOOP("Exchange", "appointments"));
+        const QString days =
+            counted(result.days, QT_TRANSLATE_NOOP("Exchange", "day with a note or a category"),
+                    QT_TRANSLATE_NOOP("Exchange", "days with a note or a category"));
+        const QString target = QDir::toNativeSeparators(calendarPath);
         result.message =
-            QCoreApplication::translate("Exchange", "Exported %1 and %2 to %3.")
-                .arg(counted(result.appointments, QT_TRANSLATE_NOOP("Exchange", "appointment"),
-                             QT_TRANSLATE_NOOP("Exchange", "appointments")),
-                     counted(result.days,
-                             QT_TRANSLATE_NOOP("Exchange", "day with a note or a category"),
-                             QT_TRANSLATE_NOOP("Exchange", "days with a note or a category")),
-                     QDir::toNativeSeparators(calendarPath));
-        if (result.allDayEvents > 0)
-            result.message =
-                QCoreApplication::translate("Exchange", "Exported %1, %2 and %3 to %4.")
-                    .arg(counted(result.appointments, QT_TRANSLATE_NOOP("Exchange", "appointment"),
-                                 QT_TRANSLATE_NOOP("Exchange", "appointments")),
-                         counted(result.allDayEvents,
-                                 QT_TRANSLATE_NOOP("Exchange", "all-day event"),
-                                 QT_TRANSLATE_NOOP("Exchange", "all-day events")),
-                         counted(result.days,
-                                 QT_TRANSLATE_NOOP("Exchange", "day with a note or a category"),
-                                 QT_TRANSLATE_NOOP("Exchange", "days with a note or a category")),
-                         QDir::toNativeSeparators(calendarPath));
+            result.allDayEvents > 0
+                ? QCoreApplication::translate("Exchange", "Exported %1, %2 and %3 to %4.")
+                      .arg(appointments,
+                           counted(result.allDayEvents,
+                                   QT_TRANSLATE_NOOP("Exchange", "all-day event"),
+                                   QT_TRANSLATE_NOOP("Exchange", "all-day events")),
+                           days, target)
+                : QCoreApplication::translate("Exchange", "Exported %1 and %2 to %3.")
+                      .arg(appointments, days, target);
         if (result.unreadableRows > 0)
             result.message +=
                 u' ' +

@@ -96,14 +96,8 @@ protected:
     // The diary's export, as the independent parser reads it.
     QList<QJsonObject> exported()
     {
-        const QString path = dir.file(u"out.ics"_s);
-        ex::ExportOptions options;
-        options.stamp = QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), Qt::UTC);
-        options.localZone = QTimeZone("Europe/Berlin");
-        const ex::ExportResult result =
-            ex::exportCalendar(diary->path(), path, std::nullopt, options);
-        EXPECT_TRUE(result.ok) << result.message.toStdString();
-        return qm::test::readWithIndependentParser(path);
+        return qm::test::readWithIndependentParser(qm::test::exportStamped(
+            diary->path(), dir.file(u"out.ics"_s), QTimeZone("Europe/Berlin")));
     }
 
     static QList<QJsonObject> ofKind(const QList<QJsonObject>& components, const QString& kind)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CalendarFiles.h"
 
+#include "exchange/CalendarExport.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
@@ -72,6 +74,17 @@ QHash<QString, QJsonArray> zonesWithIndependentParser(const QString& path)
     for (const QJsonObject& zone : runIndependentParser({u"--zones"_s}, path))
         zones.insert(zone[u"tzid"].toString(), zone[u"inner"].toArray());
     return zones;
+}
+
+QString exportStamped(const QString& diaryPath, const QString& path, const QTimeZone& zone)
+{
+    exchange::ExportOptions options;
+    options.stamp = QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    options.localZone = zone;
+    const exchange::ExportResult result =
+        exchange::exportCalendar(diaryPath, path, std::nullopt, options);
+    EXPECT_TRUE(result.ok) << result.message.toStdString();
+    return path;
 }
 
 qint64 number(const QString& path, const char* sql)

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QTimeZone>
 
 namespace qm::test
 {
@@ -25,6 +26,10 @@ QList<QJsonObject> readWithIndependentParser(const QString& path);
 // The VTIMEZONEs of a file as the independent parser reads them, by TZID, each the list of its
 // parts with their properties.
 QHash<QString, QJsonArray> zonesWithIndependentParser(const QString& path);
+
+// The diary's export to path, stamped 2025-01-02 03:04:05 UTC on the wall clock of zone, so that
+// the file is the same on every run; a failure fails the test. Returns path.
+QString exportStamped(const QString& diaryPath, const QString& path, const QTimeZone& zone);
 
 // A small pragma or count of a diary file, read with the engine alone; -1 when it has none.
 qint64 number(const QString& path, const char* sql);

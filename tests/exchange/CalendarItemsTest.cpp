@@ -66,14 +66,8 @@ protected:
 
     QString exported()
     {
-        const QString path = dir.file(u"out.ics"_s);
-        ex::ExportOptions options;
-        options.stamp = QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), Qt::UTC);
-        options.localZone = QTimeZone("Europe/Berlin");
-        const ex::ExportResult result =
-            ex::exportCalendar(diary->path(), path, std::nullopt, options);
-        EXPECT_TRUE(result.ok) << result.message.toStdString();
-        return path;
+        return qm::test::exportStamped(diary->path(), dir.file(u"out.ics"_s),
+                                       QTimeZone("Europe/Berlin"));
     }
 
     // The VEVENTs of a file by UID, as the independent parser reads them.

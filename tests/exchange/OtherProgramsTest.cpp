@@ -102,14 +102,7 @@ protected:
 
     QString exported(const QString& name = u"out.ics"_s)
     {
-        const QString path = dir.file(name);
-        ex::ExportOptions options;
-        options.stamp = QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), Qt::UTC);
-        options.localZone = QTimeZone(kZone);
-        const ex::ExportResult result =
-            ex::exportCalendar(diary->path(), path, std::nullopt, options);
-        EXPECT_TRUE(result.ok) << result.message.toStdString();
-        return path;
+        return qm::test::exportStamped(diary->path(), dir.file(name), QTimeZone(kZone));
     }
 
     // A diary with the user's own appointments, a noted and marked day, and events taken from
