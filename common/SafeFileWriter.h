@@ -58,6 +58,9 @@ protected:
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
+    // The device is opened by open() alone, which chooses its mode itself.
+    using QIODevice::open;
+
     bool flushBuffer();
     bool fail(int error);
     void closeDescriptor();
