@@ -220,6 +220,8 @@ CalDavClient::Answer CalDavClient::send(const QByteArray& verb, const QUrl& url,
                                         const QByteArray& body, const QList<Header>& headers)
 {
     QUrl target = url;
+    // The credentials go in the Authorization header alone.
+    target.setUserInfo(QString());
     for (int redirects = 0;; ++redirects) {
         checkSafe(target);
         QNetworkRequest request(target);

@@ -2,6 +2,9 @@
 // Reading a calendar server's answers from their bytes.
 #include "sync/DavAnswer.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -163,6 +166,39 @@ TEST(DavAnswer, ErrorConditions)
               QStringList{u"{urn:ietf:params:xml:ns:caldav}supported-calendar-component"_s});
     EXPECT_TRUE(davErrorConditions("<error xmlns=\"DAV:\"><valid-sync-token>").isEmpty());
     EXPECT_TRUE(davErrorConditions("Forbidden").isEmpty());
+}
+
+// The fuzzer's seeds are a server's real answers: each multistatus among them is read, and the
+// sync answers give what the client takes from them.
+TEST(DavAnswer, TheRealAnswersOfTheFuzzCorpusAreRead)
+{
+    const QDir corpus(QStringLiteral(QM_DAV_CORPUS));
+    int multistatuses = 0;
+    for (const QString& name : corpus.entryList({u"*.http"_s}, QDir::Files)) {
+        QFile file(corpus.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray answer = file.readAll();
+        const qsizetype headEnd = answer.indexOf("\r\n\r\n");
+        ASSERT_GT(headEnd, 0) << name.toStdString();
+        const int status = statusCodeOfLine(QString::fromLatin1(answer.left(answer.indexOf('\r'))));
+        ASSERT_NE(status, 0) << name.toStdString();
+        const QByteArray body = answer.mid(headEnd + 4);
+        if (body.contains("<multistatus")) {
+            ++multistatuses;
+            EXPECT_NO_THROW(parseMultistatus(body)) << name.toStdString();
+        }
+        if (name == u"sync-removed.http"_s) {
+            const Multistatus removed = parseMultistatus(body);
+            EXPECT_FALSE(removed.syncToken.isEmpty());
+            ASSERT_EQ(removed.responses.size(), 1);
+            EXPECT_EQ(removed.responses.front().status, 404);
+        }
+        if (name == u"token-rejected.http"_s) {
+            EXPECT_EQ(status, 403);
+            EXPECT_EQ(davErrorConditions(body), QStringList{u"{DAV:}valid-sync-token"_s});
+        }
+    }
+    EXPECT_EQ(multistatuses, 7);
 }
 
 } // namespace

@@ -218,6 +218,21 @@ TEST(UnsafeAnswers, ItemsOutsideTheCalendarAreNeverWritten)
     EXPECT_EQ(stub.requests(), 1);
 }
 
+TEST(UnsafeAnswers, AServerThatIsNotThereIsANetworkFailureNamingItsHost)
+{
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    const QUrl url(u"http://127.0.0.1:%1/cal/"_s.arg(port));
+    CalDavClient client(accountOf(url));
+    QString text;
+    EXPECT_EQ(failureOf([&] { client.listEtags(url); }, &text), DavFailure::Kind::Network);
+    EXPECT_EQ(text, u"The calendar server 127.0.0.1 refused the connection."_s);
+}
+
 TEST(OtherServers, ACalendarWithoutJournalsWhereTheServerTakesNone)
 {
     QList<QByteArray> mkcalendars;
