@@ -4,9 +4,11 @@
 #include "sync/DavAnswer.h"
 #include "sync/DavFailure.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -16,6 +18,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <QXmlStreamWriter>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -176,19 +179,23 @@ void CalDavClient::checkSafe(const QUrl& url) const
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != u"https"_s && scheme != u"http"_s))
         throw DavFailure(DavFailure::Kind::Unsafe,
-                         u"The calendar address is not an http or https address."_s);
+                         QCoreApplication::translate(
+                             "Sync", "The calendar address is not an http or https address."));
     if (scheme == u"http"_s && !isLoopback(url) && !m_account.plainHttpConfirmed)
-        throw DavFailure(
-            DavFailure::Kind::Unsafe,
-            u"The calendar server %1 would be reached without encryption (http). "
-            "Use https, or confirm that an unencrypted connection is wanted."_s.arg(url.host()));
+        throw DavFailure(DavFailure::Kind::Unsafe,
+                         QCoreApplication::translate(
+                             "Sync",
+                             "The calendar server %1 would be reached without encryption (http). "
+                             "Use https, or confirm that an unencrypted connection is wanted.")
+                             .arg(url.host()));
 }
 
 void CalDavClient::failBadAnswer(const QString& why) const
 {
-    throw DavFailure(
-        DavFailure::Kind::BadAnswer,
-        u"The calendar server %1 sent an answer that cannot be used: %2."_s.arg(host(), why));
+    throw DavFailure(DavFailure::Kind::BadAnswer,
+                     QCoreApplication::translate(
+                         "Sync", "The calendar server %1 sent an answer that cannot be used: %2.")
+                         .arg(host(), why));
 }
 
 void CalDavClient::failOnStatus(const Answer& answer) const
@@ -197,23 +204,34 @@ void CalDavClient::failOnStatus(const Answer& answer) const
     const QString line = u"%1 %2"_s.arg(status).arg(answer.reason).trimmed();
     if (status == 401) {
         const bool sent = answer.url.scheme() == u"https"_s || isLoopback(answer.url);
-        throw DavFailure(DavFailure::Kind::Authentication,
-                         sent ? u"The calendar server %1 did not accept the user name and "
-                                "password."_s.arg(host())
-                              : u"The calendar server %1 asks for a password, which is sent only "
-                                "over an encrypted connection (https)."_s.arg(host()),
-                         status);
+        throw DavFailure(
+            DavFailure::Kind::Authentication,
+            sent ? QCoreApplication::translate(
+                       "Sync", "The calendar server %1 did not accept the user name and "
+                               "password.")
+                       .arg(host())
+                 : QCoreApplication::translate(
+                       "Sync", "The calendar server %1 asks for a password, which is sent only "
+                               "over an encrypted connection (https).")
+                       .arg(host()),
+            status);
     }
     if (status == 412)
         throw DavFailure(DavFailure::Kind::ChangedOnServer,
-                         u"The item was changed on the calendar server %1 meanwhile."_s.arg(host()),
+                         QCoreApplication::translate(
+                             "Sync", "The item was changed on the calendar server %1 meanwhile.")
+                             .arg(host()),
                          status);
     if (status >= 500)
         throw DavFailure(DavFailure::Kind::Server,
-                         u"The calendar server %1 failed (%2)."_s.arg(host(), line), status);
-    throw DavFailure(DavFailure::Kind::Refused,
-                     u"The calendar server %1 refused the request (%2)."_s.arg(host(), line),
-                     status);
+                         QCoreApplication::translate("Sync", "The calendar server %1 failed (%2).")
+                             .arg(host(), line),
+                         status);
+    throw DavFailure(
+        DavFailure::Kind::Refused,
+        QCoreApplication::translate("Sync", "The calendar server %1 refused the request (%2).")
+            .arg(host(), line),
+        status);
 }
 
 CalDavClient::Answer CalDavClient::send(const QByteArray& verb, const QUrl& url,
@@ -289,8 +307,13 @@ CalDavClient::Answer CalDavClient::send(const QByteArray& verb, const QUrl& url,
                 answer.body += reply->readAll();
         }
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        // The server's own words for its status are shown only when they are a short line of
+        // plain text.
         answer.reason =
             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().left(80);
+        if (!std::all_of(answer.reason.cbegin(), answer.reason.cend(),
+                         [](QChar c) { return c >= u' ' && c <= u'~'; }))
+            answer.reason.clear();
         answer.contentType = reply->rawHeader("Content-Type");
         answer.etag = reply->rawHeader("ETag");
         answer.url = target;
@@ -301,47 +324,56 @@ CalDavClient::Answer CalDavClient::send(const QByteArray& verb, const QUrl& url,
         delete reply;
 
         if (tooLarge)
-            failBadAnswer(
-                u"it is larger than %1 MB"_s.arg(m_limits.maxAnswerBytes / (1024 * 1024)));
+            failBadAnswer(QCoreApplication::translate("Sync", "it is larger than %1")
+                              .arg(QLocale::c().formattedDataSize(m_limits.maxAnswerBytes)));
         if (timedOut)
             throw DavFailure(DavFailure::Kind::Timeout,
-                             u"The calendar server %1 did not answer within %2 seconds."_s.arg(
-                                 host(), QString::number(m_limits.timeoutMs / 1000)));
+                             QCoreApplication::translate(
+                                 "Sync", "The calendar server %1 did not answer within %2 seconds.")
+                                 .arg(host(), QString::number((m_limits.timeoutMs + 999) / 1000)));
         if (!untrustedSha256.isEmpty())
-            throw DavFailure(
-                DavFailure::Kind::UntrustedCertificate,
-                u"The certificate of the calendar server %1 is not trusted. Its "
-                "SHA-256 fingerprint is %2."_s.arg(host(), QString::fromLatin1(untrustedSha256)),
-                0, untrustedSha256);
+            throw DavFailure(DavFailure::Kind::UntrustedCertificate,
+                             QCoreApplication::translate(
+                                 "Sync",
+                                 "The certificate of the calendar server %1 is not trusted. Its "
+                                 "SHA-256 fingerprint is %2.")
+                                 .arg(host(), QString::fromLatin1(untrustedSha256)),
+                             0, untrustedSha256);
         if (answer.status == 0) {
-            QString why;
+            QString text;
             switch (error) {
             case QNetworkReply::ConnectionRefusedError:
-                why = u"refused the connection"_s;
+                text = QCoreApplication::translate(
+                    "Sync", "The calendar server %1 refused the connection.");
                 break;
             case QNetworkReply::HostNotFoundError:
-                why = u"cannot be found"_s;
+                text =
+                    QCoreApplication::translate("Sync", "The calendar server %1 cannot be found.");
                 break;
             case QNetworkReply::SslHandshakeFailedError:
-                why = u"could not set up an encrypted connection"_s;
+                text = QCoreApplication::translate(
+                    "Sync", "The calendar server %1 could not set up an encrypted connection.");
                 break;
             case QNetworkReply::RemoteHostClosedError:
-                why = u"closed the connection"_s;
+                text = QCoreApplication::translate("Sync",
+                                                   "The calendar server %1 closed the connection.");
                 break;
             default:
-                why = u"cannot be reached"_s;
+                text = QCoreApplication::translate("Sync",
+                                                   "The calendar server %1 cannot be reached.");
                 break;
             }
-            throw DavFailure(DavFailure::Kind::Network,
-                             u"The calendar server %1 %2."_s.arg(target.host(), why));
+            throw DavFailure(DavFailure::Kind::Network, text.arg(target.host()));
         }
         if (!isRedirect(answer.status))
             return answer;
         const std::optional<QUrl> next = redirectTarget(target, location);
         if (!next)
-            failBadAnswer(u"it sends the request to another server"_s);
+            failBadAnswer(
+                QCoreApplication::translate("Sync", "it sends the request to another server"));
         if (redirects >= m_limits.maxRedirects)
-            failBadAnswer(u"it redirects the request too often"_s);
+            failBadAnswer(
+                QCoreApplication::translate("Sync", "it redirects the request too often"));
         target = *next;
     }
 }
@@ -349,12 +381,12 @@ CalDavClient::Answer CalDavClient::send(const QByteArray& verb, const QUrl& url,
 Multistatus CalDavClient::readMultistatus(const Answer& answer) const
 {
     if (answer.status >= 200 && answer.status < 300 && answer.status != 207)
-        failBadAnswer(u"it is not a WebDAV answer"_s);
+        failBadAnswer(QCoreApplication::translate("Sync", "it is not a WebDAV answer"));
     if (answer.status != 207)
         failOnStatus(answer);
     const QByteArray type = answer.contentType.toLower();
     if (!type.isEmpty() && !type.contains("xml"))
-        failBadAnswer(u"it is not a WebDAV answer"_s);
+        failBadAnswer(QCoreApplication::translate("Sync", "it is not a WebDAV answer"));
     try {
         return parseMultistatus(answer.body, {m_limits.maxXmlDepth, m_limits.maxXmlElements});
     } catch (const MalformedAnswer& malformed) {
@@ -433,14 +465,16 @@ QList<CalendarInfo> CalDavClient::discover()
     if (homes.isEmpty() && !principal.isEmpty()) {
         const QUrl principalUrl = first.url.resolved(QUrl(principal));
         if (!sameServer(principalUrl))
-            failBadAnswer(u"it names a principal on another server"_s);
+            failBadAnswer(
+                QCoreApplication::translate("Sync", "it names a principal on another server"));
         const Answer answer = propfind(principalUrl, 0, calendarProperties());
         for (const Multistatus::Response& response : readMultistatus(answer).responses)
             if (homes.isEmpty())
                 homes = response.calendarHomes;
     }
     if (homes.isEmpty())
-        failBadAnswer(u"it names no calendar home for the user"_s);
+        failBadAnswer(
+            QCoreApplication::translate("Sync", "it names no calendar home for the user"));
     QList<CalendarInfo> calendars;
     for (const QString& home : homes) {
         const QUrl homeUrl = asCollection(first.url.resolved(QUrl(home)));
@@ -467,7 +501,7 @@ CalendarInfo CalDavClient::createCalendar(const QUrl& home, const QString& displ
         failOnStatus(answer);
     if (std::optional<CalendarInfo> info = describeCalendar(url))
         return *info;
-    failBadAnswer(u"the new calendar is not a calendar"_s);
+    failBadAnswer(QCoreApplication::translate("Sync", "the new calendar is not a calendar"));
 }
 
 SyncChanges CalDavClient::syncCollection(const QUrl& calendar, const QString& token)
@@ -485,13 +519,16 @@ SyncChanges CalDavClient::syncCollection(const QUrl& calendar, const QString& to
     if (answer.status == 403 || answer.status == 409 || answer.status == 400) {
         if (davErrorConditions(answer.body).contains(u"{DAV:}valid-sync-token"_s))
             throw DavFailure(DavFailure::Kind::TokenRejected,
-                             u"The calendar server %1 no longer knows the state of the last "
-                             "sync."_s.arg(host()),
+                             QCoreApplication::translate(
+                                 "Sync",
+                                 "The calendar server %1 no longer knows the state of the last "
+                                 "sync.")
+                                 .arg(host()),
                              answer.status);
     }
     const Multistatus changes = readMultistatus(answer);
     if (changes.syncToken.isEmpty())
-        failBadAnswer(u"it gives no sync token"_s);
+        failBadAnswer(QCoreApplication::translate("Sync", "it gives no sync token"));
     SyncChanges result;
     result.token = changes.syncToken;
     for (const Multistatus::Response& response : changes.responses) {
@@ -555,7 +592,8 @@ QList<DavResource> CalDavClient::multiget(const QUrl& calendar, const QStringLis
                 !response.hasCalendarData)
                 continue;
             if (!response.calendarData.trimmed().startsWith("BEGIN:VCALENDAR"))
-                failBadAnswer(u"a resource of it is not an iCalendar object"_s);
+                failBadAnswer(QCoreApplication::translate(
+                    "Sync", "a resource of it is not an iCalendar object"));
             resources.append({response.href, response.etag, response.calendarData});
         }
     }
@@ -568,7 +606,9 @@ QString CalDavClient::put(const QUrl& calendar, const QString& href, const QByte
     const std::optional<QUrl> url = memberUrl(asCollection(calendar), href);
     if (!url)
         throw DavFailure(DavFailure::Kind::Unsafe,
-                         u"An item's address lies outside the calendar on %1."_s.arg(host()));
+                         QCoreApplication::translate(
+                             "Sync", "An item's address lies outside the calendar on %1.")
+                             .arg(host()));
     QList<Header> headers = {{"Content-Type", "text/calendar; charset=utf-8"}};
     if (ifMatchEtag)
         headers.append(Header{"If-Match", ifMatchEtag->toLatin1()});
@@ -586,7 +626,9 @@ void CalDavClient::remove(const QUrl& calendar, const QString& href, const QStri
     const std::optional<QUrl> url = memberUrl(asCollection(calendar), href);
     if (!url)
         throw DavFailure(DavFailure::Kind::Unsafe,
-                         u"An item's address lies outside the calendar on %1."_s.arg(host()));
+                         QCoreApplication::translate(
+                             "Sync", "An item's address lies outside the calendar on %1.")
+                             .arg(host()));
     const Answer answer = send("DELETE", *url, {}, {{"If-Match", etag.toLatin1()}});
     if (answer.status == 200 || answer.status == 204 || answer.status == 404)
         return;

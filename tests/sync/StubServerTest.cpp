@@ -265,4 +265,21 @@ TEST(OtherServers, ACalendarWithoutJournalsWhereTheServerTakesNone)
     EXPECT_EQ(created.displayName, u"Diary"_s);
 }
 
+TEST(OtherServers, ASyncAnswerCutShortSaysSo)
+{
+    // A server may give part of the changes, with 507 for the calendar itself and a token to go on
+    // from.
+    const QByteArray xml = "<multistatus xmlns=\"DAV:\"><sync-token>t2</sync-token>" +
+                           etagResponse("/cal/a.ics", "\"1\"") +
+                           "<response><href>/cal/</href><status>HTTP/1.1 507 Insufficient "
+                           "Storage</status></response></multistatus>";
+    StubServer stub([&](const QByteArray&) { return multistatus(xml); });
+    CalDavClient client(accountOf(stub.url(u"/cal/"_s)));
+    const qm::sync::SyncChanges part = client.syncCollection(stub.url(u"/cal/"_s), u"t1"_s);
+    EXPECT_TRUE(part.truncated);
+    ASSERT_EQ(part.changed.size(), 1);
+    EXPECT_EQ(part.changed.front().etag, u"\"1\""_s);
+    EXPECT_EQ(part.token, u"t2"_s);
+}
+
 } // namespace
