@@ -188,6 +188,13 @@ void CalDavClient::checkSafe(const QUrl& url) const
                              "The calendar server %1 would be reached without encryption (http). "
                              "Use https, or confirm that an unencrypted connection is wanted.")
                              .arg(url.host()));
+    // The user's name and password are for the account's server alone.
+    if (url.scheme() != m_account.url.scheme() || url.host() != m_account.url.host() ||
+        url.port(-1) != m_account.url.port(-1))
+        throw DavFailure(DavFailure::Kind::Unsafe,
+                         QCoreApplication::translate(
+                             "Sync", "The calendar %1 is not on the account's server %2.")
+                             .arg(url.host(), host()));
 }
 
 void CalDavClient::failBadAnswer(const QString& why) const

@@ -33,6 +33,8 @@ namespace qm::sync
 // Each call throws DavFailure when it cannot be done; no call gives part of an answer.
 //
 // What is sent and to whom:
+//  - Only to the account's server (the scheme, host and port of its url), whatever URL a call is
+//    given; otherwise DavFailure::Unsafe before any connection.
 //  - https, or plain http only to this machine (127.0.0.1, ::1, localhost) or when the account's
 //    plainHttpConfirmed is set; otherwise DavFailure::Unsafe before any connection.
 //  - The certificate of an https server is checked against the system's; one it does not trust

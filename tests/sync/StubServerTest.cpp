@@ -218,6 +218,26 @@ TEST(UnsafeAnswers, ItemsOutsideTheCalendarAreNeverWritten)
     EXPECT_EQ(stub.requests(), 1);
 }
 
+TEST(UnsafeAnswers, NothingIsSentToAnotherServerThanTheAccounts)
+{
+    StubServer account(
+        [](const QByteArray&) { return multistatus("<multistatus xmlns=\"DAV:\"/>"); });
+    StubServer other(
+        [](const QByteArray&) { return multistatus("<multistatus xmlns=\"DAV:\"/>"); });
+    CalDavClient client(accountOf(account.url(u"/"_s)));
+    const QUrl elsewhere = other.url(u"/cal/"_s);
+    EXPECT_EQ(failureOf([&] { client.listEtags(elsewhere); }), DavFailure::Kind::Unsafe);
+    EXPECT_EQ(failureOf([&] { client.syncCollection(elsewhere, QString()); }),
+              DavFailure::Kind::Unsafe);
+    EXPECT_EQ(failureOf([&] { client.put(elsewhere, u"/cal/a.ics"_s, "x", std::nullopt); }),
+              DavFailure::Kind::Unsafe);
+    EXPECT_EQ(failureOf([&] { client.createCalendar(other.url(u"/ann/"_s), u"D"_s); }),
+              DavFailure::Kind::Unsafe);
+    EXPECT_EQ(other.requests(), 0);
+    EXPECT_TRUE(client.listEtags(account.url(u"/cal/"_s)).isEmpty());
+    EXPECT_EQ(account.requests(), 1);
+}
+
 TEST(UnsafeAnswers, AServerThatIsNotThereIsANetworkFailureNamingItsHost)
 {
     quint16 port = 0;
