@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "sync/MalformedAnswer.h"
 #include "sync/Multistatus.h"
 
 #include <QByteArrayView>
@@ -8,20 +9,12 @@
 #include <QStringList>
 #include <QUrl>
 #include <optional>
-#include <stdexcept>
 
 namespace qm::sync
 {
 
 // Reading a calendar server's answers from their bytes alone, so that every path through them
 // can be tried without a network.
-
-// An answer that cannot be read; what() says why, without any of the answer's text.
-class MalformedAnswer : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct XmlBounds {
     int maxDepth = 32;
