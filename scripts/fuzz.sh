@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the libFuzzer target over the import (fuzz/) with clang in build-fuzz and runs it for a
-# bounded time on a copy of its seed corpus (fuzz/corpus and the sample files of the import
-# tests), with the iCalendar dictionary. Any crash, hang (an input over 25 s), leak, memory blow-up
-# or sanitizer report makes it exit non-zero; the input that did it is left in fuzz-findings/.
-#   scripts/fuzz.sh [seconds]          (60 when not given; QM_FUZZ_SECONDS does the same)
-#   build-fuzz/fuzz/import_fuzzer fuzz-findings/crash-...   replays one input
+# Builds the libFuzzer targets (fuzz/) with clang in build-fuzz and runs each for a bounded time:
+# the one over the import on a copy of its seed corpus (fuzz/corpus and the sample files of the
+# import tests) with the iCalendar dictionary, then the one over the reading of a calendar
+# server's answers on a copy of fuzz/dav-corpus with its dictionary. Any crash, hang (an input
+# over 25 s), leak, memory blow-up or sanitizer report makes it exit non-zero; the input that did
+# it is left in fuzz-findings/.
+#   scripts/fuzz.sh [seconds] [dav-seconds]   (60 and 30 when not given; QM_FUZZ_SECONDS and
+#                                              QM_DAV_FUZZ_SECONDS do the same)
+#   build-fuzz/fuzz/import_fuzzer fuzz-findings/crash-...   replays one input (dav_fuzzer too)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-${QM_FUZZ_SECONDS:-60}}
+dav_seconds=${2:-${QM_DAV_FUZZ_SECONDS:-30}}
 build=build-fuzz
 findings=fuzz-findings
 
@@ -17,10 +21,11 @@ compiler=()
 [ -f "$build/CMakeCache.txt" ] || compiler=(-DCMAKE_CXX_COMPILER=clang++-14)
 cmake -S . -B "$build" -G Ninja -DQM_BUILD_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "${compiler[@]}" >/dev/null
-cmake --build "$build" --target import_fuzzer
+cmake --build "$build" --target import_fuzzer dav_fuzzer
 
 corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
+dav_corpus=$(mktemp -d)
+trap 'rm -rf "$corpus" "$dav_corpus"' EXIT
 cp fuzz/corpus/* "$corpus"/
 cp tests/exchange/samples/*.ics "$corpus"/
 mkdir -p "$findings"
@@ -45,4 +50,17 @@ if [ "$status" -ne 0 ]; then
   ls -l "$findings" >&2
   exit 1
 fi
-echo "fuzz: no crash, hang, leak or sanitizer report in $seconds s"
+
+# The answers are small: a bound on an input's length keeps each run quick.
+cp fuzz/dav-corpus/* "$dav_corpus"/
+set +e
+"$build/fuzz/dav_fuzzer" "$dav_corpus" -dict=fuzz/dav.dict -max_total_time="$dav_seconds" \
+  -timeout=25 -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$findings/" 2>&1
+status=$?
+set -e
+if [ "$status" -ne 0 ]; then
+  echo "fuzz: reading a server's answer failed on an input (exit $status); it is in $findings/:" >&2
+  ls -l "$findings" >&2
+  exit 1
+fi
+echo "fuzz: no crash, hang, leak or sanitizer report in $seconds s (import) and $dav_seconds s (answers)"

@@ -10,7 +10,7 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev li
           librsvg2-bin dpkg-dev file desktop-file-utils appstream shared-mime-info
           libglib2.0-bin man-db groff-base libical-dev tzdata python3-icalendar poppler-utils
           qt6-l10n-tools qt6-tools-dev calcurse khal
-          clang-14 libclang-rt-14-dev
+          clang-14 libclang-rt-14-dev radicale openssl
           qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus)
 missing=()
 for p in "${packages[@]}"; do

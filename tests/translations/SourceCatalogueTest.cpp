@@ -71,6 +71,7 @@ TEST(SourceCatalogue, HoldsTheTextsOfEveryPartUnderTheContextsTheProgramAsksFor)
                           u"program has let go of it."_s},
         {u"CommandLine"_s, u"Show the command-line help and exit."_s},
         {u"Exchange"_s, u"The file %1 was not found."_s},
+        {u"Sync"_s, u"The calendar server %1 did not accept the user name and password."_s},
     };
     for (const Message& message : expected)
         EXPECT_TRUE(messages.contains(message))
