@@ -362,17 +362,25 @@ public:
     }
 
     // Takes out of the diary what an item from elsewhere put in it: its appointment, the rows of
-    // its occurrences, the lines and categories it gave days; with keepRows, those stay as the
-    // diary's own and only the item goes. The item's records go in both cases.
-    void removeItem(const QString& uid, bool keepRows)
+    // its occurrences, the lines and categories it gave days. With keepRows (a time from the
+    // clock) those stay as the diary's own: the rows under new keys from that time, so that the
+    // item taken anew is not known again by them. The item's records go in both cases. Returns
+    // the new key of its appointment, if it had one kept.
+    QString removeItem(const QString& uid, const std::optional<QDateTime>& keepRows)
     {
+        QString keptKey;
         exchange::ItemStore items(m_connection);
         if (!items.exists())
-            return;
+            return keptKey;
         const std::optional<exchange::ItemStore::Item> item = items.find(uid, QString());
         if (!item)
-            return;
-        if (!keepRows) {
+            return keptKey;
+        if (keepRows) {
+            if (!item->appointmentKey.isEmpty())
+                keptKey = rekey(item->appointmentKey, *keepRows);
+            for (const exchange::ItemStore::Occurrence& occurrence : items.occurrences(item->id))
+                rekey(occurrence.appointmentKey, *keepRows);
+        } else {
             if (!item->appointmentKey.isEmpty())
                 removeAppointment(item->appointmentKey);
             for (const exchange::ItemStore::Occurrence& occurrence : items.occurrences(item->id))
@@ -401,9 +409,26 @@ public:
             m_connection.prepared(u"DELETE FROM CalendarItems WHERE uid = ?1"_s));
         remove->bind(1, uid);
         remove->step();
+        return keptKey;
     }
 
 private:
+    // Gives the first row of a key a free key from the clock; empty when there is no such row.
+    QString rekey(const QString& key, const QDateTime& now)
+    {
+        const std::optional<AppointmentRow> row = appointment(key);
+        if (!row)
+            return {};
+        const QString fresh = freeKey(now);
+        const exchange::DiaryFile::Appoint& a = m_file.appoint();
+        store::StatementUse update(
+            m_connection.prepared(u"UPDATE %1 SET %2 = ?2 WHERE rowid = ?1"_s.arg(a.table, a.key)));
+        update->bind(1, row->rowid);
+        update->bind(2, fresh);
+        update->step();
+        return fresh;
+    }
+
     void writeDay(qint64 rowid, const QString& notes, const QString& category)
     {
         const exchange::DiaryFile::Master& m = m_file.master();
@@ -425,6 +450,13 @@ private:
 ServerCopies::ServerCopies(QString diaryPath, ServerCopyOptions options)
     : m_diaryPath(std::move(diaryPath)), m_options(std::move(options))
 {
+}
+
+QDateTime ServerCopies::now() const
+{
+    return m_options.now.isValid() ? m_options.now
+                                   : QDateTime::currentDateTime().toTimeZone(
+                                         m_options.localZone.value_or(QTimeZone::systemTimeZone()));
 }
 
 ResourceOptions ServerCopies::resourceOptions() const
@@ -551,11 +583,7 @@ ServerCopyResult ServerCopies::apply(const FetchedResource& resource)
                 if (changedHere) {
                     if (const std::optional<DiaryItems::AppointmentRow> row =
                             diary.appointment(*key)) {
-                        const QString kept = diary.freeKey(
-                            m_options.now.isValid()
-                                ? m_options.now
-                                : QDateTime::currentDateTime().toTimeZone(
-                                      m_options.localZone.value_or(QTimeZone::systemTimeZone())));
+                        const QString kept = diary.freeKey(now());
                         diary.putAppointment(kept, row->fields);
                         result.keptAsUid = exchange::appointmentUid(kept, 1);
                     }
@@ -594,7 +622,12 @@ ServerCopyResult ServerCopies::apply(const FetchedResource& resource)
             options.maxFileBytes = m_options.maxBodyBytes;
             const exchange::DiaryFile names(m_diaryPath, true);
             options.beforeWriting = [&](store::Connection& connection) {
-                DiaryItems(names, connection).removeItem(received->uid, changedHere);
+                const QString kept =
+                    DiaryItems(names, connection)
+                        .removeItem(received->uid,
+                                    changedHere ? std::optional(now()) : std::nullopt);
+                if (!kept.isEmpty())
+                    result.keptAsUid = exchange::appointmentUid(kept, 1);
             };
             options.afterWriting = [&](store::Connection& connection) {
                 SyncState(connection).markSent(newState);
@@ -611,6 +644,8 @@ ServerCopyResult ServerCopies::apply(const FetchedResource& resource)
                 connection->write([&] { SyncState(*connection).markSent(newState); });
             }
             refreshLocal(received->uid, days);
+            if (!result.keptAsUid.isEmpty())
+                refreshLocal(result.keptAsUid, std::nullopt);
             if (changedHere) {
                 result.outcome = Outcome::Conflict;
                 result.message = tr("\"%1\" was changed both here and on the server: the "
@@ -686,7 +721,7 @@ ServerCopyResult ServerCopies::applyDeletion(const QString& href)
             else if (mine && key)
                 diary.removeAppointment(*key);
             else
-                diary.removeItem(state->uid, false);
+                diary.removeItem(state->uid, std::nullopt);
             sync.remove(state->uid);
         });
         if (m_local)

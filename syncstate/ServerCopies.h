@@ -39,7 +39,8 @@ struct ServerCopyResult {
     Outcome outcome = Outcome::Failed;
     QString uid;
     QString message; // for the user, for Conflict, KeptLocal and Failed
-    // Conflict: the UID under which the diary's own version of an appointment was kept.
+    // Conflict: the UID under which the diary's own version of an appointment was kept (a new
+    // one, with no state: it goes out as new).
     QString keptAsUid;
 };
 
@@ -75,6 +76,7 @@ private:
     const DiaryResource* local(const QString& uid);
     void refreshLocal(const QString& uid, std::optional<exchange::DayRange> days);
     ResourceOptions resourceOptions() const;
+    QDateTime now() const;
 
     QString m_diaryPath;
     ServerCopyOptions m_options;

@@ -297,6 +297,63 @@ TEST_F(ServerCopiesTest, AnAppointmentMovedByAnotherClientInItsOwnZone)
     EXPECT_EQ(call->desc, u"Call Bob (moved)"_s);
 }
 
+TEST_F(ServerCopiesTest, AnEventFromElsewhereChangedOnBothSidesKeepsBothVersions)
+{
+    // Changed in B and synced, then changed again in A: B takes A's version over its own.
+    qm::test::runSql(b.path(), u"UPDATE Appoint SET [Desc] = 'Lunch with Dee and Al' WHERE "
+                               u"[Desc] = 'Lunch with Dee'"_s);
+    sync(b.path(), server);
+    sync(a.path(), server);
+    qm::test::runSql(a.path(), u"UPDATE Appoint SET BeginTime = '12:30' WHERE "
+                               u"[Desc] = 'Lunch with Dee and Al'"_s);
+    sync(a.path(), server);
+    for (const ss::ServerCopyResult& result : sync(b.path(), server))
+        EXPECT_EQ(result.outcome, Outcome::Applied) << result.message.toStdString();
+    expectInStep(a, b);
+    EXPECT_EQ(b.appointments().size(), 2);
+
+    // Both change it: B keeps the server's version under its UID and its own beside it.
+    qm::test::runSql(a.path(), u"UPDATE Appoint SET [Desc] = 'Lunch at noon' WHERE "
+                               u"[Desc] = 'Lunch with Dee and Al'"_s);
+    sync(a.path(), server);
+    qm::test::runSql(b.path(), u"UPDATE Appoint SET [Desc] = 'Lunch at the fair' WHERE "
+                               u"[Desc] = 'Lunch with Dee and Al'"_s);
+    const QList<ss::ServerCopyResult> results = sync(b.path(), server);
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].outcome, Outcome::Conflict);
+    QStringList texts;
+    for (const AppointmentRow& row : b.appointments())
+        texts.append(row.desc);
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({u"Call Bob"_s, u"Lunch at noon"_s, u"Lunch at the fair"_s}));
+    const auto resources = qm::test::resourcesByUid(b.path());
+    ASSERT_TRUE(resources.contains(u"lunch-77@planner.example.com"_s));
+    EXPECT_TRUE(
+        resources[u"lunch-77@planner.example.com"_s].body.contains("SUMMARY:Lunch at noon"));
+    // The diary's version goes out as new and reaches A.
+    sync(a.path(), server);
+    expectInStep(a, b);
+}
+
+TEST_F(ServerCopiesTest, AServerNoteKeepsTheLinesOfAnAllDayEventOnItsDay)
+{
+    qm::test::importText(a.path(), u"BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//T//T//EN\n"
+                                   u"BEGIN:VEVENT\nUID:fair@example.org\nDTSTAMP:20261201T000000Z\n"
+                                   u"DTSTART;VALUE=DATE:20261214\nSUMMARY:Christmas fair\n"
+                                   u"END:VEVENT\nEND:VCALENDAR\n"_s);
+    sync(a.path(), server);
+    sync(b.path(), server);
+    expectInStep(a, b);
+    qm::test::runSql(b.path(), u"UPDATE Master SET Notes = replace(Notes, 'nine', 'ten')"_s);
+    sync(b.path(), server);
+    for (const ss::ServerCopyResult& result : sync(a.path(), server))
+        EXPECT_EQ(result.outcome, Outcome::Applied) << result.message.toStdString();
+    EXPECT_EQ(a.days(), QList<DayRow>({{u"2026-12-14"_s, u"Dentist at ten\nChristmas fair"_s,
+                                        u"Meeting"_s}}));
+    expectInStep(a, b);
+    EXPECT_TRUE(ss::findLocalChanges(a.path(), resourceOptions()).isEmpty());
+}
+
 QByteArray digestOf(const QString& path)
 {
     QFile file(path);
