@@ -354,6 +354,47 @@ TEST_F(ServerCopiesTest, AServerNoteKeepsTheLinesOfAnAllDayEventOnItsDay)
     EXPECT_TRUE(ss::findLocalChanges(a.path(), resourceOptions()).isEmpty());
 }
 
+TEST_F(ServerCopiesTest, ARepeatingEventTravelsAsOneResourceWithItsOverrides)
+{
+    qm::test::importText(a.path(), uR"(BEGIN:VCALENDAR
+VERSION:2.0
+PRODID:-//Other//Planner//EN
+BEGIN:VEVENT
+UID:yoga@planner.example.com
+DTSTAMP:20261201T090000Z
+DTSTART:20261202T180000
+DTEND:20261202T190000
+RRULE:FREQ=WEEKLY;COUNT=6
+SUMMARY:Yoga
+END:VEVENT
+BEGIN:VEVENT
+UID:yoga@planner.example.com
+DTSTAMP:20261201T090000Z
+RECURRENCE-ID:20261216T180000
+DTSTART:20261216T190000
+DTEND:20261216T200000
+SUMMARY:Yoga (late)
+END:VEVENT
+END:VCALENDAR
+)"_s);
+    // A user deleted one occurrence in A.
+    qm::test::runSql(a.path(),
+                     u"DELETE FROM Appoint WHERE [Desc] = 'Yoga' AND Date = '2026-12-23'"_s);
+    sync(a.path(), server);
+    const QByteArray body = server.resources[hrefOf(u"yoga@planner.example.com"_s)].body;
+    EXPECT_EQ(body.count("BEGIN:VEVENT"), 2);
+    EXPECT_TRUE(body.contains("RRULE:FREQ=WEEKLY;COUNT=6"));
+    EXPECT_TRUE(body.contains("EXDATE:20261223T180000"));
+    EXPECT_TRUE(body.contains("RECURRENCE-ID:20261216T180000"));
+
+    for (const ss::ServerCopyResult& result : sync(b.path(), server))
+        EXPECT_EQ(result.outcome, Outcome::Applied) << result.message.toStdString();
+    expectInStep(a, b);
+    EXPECT_EQ(b.appointments().size(), 2 + 5);
+    EXPECT_TRUE(sync(a.path(), server).isEmpty());
+    EXPECT_TRUE(sync(b.path(), server).isEmpty());
+}
+
 QByteArray digestOf(const QString& path)
 {
     QFile file(path);
