@@ -412,7 +412,6 @@ public:
         return keptKey;
     }
 
-private:
     // Gives the first row of a key a free key from the clock; empty when there is no such row.
     QString rekey(const QString& key, const QDateTime& now)
     {
@@ -429,6 +428,7 @@ private:
         return fresh;
     }
 
+private:
     void writeDay(qint64 rowid, const QString& notes, const QString& category)
     {
         const exchange::DiaryFile::Master& m = m_file.master();
@@ -622,10 +622,15 @@ ServerCopyResult ServerCopies::apply(const FetchedResource& resource)
             options.maxFileBytes = m_options.maxBodyBytes;
             const exchange::DiaryFile names(m_diaryPath, true);
             options.beforeWriting = [&](store::Connection& connection) {
-                const QString kept =
-                    DiaryItems(names, connection)
-                        .removeItem(received->uid,
-                                    changedHere ? std::optional(now()) : std::nullopt);
+                DiaryItems diary(names, connection);
+                const std::optional<QDateTime> keepRows =
+                    changedHere ? std::optional(now()) : std::nullopt;
+                QString kept = diary.removeItem(received->uid, keepRows);
+                // One of the diary's own appointments that another program made repeating.
+                if (key && keepRows)
+                    kept = diary.rekey(*key, *keepRows);
+                else if (key)
+                    diary.removeAppointment(*key);
                 if (!kept.isEmpty())
                     result.keptAsUid = exchange::appointmentUid(kept, 1);
             };
@@ -655,12 +660,16 @@ ServerCopyResult ServerCopies::apply(const FetchedResource& resource)
             }
         }
         // The diary's own text of the server's version is what counts as unchanged from now.
+        // A resource the diary holds nothing of (a task, an empty journal entry) keeps no state:
+        // the diary would otherwise take it for one it deleted, and delete it on the server.
+        exchange::DiaryFile file(m_diaryPath, false);
+        SyncState sync(file.connection());
         if (const DiaryResource* now = local(received->uid)) {
-            exchange::DiaryFile file(m_diaryPath, false);
-            SyncState sync(file.connection());
             SyncItemState done = newState;
             done.hash = now->hash;
             file.connection().write([&] { sync.markSent(done); });
+        } else {
+            file.connection().write([&] { sync.remove(received->uid); });
         }
         result.outcome = Outcome::Applied;
     } catch (const store::StoreError& error) {

@@ -395,6 +395,31 @@ END:VCALENDAR
     EXPECT_TRUE(sync(b.path(), server).isEmpty());
 }
 
+TEST_F(ServerCopiesTest, WhatTheDiaryCannotHoldIsNeverDeletedOnTheServer)
+{
+    // A task, and one of the diary's appointments made repeating by another client.
+    const QString task = kCalendar + u"task-1.ics"_s;
+    server.put(task, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other Client//EN\r\n"
+                     "BEGIN:VTODO\r\nUID:task-1@other.example.com\r\nDTSTAMP:20261214T100000Z\r\n"
+                     "SUMMARY:Buy stamps\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    const QString call = hrefOf(u"appointment-20261201T083000@quillmere"_s);
+    server.put(call, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other Client//EN\r\n"
+                     "BEGIN:VEVENT\r\nUID:appointment-20261201T083000@quillmere\r\n"
+                     "DTSTAMP:20261214T100000Z\r\nDTSTART:20261215T100000\r\n"
+                     "DTEND:20261215T110000\r\nRRULE:FREQ=DAILY;COUNT=3\r\n"
+                     "SUMMARY:Call Bob\r\nSEQUENCE:1\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    for (const ss::ServerCopyResult& result : sync(a.path(), server))
+        EXPECT_NE(result.outcome, Outcome::Failed) << result.message.toStdString();
+    EXPECT_TRUE(server.resources.contains(task));
+    ASSERT_TRUE(server.resources.contains(call));
+    EXPECT_TRUE(server.resources[call].body.contains("RRULE:FREQ=DAILY;COUNT=3"));
+    int calls = 0;
+    for (const AppointmentRow& row : a.appointments())
+        calls += row.desc == u"Call Bob"_s;
+    EXPECT_EQ(calls, 3); // the three occurrences, not the single row beside them
+    EXPECT_TRUE(ss::findLocalChanges(a.path(), resourceOptions()).isEmpty());
+}
+
 QByteArray digestOf(const QString& path)
 {
     QFile file(path);
