@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -417,6 +418,42 @@ TEST_F(ServerCopiesTest, WhatTheDiaryCannotHoldIsNeverDeletedOnTheServer)
     for (const AppointmentRow& row : a.appointments())
         calls += row.desc == u"Call Bob"_s;
     EXPECT_EQ(calls, 3); // the three occurrences, not the single row beside them
+    EXPECT_TRUE(ss::findLocalChanges(a.path(), resourceOptions()).isEmpty());
+}
+
+TEST_F(ServerCopiesTest, ANoteWrittenByAnotherProgramComesInWordForWord)
+{
+    // Another client rewrites the day's journal entry: its own folding and escaping, a category
+    // in its own letter case.
+    QProcess python;
+    python.start(u"/usr/bin/python3"_s, {u"-c"_s, uR"(
+import sys, datetime, icalendar
+cal = icalendar.Calendar()
+cal.add('prodid', '-//Other Client//EN')
+cal.add('version', '2.0')
+j = icalendar.Journal()
+j.add('uid', 'note-20261214@quillmere')
+j.add('dtstamp', datetime.datetime(2026, 12, 14, 10, 0, tzinfo=datetime.timezone.utc))
+j.add('dtstart', datetime.date(2026, 12, 14))
+j.add('description', 'Dentist at ten; bring the card, the letter\nand the form: ' + 'x' * 90)
+j.add('categories', ['vacation'])
+cal.add_component(j)
+sys.stdout.buffer.write(cal.to_ical())
+)"_s});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QByteArray body = python.readAllStandardOutput();
+    ASSERT_TRUE(body.contains("\r\n ")); // folded
+    const QString href = hrefOf(u"note-20261214@quillmere"_s);
+    server.put(href, body);
+    const QList<ss::ServerCopyResult> results = sync(a.path(), server);
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].outcome, Outcome::Applied) << results[0].message.toStdString();
+    EXPECT_EQ(a.days(),
+              QList<DayRow>({{u"2026-12-14"_s,
+                              u"Dentist at ten; bring the card, the letter\nand the form: "_s +
+                                  QString(90, u'x'),
+                              u"Vacation"_s}}));
     EXPECT_TRUE(ss::findLocalChanges(a.path(), resourceOptions()).isEmpty());
 }
 
