@@ -436,6 +436,7 @@ QList<CalendarInfo> CalDavClient::discover()
                            ? m_account.url.adjusted(QUrl::RemoveQuery).resolved(QUrl(u"/"_s))
                            : m_account.url;
     checkSafe(start);
+    m_homes.clear();
     auto sameServer = [&](const QUrl& url) {
         return url.scheme() == start.scheme() && url.host() == start.host() &&
                url.port(-1) == start.port(-1) && url.userInfo().isEmpty();
@@ -487,6 +488,7 @@ QList<CalendarInfo> CalDavClient::discover()
         const QUrl homeUrl = asCollection(first.url.resolved(QUrl(home)));
         if (!sameServer(homeUrl))
             continue;
+        m_homes.append(homeUrl);
         calendars += calendarsOfHome(homeUrl);
     }
     return calendars;

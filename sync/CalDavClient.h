@@ -57,6 +57,9 @@ public:
     // otherwise from the server's root through /.well-known/caldav, the user's principal and its
     // calendar home, whose calendar collections are listed.
     QList<CalendarInfo> discover();
+    // The calendar homes the last discover() found the calendars in, where new ones are made;
+    // none when the account's address was a calendar's own.
+    const QList<QUrl>& calendarHomes() const { return m_homes; }
 
     // A new calendar collection in home (a calendar home found by discovery), for events and
     // journal entries, with a name of its own made here; returns it as the server describes it.
@@ -110,6 +113,7 @@ private:
     DavAccount m_account;
     DavLimits m_limits;
     std::unique_ptr<QNetworkAccessManager> m_network;
+    QList<QUrl> m_homes;
 };
 
 } // namespace qm::sync
