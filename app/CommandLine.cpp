@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -148,8 +149,53 @@ const QList<QPair<QString, QString>>& companionOptions()
     static const QList<QPair<QString, QString>> companions{
         {u"from"_s, u"export-ics"_s}, {u"to"_s, u"export-ics"_s},  {u"month"_s, u"export-pdf"_s},
         {u"year"_s, u"export-pdf"_s}, {u"day"_s, u"export-pdf"_s},
+        {u"server"_s, u"sync"_s},     {u"user"_s, u"sync"_s},        {u"calendar"_s, u"sync"_s},
     };
     return companions;
+}
+
+// The account options of --sync: --server and --user together, each at most once; the server an
+// http or https address with a host and no user name or password in it.
+CommandLine parseSync(const QCommandLineParser& parser, CommandLine command)
+{
+    command.task = CommandLine::Task::Sync;
+    for (const QString& one : {u"server"_s, u"user"_s, u"calendar"_s})
+        if (parser.values(one).size() > 1)
+            return refuse(
+                QCoreApplication::translate("CommandLine", "--%1 is given more than once.")
+                    .arg(one));
+    const bool hasServer = parser.isSet(u"server"_s);
+    const bool hasUser = parser.isSet(u"user"_s);
+    if (hasServer != hasUser)
+        return refuse(
+            hasServer ? QCoreApplication::translate("CommandLine", "--server needs --user as well.")
+                      : QCoreApplication::translate("CommandLine", "--user needs --server as well."));
+    if (hasServer) {
+        const QString typed = parser.value(u"server"_s);
+        const QUrl url(typed, QUrl::StrictMode);
+        if (!url.isValid() || url.host().isEmpty() ||
+            (url.scheme() != u"https"_s && url.scheme() != u"http"_s))
+            return refuse(QCoreApplication::translate(
+                              "CommandLine",
+                              "--server wants an address such as https://calendar.example.org/, "
+                              "not '%1'.")
+                              .arg(typed));
+        if (!url.userInfo().isEmpty())
+            return refuse(QCoreApplication::translate(
+                "CommandLine",
+                "--server takes the address without a user name or password in it; give the "
+                "user with --user."));
+        command.syncServer = url.toString();
+        command.syncUser = parser.value(u"user"_s);
+        if (command.syncUser.isEmpty())
+            return refuse(QCoreApplication::translate("CommandLine", "--user wants a name."));
+    }
+    if (parser.isSet(u"calendar"_s)) {
+        command.syncCalendar = parser.value(u"calendar"_s).trimmed();
+        if (command.syncCalendar.isEmpty())
+            return refuse(QCoreApplication::translate("CommandLine", "--calendar wants a name."));
+    }
+    return command;
 }
 
 CommandLine parseTask(const QString& name, const QCommandLineParser& parser)
@@ -157,6 +203,10 @@ CommandLine parseTask(const QString& name, const QCommandLineParser& parser)
     const CommandLineOption& option = *programOption(name);
     const QStringList wanted = option.operands.split(u' ');
     const QStringList files = parser.positionalArguments();
+    if (wanted.size() == 1 && files.size() != 1)
+        return refuse(QCoreApplication::translate("CommandLine",
+                                                  "--%1 takes one file, %2, but %3 were given.")
+                          .arg(name, wanted.value(0), QString::number(files.size())));
     if (files.size() != wanted.size())
         return refuse(
             (files.size() == 1
@@ -173,6 +223,8 @@ CommandLine parseTask(const QString& name, const QCommandLineParser& parser)
     if (std::optional<CommandLine> refusal = unreadable(files[0]))
         return *refusal;
     command.file = QFileInfo(files[0]).absoluteFilePath();
+    if (name == u"sync"_s)
+        return parseSync(parser, command);
     const QFileInfo other(files[1]);
     command.taskFile = other.absoluteFilePath();
 
@@ -309,7 +361,7 @@ QString missingDisplay()
            QCoreApplication::translate(
                "CommandLine",
                "there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not "
-               "set); the tasks --export-ics, --import-ics and --export-pdf need none.");
+               "set); the tasks --export-ics, --import-ics, --export-pdf and --sync need none.");
 }
 
 int answerOnTerminal(const CommandLine& command)

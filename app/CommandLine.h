@@ -28,6 +28,7 @@ struct CommandLine {
         ExportIcs, // --export-ics DB.mdb OUT.ics [--from YYYY-MM-DD --to YYYY-MM-DD]
         ImportIcs, // --import-ics DB.mdb IN.ics
         ExportPdf, // --export-pdf DB.mdb OUT.pdf --month YYYY-MM | --year YYYY | --day YYYY-MM-DD
+        Sync,      // --sync DB.mdb [--server URL --user NAME] [--calendar NAME]
     };
 
     static constexpr int kExitSuccess = 0;
@@ -51,6 +52,10 @@ struct CommandLine {
     // its value, read by the printing's own reader when the task runs.
     QString pagesOption = {};
     QString pagesValue = {};
+    // The sync account a --sync sets or changes, as typed; empty where not given.
+    QString syncServer = {};
+    QString syncUser = {};
+    QString syncCalendar = {};
 };
 
 // Reads the arguments (the first is the program itself) without touching any window. Options are

@@ -91,6 +91,32 @@ const QList<CommandLineOption>& programOptions()
          described(QT_TRANSLATE_NOOP(
              "CommandLine",
              "With --export-pdf: the day to write, its note and its appointments."))},
+        {{u"sync"_s},
+         {},
+         described(QT_TRANSLATE_NOOP(
+             "CommandLine",
+             "Bring the database DB.mdb and its calendar on a CalDAV server in step, both ways, "
+             "without a window, and say what was sent, received and merged. The password comes "
+             "from the environment variable QUILLMERE_SYNC_PASSWORD, else the desktop's keychain, "
+             "else it is asked for on the terminal.")),
+         u"DB.mdb"_s,
+         u"[--server URL --user NAME] [--calendar NAME]"_s},
+        {{u"server"_s},
+         u"URL"_s,
+         described(QT_TRANSLATE_NOOP(
+             "CommandLine",
+             "With --sync and --user: the server's address (its root or a calendar's own), kept "
+             "in the database as its sync account."))},
+        {{u"user"_s},
+         u"NAME"_s,
+         described(QT_TRANSLATE_NOOP("CommandLine",
+                                     "With --sync and --server: the user name on the server."))},
+        {{u"calendar"_s},
+         u"NAME"_s,
+         described(QT_TRANSLATE_NOOP(
+             "CommandLine",
+             "With --sync: the calendar to keep in step, by its name on the server (made when the "
+             "server has none of that name); \"Quillmere\" when not given."))},
     };
     return options;
 }
