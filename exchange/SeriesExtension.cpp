@@ -45,7 +45,7 @@ int extendSeries(const QString& diaryPath, const ImportOptions& options)
     ImportSummary summary;
     DiaryWriter writer(diary);
     diary.connection().write([&] { writer.add(incoming, summary); });
-    return summary.appointmentsAdded;
+    return summary.appointmentsAdded + summary.noteTextsAdded;
 }
 
 } // namespace qm::exchange
