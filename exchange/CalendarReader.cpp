@@ -520,7 +520,7 @@ void CalendarReader::readEvent(icalcomponent* event, CalendarTimes& times,
 
     // Series without a UID are not kept whole: their occurrences in the window are taken as
     // single events.
-    const DayRange window = seriesWindow(m_options.today);
+    const DayRange window = seriesWindow(m_options.today, m_options.showUntil);
     const Recurrence::Occurrences occurrences = Recurrence::expand(
         event, when->start, times, replaced.value(uid), m_options.maxOccurrences, window);
     if (occurrences.unreadable)
@@ -554,7 +554,7 @@ void CalendarReader::readSeries(icalcomponent* event, CalendarTimes& times, cons
                                 const QString& uid, const QString& title,
                                 const QSet<QString>& replaced)
 {
-    const DayRange window = seriesWindow(m_options.today);
+    const DayRange window = seriesWindow(m_options.today, m_options.showUntil);
     IncomingSeries series;
     series.uid = uid;
     series.name = itemText(title, when.localStart.date());

@@ -19,7 +19,8 @@ int extendSeries(const QString& diaryPath, const ImportOptions& options)
 {
     DiaryFile diary(diaryPath, false);
     ItemStore items(diary.connection());
-    const QList<ItemStore::Item> due = items.seriesEndingBefore(seriesWindow(options.today).to);
+    const QList<ItemStore::Item> due =
+        items.seriesEndingBefore(seriesWindow(options.today, options.showUntil).to);
     if (due.isEmpty())
         return 0;
 
