@@ -6,6 +6,8 @@
 #include "tests/support/Wait.h"
 
 #include "calendar/EditHistory.h"
+#include "calendar/FileMenu.h"
+#include "calendar/FileTask.h"
 #include "calendar/frmGoToDate.h"
 #include "calendar/widgets/SSMonth.h"
 #include "calendar/widgets/SSYear.h"
@@ -200,6 +202,39 @@ TEST_F(SeriesReachTest, ADiaryWithoutSeriesOrHeldByAnotherCopyIsNotWritten)
     goTo(w, u"2030-05-05"_s);
     QCoreApplication::processEvents();
     EXPECT_EQ(choirs(), choirsBefore);
+    close(w);
+}
+
+// The occurrences added for a later month change the series an import brought: that import's
+// undo is then refused whole, as after any change of its rows since, and nothing is lost.
+TEST_F(SeriesReachTest, AnImportWhoseSeriesReachedFurtherSinceIsNotUndone)
+{
+    const QString source = dir.file(u"series.ics"_s);
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kSeries);
+    }
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    platform.pickedFiles.push_back(source);
+    w->fileMenu().actImportIcs->trigger();
+    waitUntil([w] { return !w->fileMenu().task().isRunning(); });
+    ASSERT_FALSE(w->fileMenu().task().isRunning());
+    ASSERT_TRUE(w->editHistory().actUndo->isEnabled());
+    const qint64 imported = choirs();
+
+    goTo(w, u"2029-03-10"_s);
+    waitUntil([&] { return choirs() > imported; });
+    const qint64 reached = choirs();
+    ASSERT_GT(reached, imported);
+
+    w->editHistory().actUndo->trigger();
+    EXPECT_EQ(choirs(), reached);
+    EXPECT_FALSE(w->editHistory().actUndo->isEnabled());
+    ASSERT_FALSE(platform.messages().isEmpty());
+    EXPECT_TRUE(platform.messages().last().contains(u"changed"_s))
+        << platform.messages().last().toStdString();
     close(w);
 }
 
