@@ -209,6 +209,12 @@ TEST_F(AllDaySeries, RemovedLineGoesOutAsAnExdateAndAChangedOneAsAnOverride)
         EXPECT_EQ(e[u"uid"], kUid);
         overrides.insert(valuesOf(e, u"RECURRENCE-ID"_s).value(0), e);
     }
+    // Dates, as the master's DTSTART is one.
+    for (const QByteArray& line : qm::test::contentLines(path)) {
+        if (line.startsWith("EXDATE") || line.startsWith("RECURRENCE-ID")) {
+            EXPECT_TRUE(line.contains(";VALUE=DATE:")) << line.toStdString();
+        }
+    }
     ASSERT_TRUE(overrides.contains(u"20240212"_s));
     EXPECT_EQ(overrides[u"20240212"_s][u"summary"], u"Team day in Leeds"_s);
     EXPECT_EQ(overrides[u"20240212"_s][u"dtstart"], u"2024-02-12"_s);
