@@ -202,7 +202,7 @@ void FileMenu::importIcs()
     // What the import writes, followed so that it can be undone as one step.
     auto journal = std::make_shared<history::WriteJournal>(
         QStringList{u"Master"_s, u"Appoint"_s, u"CalendarItems"_s, u"CalendarSeries"_s,
-                    u"CalendarOccurrences"_s, u"CalendarDayLines"_s});
+                    u"CalendarOccurrences"_s, u"CalendarDayLines"_s, u"CalendarSeriesDays"_s});
     m_task->start(
         u"importProgress"_s, title, tr("Importing %1…").arg(excerpt(QFileInfo(source).fileName())),
         [database = databasePath(), source, summary, journal,

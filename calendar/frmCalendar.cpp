@@ -16,6 +16,7 @@
 #include "calendar/MarkAsGroup.h"
 #include "calendar/NotesEditor.h"
 #include "calendar/OpeningBackup.h"
+#include "calendar/SeriesReach.h"
 #include "calendar/TabArea.h"
 #include "calendar/WindowPlacement.h"
 #include "calendar/frmGoToDate.h"
@@ -342,6 +343,15 @@ void frmCalendar::connectHandlers()
         if (!day.isValid() || day == SSMonth1->currentDay())
             showDayCategory();
     });
+    // A month or year beyond the occurrences of the repeating events gets them.
+    connect(SSMonth1, &widgets::SSMonth::DateSelected, this, [this](const QString&, int, int, int) {
+        if (m_seriesReach)
+            m_seriesReach->shown(SSMonth1->currentDay(), false);
+    });
+    connect(SSYear1, &widgets::SSYear::DateSelected, this, [this](const QString&, int, int, int) {
+        if (m_seriesReach)
+            m_seriesReach->shown(SSYear1->currentDay(), true);
+    });
     connect(SSMonth1, &widgets::SSMonth::DayDoubleClick, this, [this] { Image2_Click(0); });
     connect(SSYear1, &widgets::SSYear::DayDoubleClick, this, [this] { Image2_Click(0); });
 
@@ -426,6 +436,7 @@ void frmCalendar::Form_Load()
 
     m_editHistory->open(path);
     m_search = std::make_unique<CalendarSearch>(*this, path);
+    m_seriesReach = std::make_unique<SeriesReach>(*this, path, m_lock && m_lock->isHeld());
     // The options close the Edit menu, after what the search added to it.
     mnuEdit->addSeparator();
     mnuOptions = mnuEdit->addAction(tr("&Options\u2026"));
@@ -577,6 +588,7 @@ void frmCalendar::Form_Unload()
 {
     Form_StorePending();
     m_unloaded = true;
+    m_seriesReach.reset();
     m_editHistory->close();
     // The editor's focus handlers have nothing to act on once the data sources are closed.
     Text1->GotFocus = nullptr;

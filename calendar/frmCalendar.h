@@ -56,6 +56,7 @@ class FileMenu;
 class MarkAsGroup;
 class NotesEditor;
 class OpeningBackup;
+class SeriesReach;
 class WindowPlacement;
 
 // The calendar window: the month, year and day views sharing one place on the left, chosen by
@@ -235,6 +236,7 @@ private:
     std::unique_ptr<DayCounts> m_counts;
     std::unique_ptr<CalendarSearch> m_search;
     std::unique_ptr<store::DatabaseLock> m_lock;
+    std::unique_ptr<SeriesReach> m_seriesReach;
     FileMenu* m_fileMenu = nullptr;           // a child of the window
     OpeningBackup* m_openingBackup = nullptr; // a child of the window
     // While the file is open: another start of the program on it brings this window forward.

@@ -238,6 +238,7 @@ public:
         std::optional<QTime> end;
         std::optional<QString> summary;
         Changes changes;
+        bool allDay = false; // of a repeating all-day event: its day stays the original one
     };
 
     // Writes a kept repeating event once: its master with every property as it came, and its
@@ -294,7 +295,8 @@ public:
                 masterChanged = true;
                 continue;
             }
-            if (!occurrence.changes.moved && !occurrence.changes.retitled)
+            if (!occurrence.changes.moved && !occurrence.changes.retitled &&
+                !occurrence.changes.category)
                 continue;
             if (own && *own) {
                 applyChanges(own->get(), zones, occurrence.day, occurrence.begin, occurrence.end,
@@ -312,8 +314,14 @@ public:
             icalcomponent_add_property(single.get(),
                                        inMasterZone(icalproperty_new_recurrenceid(time)));
             Changes changes = occurrence.changes;
-            changes.moved = true;
-            changes.retitled = true;
+            if (occurrence.allDay) {
+                onOriginalDate(single.get(), time);
+                // Only what the user changed is the diary's; the rest stays the master's.
+                changes.moved = false;
+            } else {
+                changes.moved = true;
+                changes.retitled = true;
+            }
             applyChanges(single.get(), zones, occurrence.day, occurrence.begin, occurrence.end,
                          occurrence.summary, changes);
             replacing.emplace_back(occurrence.recurrenceId, std::move(single));
@@ -328,6 +336,26 @@ public:
                 writeComponent(parsed.get());
         }
         return true;
+    }
+
+    // Gives a copy of an all-day master the date of one of its occurrences; its end, when it
+    // has one, keeps the days between.
+    static void onOriginalDate(icalcomponent* e, icaltimetype date)
+    {
+        icalproperty* start = icalcomponent_get_first_property(e, ICAL_DTSTART_PROPERTY);
+        icalproperty* end = icalcomponent_get_first_property(e, ICAL_DTEND_PROPERTY);
+        if (!start)
+            return;
+        const icaltimetype from = icalproperty_get_dtstart(start);
+        if (end) {
+            const icaltimetype to = icalproperty_get_dtend(end);
+            const int days =
+                QDate(from.year, from.month, from.day).daysTo(QDate(to.year, to.month, to.day));
+            icaltimetype shifted = date;
+            icaltime_adjust(&shifted, days, 0, 0, 0);
+            icalproperty_set_dtend(end, shifted);
+        }
+        icalproperty_set_dtstart(start, date);
     }
 
     // Applies what the user changed in the diary to a kept event.
@@ -537,7 +565,8 @@ struct AllDayNow {
 // The all-day events kept whole that the diary still shows: those a day's note still holds the
 // line of (an event without a title, always). One whose line the user took out of every note is
 // the user's to delete, as an appointment is.
-QList<AllDayNow> allDayNow(const DiaryFile& diary, const QHash<QDate, QString>& notes)
+QList<AllDayNow> allDayNow(const DiaryFile& diary, const QHash<QDate, QString>& notes,
+                           const QSet<qint64>& ofSeries)
 {
     QList<AllDayNow> found;
     store::StatementUse select(diary.connection().prepared(
@@ -548,8 +577,11 @@ QList<AllDayNow> allDayNow(const DiaryFile& diary, const QHash<QDate, QString>& 
     QHash<qint64, qsizetype> index;
     while (select->step()) {
         const qint64 id = select->integer(0);
-        ItemStore::DayLine link{id, select->text(4), select->text(5), select->text(6),
-                                select->text(7)};
+        // The days of a repeating event go out with it.
+        if (ofSeries.contains(id))
+            continue;
+        ItemStore::DayLine link{
+            id, select->text(4), select->text(5), select->text(6), select->text(7), {}, {}};
         const QDate day = QDate::fromString(link.day, Qt::ISODate);
         if (!link.line.isEmpty() && !holdsLines(notes.value(day), link.line))
             continue;
@@ -563,10 +595,55 @@ QList<AllDayNow> allDayNow(const DiaryFile& diary, const QHash<QDate, QString>& 
     return found;
 }
 
+// A day of a repeating all-day event and what the user did to its line and category since.
+struct SeriesDayNow {
+    ItemStore::DayLine link;
+    enum class Line { Held, Removed, Changed } state = Line::Held;
+    QString newLine;                 // Changed: the lines the user wrote in its place
+    std::optional<QString> category; // the day's category, when the user changed it
+};
+
+// The days of every repeating all-day event kept whole, by item, earliest first.
+QHash<qint64, QList<SeriesDayNow>> seriesDaysNow(const DiaryFile& diary,
+                                                 const QHash<QDate, QString>& notes,
+                                                 const QHash<QDate, QString>& categories)
+{
+    QHash<qint64, QList<SeriesDayNow>> found;
+    store::StatementUse select(diary.connection().prepared(
+        u"SELECT l.item_id, l.day, l.line, l.given_category, l.day_category, s.recurrence_id, "
+        u"s.note FROM CalendarDayLines AS l JOIN CalendarSeriesDays AS s "
+        u"ON s.item_id = l.item_id AND s.day = l.day ORDER BY l.item_id, l.day"_s));
+    while (select->step()) {
+        SeriesDayNow now;
+        now.link = {select->integer(0), select->text(1), select->text(2), select->text(3),
+                    select->text(4),    select->text(5), select->text(6)};
+        const QDate day = QDate::fromString(now.link.day, Qt::ISODate);
+        const QString note = notes.value(day);
+        if (!now.link.line.isEmpty() && !holdsLines(note, now.link.line)) {
+            // A line changed in place has the note's other lines around it as they were; one
+            // that cannot be told apart from the rest of the note counts as taken out (the
+            // day's journal entry carries whatever the note holds).
+            const std::optional<QString> replaced =
+                replacedLines(now.link.note, now.link.line, note);
+            if (replaced && !replaced->trimmed().isEmpty()) {
+                now.state = SeriesDayNow::Line::Changed;
+                now.newLine = *replaced;
+            } else {
+                now.state = SeriesDayNow::Line::Removed;
+            }
+        }
+        if (categories.value(day) != now.link.dayCategory)
+            now.category = categories.value(day);
+        found[now.link.item].append(now);
+    }
+    return found;
+}
+
 // Each repeating event kept whole, once, with what the user changed of its occurrences; in a
 // range, those with an occurrence in it.
 void writeSeries(const DiaryFile& diary, CalendarFileWriter& writer,
-                 const std::optional<DayRange>& range, ExportResult& result)
+                 const std::optional<DayRange>& range,
+                 const QHash<qint64, QList<SeriesDayNow>>& allDayDays, ExportResult& result)
 {
     ItemStore items(diary.connection());
     const DiaryFile::Appoint& a = diary.appoint();
@@ -611,8 +688,33 @@ void writeSeries(const DiaryFile& diary, CalendarFileWriter& writer,
             rowOf->reset();
             occurrences.append(now);
         }
+        // An all-day event's occurrences are its days; the first day of each tells what the
+        // user did to it.
+        const auto allDay = allDayDays.constFind(id);
+        if (allDay != allDayDays.cend()) {
+            QSet<QString> seen;
+            for (const SeriesDayNow& day : *allDay) {
+                inRange = inRange || range->contains(QDate::fromString(day.link.day, Qt::ISODate));
+                if (seen.contains(day.link.recurrenceId))
+                    continue;
+                seen.insert(day.link.recurrenceId);
+                CalendarFileWriter::OccurrenceNow now;
+                now.allDay = true;
+                now.recurrenceId = day.link.recurrenceId;
+                now.originalStart = day.link.recurrenceId;
+                now.deleted = day.state == SeriesDayNow::Line::Removed;
+                if (day.state == SeriesDayNow::Line::Changed) {
+                    now.changes.retitled = true;
+                    now.summary = day.newLine;
+                }
+                now.changes.category = day.category;
+                occurrences.append(now);
+            }
+        }
         if (!inRange)
             continue;
+        if (allDay != allDayDays.cend())
+            ++result.allDayEvents;
         result.appointments += rows;
         QList<std::pair<QString, QString>> overrides;
         for (const ItemStore::Item& override : items.overrides(uid))
@@ -663,14 +765,37 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
         const QList<DayEntry> entries =
             dayEntries(diary, range, result.unreadableRows, withItems ? &categories : nullptr,
                        withAllDay ? &notes : nullptr);
-        const QList<AllDayNow> allDay = withAllDay ? allDayNow(diary, notes) : QList<AllDayNow>();
+        const bool withAllDaySeries =
+            withAllDay && diary.connection().table(u"CalendarSeriesDays"_s).has_value();
+        const QHash<qint64, QList<SeriesDayNow>> seriesDays =
+            withAllDaySeries ? seriesDaysNow(diary, notes, categories)
+                             : QHash<qint64, QList<SeriesDayNow>>();
+        QSet<qint64> ofSeries;
+        for (auto it = seriesDays.cbegin(); it != seriesDays.cend(); ++it)
+            ofSeries.insert(it.key());
+        const QList<AllDayNow> allDay =
+            withAllDay ? allDayNow(diary, notes, ofSeries) : QList<AllDayNow>();
         // The lines all-day events put in a day's note go out with the events, not again in the
-        // day's journal entry.
+        // day's journal entry; so does the line the user wrote in place of a repeating event's,
+        // which goes out as its occurrence's title.
+        QList<ItemStore::DayLine> seriesLines;
+        for (const QList<SeriesDayNow>& days : seriesDays) {
+            for (const SeriesDayNow& day : days) {
+                if (day.state == SeriesDayNow::Line::Removed)
+                    continue;
+                ItemStore::DayLine link = day.link;
+                if (day.state == SeriesDayNow::Line::Changed)
+                    link.line = day.newLine;
+                seriesLines.append(link);
+            }
+        }
         QHash<QDate, QList<const ItemStore::DayLine*>> linesOnDay;
         for (const AllDayNow& event : allDay) {
             for (const ItemStore::DayLine& link : event.held)
                 linesOnDay[QDate::fromString(link.day, Qt::ISODate)].append(&link);
         }
+        for (const ItemStore::DayLine& link : seriesLines)
+            linesOnDay[QDate::fromString(link.day, Qt::ISODate)].append(&link);
         for (DayEntry entry : entries) {
             if (progress) {
                 progress->check();
@@ -769,7 +894,7 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
             writer.addEvent(uid, *day, begin, end, text);
         }
         if (withSeries)
-            writeSeries(diary, writer, range, result);
+            writeSeries(diary, writer, range, seriesDays, result);
         for (const AllDayNow& event : allDay) {
             const auto inRange = [&](const ItemStore::DayLine& link) {
                 return !range || range->contains(QDate::fromString(link.day, Qt::ISODate));

@@ -372,8 +372,7 @@ void CalendarReader::readCalendar(icalcomponent* calendar)
         }
         const std::optional<IcalMoment> start =
             times.moment(icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY));
-        if (!recurrenceId && !uid.isEmpty() && Recurrence::repeats(event) && start &&
-            !start->isDate())
+        if (!recurrenceId && !uid.isEmpty() && Recurrence::repeats(event) && start)
             m_seriesUids.insert(uid);
     }
 
@@ -519,9 +518,9 @@ void CalendarReader::readEvent(icalcomponent* event, CalendarTimes& times,
         return;
     }
 
-    // All-day series, and series without a UID, are not kept whole: their occurrences in the
-    // window are taken as single events.
-    const DayRange window = seriesWindow(m_options.today);
+    // Series without a UID are not kept whole: their occurrences in the window are taken as
+    // single events.
+    const DayRange window = seriesWindow(m_options.today, m_options.showUntil);
     const Recurrence::Occurrences occurrences = Recurrence::expand(
         event, when->start, times, replaced.value(uid), m_options.maxOccurrences, window);
     if (occurrences.unreadable)
@@ -555,11 +554,12 @@ void CalendarReader::readSeries(icalcomponent* event, CalendarTimes& times, cons
                                 const QString& uid, const QString& title,
                                 const QSet<QString>& replaced)
 {
-    const DayRange window = seriesWindow(m_options.today);
+    const DayRange window = seriesWindow(m_options.today, m_options.showUntil);
     IncomingSeries series;
     series.uid = uid;
     series.name = itemText(title, when.localStart.date());
     series.version = ItemVersion::of(event);
+    series.allDay = when.start.isDate();
     series.from = window.from;
     series.to = window.to;
     bool parseErrors = false;
@@ -583,7 +583,15 @@ void CalendarReader::readSeries(icalcomponent* event, CalendarTimes& times, cons
         const QString overrideTitle =
             textOf(icalcomponent_get_first_property(override, ICAL_SUMMARY_PROPERTY));
         const std::optional<EventTimes> moved = eventTimes(override, times, overrideTitle);
-        if (!moved || moved->start.isDate() || !window.contains(moved->localStart.date()))
+        if (moved && series.allDay && moved->start.isDate()) {
+            addSeriesDays(series, override, times.mark(*id), overrideTitle,
+                          moved->localStart.date(), moved->days, window);
+            continue;
+        }
+        // An occurrence of an all-day event given a time, or of a timed one made all-day, is
+        // kept with the series and written back, but not shown.
+        if (!moved || series.allDay || moved->start.isDate() ||
+            !window.contains(moved->localStart.date()))
             continue;
         if (std::optional<IncomingAppointment> appointment =
                 timedAppointment(override, uid + u'|' + times.mark(*id), std::nullopt,
@@ -602,6 +610,11 @@ void CalendarReader::readSeries(icalcomponent* event, CalendarTimes& times, cons
         if (!local || !window.contains(local->date()))
             continue;
         lastDay = local->date();
+        if (series.allDay) {
+            addSeriesDays(series, event, times.mark(start), title, local->date(), when.days,
+                          window);
+            continue;
+        }
         if (std::optional<IncomingAppointment> appointment = timedAppointment(
                 event, uid + u'|' + times.mark(start), std::nullopt, title, *local, when.seconds))
             series.occurrences.append({times.mark(start), valueText(start), *appointment});
@@ -614,9 +627,25 @@ void CalendarReader::readSeries(icalcomponent* event, CalendarTimes& times, cons
                    .arg(occurrences.starts.size())
                    .arg(datetext::dayText(lastDay)));
     // Kept all the same: the window moves on with today, and an export writes it back.
-    if (series.occurrences.isEmpty())
+    if (series.occurrences.isEmpty() && series.days.isEmpty())
         remark(Kind::OutsideWindow, series.name);
     m_incoming.series.append(series);
+}
+
+void CalendarReader::addSeriesDays(IncomingSeries& series, icalcomponent* component,
+                                   const QString& recurrenceId, const QString& title, QDate first,
+                                   int days, const DayRange& window)
+{
+    const QString line = plainLines(title);
+    const QString category = categoryOf(component);
+    for (int i = 0; i < days; ++i) {
+        const QDate day = first.addDays(i);
+        if (!window.contains(day))
+            continue;
+        if (!line.isEmpty())
+            countAddition();
+        series.days.append({recurrenceId, day, line, category});
+    }
 }
 
 void CalendarReader::placeAllDay(icalcomponent* event, const QString& title, QDate first, int days)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "exchange/CalendarTimes.h"
+#include "exchange/DayRange.h"
 #include "exchange/ImportOptions.h"
 #include "exchange/IncomingCalendar.h"
 
@@ -23,11 +24,11 @@ namespace qm::exchange
 //  - CATEGORIES naming one of the four categories (any letter case) give the day its category;
 //  - a single timed event from another program is kept whole with its appointment (its text,
 //    UID and the VTIMEZONEs it names), and what of it the diary does not show is counted;
-//  - a repeating timed event with a UID is kept whole as a series, with the components that
-//    replace its occurrences; its occurrences from a year before today to two years after it
-//    become its appointments (at most maxOccurrences);
-//  - other repeating events (all-day ones, those without a UID) give their occurrences in the
-//    same window as single events;
+//  - a repeating event with a UID is kept whole as a series, with the components that replace
+//    its occurrences; its occurrences from a year before today to two years after it become its
+//    appointments (at most maxOccurrences), or for an all-day event the lines and categories of
+//    the days they cover;
+//  - repeating events without a UID give their occurrences in the same window as single events;
 //  - days before 1990 or after 2100, dates that do not exist, cancelled events, to-dos and the
 //    like are left out with a remark.
 class CalendarReader
@@ -59,6 +60,10 @@ private:
     // A repeating timed event, kept whole with its overrides and its occurrences in the window.
     void readSeries(icalcomponent* event, CalendarTimes& times, const EventTimes& when,
                     const QString& uid, const QString& title, const QSet<QString>& replaced);
+    // The days in the window that one occurrence of a repeating all-day event covers.
+    void addSeriesDays(IncomingSeries& series, icalcomponent* component,
+                       const QString& recurrenceId, const QString& title, QDate first, int days,
+                       const DayRange& window);
     void placeAllDay(icalcomponent* event, const QString& title, QDate first, int days);
     // A single all-day event with a UID, kept whole.
     void keepAllDay(icalcomponent* event, const QString& uid, const QString& title, QDate first,

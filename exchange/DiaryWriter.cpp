@@ -135,6 +135,13 @@ void DiaryWriter::add(const IncomingCalendar& incoming, ImportSummary& summary,
         const std::optional<DayRow> row = dayRow(day);
         m_items.setDayCategory(id, row ? row->styleSet : QString());
     }
+    // The days of repeating all-day events as this import leaves them, the journal entries and
+    // other events of the file written too.
+    for (const auto& [id, day] : m_seriesDays) {
+        const std::optional<DayRow> row = dayRow(day);
+        m_items.setDayLineState(id, isoDay(day), row ? row->notes : QString(),
+                                row ? row->styleSet : QString());
+    }
 }
 
 DiaryWriter::KeyUse DiaryWriter::keyUse(const QString& key, QDate day) const
@@ -372,6 +379,9 @@ void DiaryWriter::addSeries(const IncomingSeries& series, ImportSummary& summary
         known ? m_items.seriesDays(known->id) : std::nullopt;
     QSet<QString> changedByUser;
     QSet<QString> linked;
+    // The days an earlier version (a single all-day event, or a series) gave their lines.
+    const QList<ItemStore::DayLine> earlierLines =
+        known && newer ? m_items.dayLines(known->id) : QList<ItemStore::DayLine>();
     if (known && !newer) {
         if (!days && known->appointmentKey.isEmpty()) {
             // Cancelled by a later version than this one.
@@ -382,8 +392,10 @@ void DiaryWriter::addSeries(const IncomingSeries& series, ImportSummary& summary
             summary.remarks.append({ImportRemark::Kind::AlreadyInDiary, series.name});
             return;
         }
-        // The same version again: only occurrences that have no row yet are added.
+        // The same version again: only occurrences that have no row (or day line) yet are added.
         for (const ItemStore::Occurrence& link : m_items.occurrences(known->id))
+            linked.insert(link.recurrenceId);
+        for (const ItemStore::DayLine& link : m_items.dayLines(known->id))
             linked.insert(link.recurrenceId);
     } else if (known && days) {
         // A later version: the rows of the earlier one give way, unless the user changed them.
@@ -434,6 +446,7 @@ void DiaryWriter::addSeries(const IncomingSeries& series, ImportSummary& summary
     }
     m_items.putSeries(id, from, to);
 
+    placeSeriesDays(series, id, linked, earlierLines, newer, summary);
     for (const IncomingOccurrence& occurrence : series.occurrences) {
         if (linked.contains(occurrence.recurrenceId)) {
             summary.remarks.append(
@@ -446,6 +459,66 @@ void DiaryWriter::addSeries(const IncomingSeries& series, ImportSummary& summary
     ++summary.seriesKept;
     summary.seriesFrom = series.from;
     summary.seriesTo = series.to;
+}
+
+void DiaryWriter::placeSeriesDays(const IncomingSeries& series, qint64 item,
+                                  const QSet<QString>& linked,
+                                  const QList<ItemStore::DayLine>& earlierLines, bool newer,
+                                  ImportSummary& summary)
+{
+    if (!series.allDay && earlierLines.isEmpty())
+        return;
+    // The earlier version's lines give way where the notes hold them as it wrote them.
+    QHash<QDate, ItemStore::DayLine> earlier;
+    for (const ItemStore::DayLine& link : earlierLines)
+        earlier.insert(QDate::fromString(link.day, Qt::ISODate), link);
+    if (newer)
+        m_items.removeDayLines(item);
+    QSet<QDate> placedDays;
+    for (const IncomingSeriesDay& day : series.days) {
+        // One the user took out stays out when the same version comes again.
+        if (linked.contains(day.recurrenceId) || placedDays.contains(day.day))
+            continue;
+        placedDays.insert(day.day);
+        const auto old = earlier.constFind(day.day);
+        bool placed = false;
+        if (old != earlier.cend() && !old->line.isEmpty()) {
+            placed =
+                rewriteLine(day.day, old->line,
+                            day.line.isEmpty() ? std::nullopt : std::optional<QString>(day.line));
+            const std::optional<DayRow> row = dayRow(day.day);
+            if (!placed && old->line != day.line && !(row && holdsLines(row->notes, day.line)))
+                summary.remarks.append({ImportRemark::Kind::ChangedInBoth,
+                                        dayItem(day.day, day.line.section(u'\n', 0, 0))});
+        }
+        if (!placed && !day.line.isEmpty())
+            addNote({day.day, day.line}, summary);
+        if (old != earlier.cend() && !old->givenCategory.isEmpty()) {
+            m_replaceableCategories.insert(day.day, old->givenCategory);
+            const std::optional<DayRow> row = dayRow(day.day);
+            if (day.category.isEmpty() && row && row->styleSet == old->givenCategory)
+                setDayCategory(day.day, QString());
+        }
+        if (!day.category.isEmpty())
+            setCategory({day.day, day.category}, summary);
+        const std::optional<DayRow> row = dayRow(day.day);
+        const QString now = row ? row->styleSet : QString();
+        m_items.putDayLine({item, isoDay(day.day), day.line,
+                            now == day.category ? day.category : QString(), now, day.recurrenceId,
+                            row ? row->notes : QString()});
+        m_seriesDays.append({item, day.day});
+    }
+    // The days of the earlier version that the later one no longer covers.
+    for (auto old = earlier.cbegin(); old != earlier.cend(); ++old) {
+        if (placedDays.contains(old.key()))
+            continue;
+        if (!old->line.isEmpty() && !rewriteLine(old.key(), old->line, std::nullopt))
+            summary.remarks.append({ImportRemark::Kind::ChangedInBoth,
+                                    dayItem(old.key(), old->line.section(u'\n', 0, 0))});
+        const std::optional<DayRow> row = dayRow(old.key());
+        if (row && !old->givenCategory.isEmpty() && row->styleSet == old->givenCategory)
+            setDayCategory(old.key(), QString());
+    }
 }
 
 void DiaryWriter::placeOccurrence(const IncomingOccurrence& occurrence, qint64 item, bool beside,
@@ -520,6 +593,10 @@ void DiaryWriter::cancelSeries(const IncomingSeries& series, ImportSummary& summ
                 {ImportRemark::Kind::CancelledButChanged,
                  dayItem(datetext::parseDay(row->day).value_or(QDate()), row->text)});
         }
+    }
+    if (const QList<ItemStore::DayLine> links = m_items.dayLines(known->id); !links.isEmpty()) {
+        cancelAllDay(links, summary);
+        m_items.removeDayLines(known->id);
     }
     ++summary.eventsCancelled;
     // The item stays, cancelled, so that an earlier version read again does not bring it back.
@@ -599,6 +676,9 @@ void DiaryWriter::addAllDay(const IncomingAllDay& allDay, ImportSummary& summary
     }
     const bool newer =
         known && allDay.item.version.isNewerThan(ItemVersion::ofText(known->component));
+    // A repeating all-day event that a later version makes a single one.
+    if (newer && m_items.seriesDays(known->id))
+        m_items.removeSeries(*known);
     if (known && !newer) {
         if (links.isEmpty()) {
             // Cancelled by a later version than this one.
@@ -668,8 +748,13 @@ void DiaryWriter::addAllDay(const IncomingAllDay& allDay, ImportSummary& summary
     for (const QDate day : allDay.days) {
         const std::optional<DayRow> row = dayRow(day);
         const QString now = row ? row->styleSet : QString();
-        m_items.putDayLine({id, isoDay(day), allDay.line,
-                            now == allDay.category ? allDay.category : QString(), now});
+        m_items.putDayLine({id,
+                            isoDay(day),
+                            allDay.line,
+                            now == allDay.category ? allDay.category : QString(),
+                            now,
+                            {},
+                            {}});
     }
     m_keptIds.insert(id);
     if (newer)

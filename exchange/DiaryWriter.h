@@ -38,6 +38,9 @@ namespace qm::exchange
 // line in each day's note and the category it names is the day's. A later version replaces the
 // line where the note still holds it (else both stay), a cancelled one takes it out; a line the
 // user took out of every day's note is taken anew, as an appointment the user deleted.
+// A repeating all-day event kept whole is one item too: its days in the window get its line and
+// category as a single all-day event's do, each linked to its occurrence; read again, only days
+// it has no link for are given them, so a line the user took out stays out.
 // A file that lacks an event the diary has removes nothing.
 // A day's row is the first Master row of its date. Runs inside the caller's transaction.
 class DiaryWriter
@@ -79,6 +82,11 @@ private:
     void setDayCategory(QDate day, const QString& stored);
     void addSeries(const IncomingSeries& series, ImportSummary& summary);
     void cancelSeries(const IncomingSeries& series, ImportSummary& summary);
+    // Gives the days of a repeating all-day event their lines and categories: those not linked
+    // yet, and in place of what an earlier version gave them (earlierLines, when newer).
+    void placeSeriesDays(const IncomingSeries& series, qint64 item, const QSet<QString>& linked,
+                         const QList<ItemStore::DayLine>& earlierLines, bool newer,
+                         ImportSummary& summary);
     // Adds an occurrence's row, or finds the one an earlier import made, and links it to the
     // item. beside: the user changed the earlier version's row, which stays with its key.
     void placeOccurrence(const IncomingOccurrence& occurrence, qint64 item, bool beside,
@@ -105,6 +113,9 @@ private:
     // the days have theirs.
     QList<std::pair<qint64, QDate>> m_keptItems;
     QSet<qint64> m_keptIds;
+    // The days of repeating all-day events this import linked, whose note and category they
+    // note once the import is done.
+    QList<std::pair<qint64, QDate>> m_seriesDays;
     // Days whose category a kept event gave them, which a later version of it may change.
     QHash<QDate, QString> m_replaceableCategories;
     QString m_selectKey, m_insertAppointment, m_selectRow, m_updateAppointment, m_deleteAppointment;

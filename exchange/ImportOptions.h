@@ -29,6 +29,9 @@ struct ImportOptions {
     // The day the diary takes for today, from the program's clock; the system's date when not set.
     // A repeating event shows its occurrences from a year before it to two years after it.
     std::optional<QDate> today = std::nullopt;
+    // A later day up to which repeating events show their occurrences all the same: one the
+    // user went to in the calendar.
+    std::optional<QDate> showUntil = std::nullopt;
     // The occurrences of one repeating event that are imported at most.
     int maxOccurrences = 5000;
     // Appointments and note texts one import adds at most; a file that asks for more is refused.

@@ -67,9 +67,19 @@ struct IncomingOverride {
     QString component;
 };
 
-// A repeating timed event kept whole as one item: its master component with its overrides, and
-// the occurrences that lie in the window of days the diary shows of it. A cancelled master
-// takes back what an earlier import of the series added.
+// A day an occurrence of a repeating all-day event covers: the line it puts in the day's note
+// (its title; none without one) and the category it names among the diary's, if any.
+struct IncomingSeriesDay {
+    QString recurrenceId; // the occurrence's mark: its original date ("yyyyMMdd")
+    QDate day;
+    QString line;
+    QString category;
+};
+
+// A repeating event kept whole as one item: its master component with its overrides, and the
+// occurrences that lie in the window of days the diary shows of it (appointments of a timed
+// event, lines and categories of the days an all-day one covers). A cancelled master takes back
+// what an earlier import of the series added.
 struct IncomingSeries {
     QString uid;
     QString component; // the master VEVENT's text (RRULE, RDATE, EXDATE and all)
@@ -80,6 +90,8 @@ struct IncomingSeries {
     QString name; // how a remark names it ("Choir, 2024-01-02")
     QList<IncomingOverride> overrides;
     QList<IncomingOccurrence> occurrences;
+    bool allDay = false;
+    QList<IncomingSeriesDay> days;
     QDate from, to; // the window the occurrences were taken from
 };
 

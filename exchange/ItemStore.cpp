@@ -95,13 +95,51 @@ QList<ItemStore::DayLine> ItemStore::dayLines(qint64 item) const
     QList<DayLine> found;
     if (!hasDayLines())
         return found;
+    const bool ofSeries = hasDayLineOccurrences();
     store::StatementUse select(m_connection.prepared(
-        u"SELECT day, line, given_category, day_category FROM CalendarDayLines "
-        u"WHERE item_id = ?1 ORDER BY day"_s));
+        ofSeries
+            ? u"SELECT l.day, l.line, l.given_category, l.day_category, "
+              u"coalesce(s.recurrence_id, ''), coalesce(s.note, '') FROM CalendarDayLines AS l "
+              u"LEFT JOIN CalendarSeriesDays AS s ON s.item_id = l.item_id AND s.day = l.day "
+              u"WHERE l.item_id = ?1 ORDER BY l.day"_s
+            : u"SELECT day, line, given_category, day_category, '', '' "
+              u"FROM CalendarDayLines WHERE item_id = ?1 ORDER BY day"_s));
     select->bind(1, item);
     while (select->step())
-        found.append({item, select->text(0), select->text(1), select->text(2), select->text(3)});
+        found.append({item, select->text(0), select->text(1), select->text(2), select->text(3),
+                      select->text(4), select->text(5)});
     return found;
+}
+
+bool ItemStore::hasDayLineOccurrences() const
+{
+    return m_connection.table(u"CalendarSeriesDays"_s).has_value();
+}
+
+void ItemStore::addDayLineOccurrences()
+{
+    m_connection.execute(u"CREATE TABLE CalendarSeriesDays ("
+                         u"item_id INTEGER NOT NULL, day TEXT NOT NULL, "
+                         u"recurrence_id TEXT NOT NULL, note TEXT NOT NULL DEFAULT '', "
+                         u"PRIMARY KEY (item_id, day))"_s);
+    raiseVersion(kAllDaySeriesFileVersion);
+}
+
+void ItemStore::setDayLineState(qint64 item, const QString& day, const QString& note,
+                                const QString& dayCategory)
+{
+    for (const QString& sql :
+         {u"UPDATE CalendarSeriesDays SET note = ?3 WHERE item_id = ?1 AND day = ?2"_s,
+          u"UPDATE CalendarDayLines SET day_category = ?4 WHERE item_id = ?1 AND day = ?2"_s}) {
+        store::StatementUse update(m_connection.prepared(sql));
+        update->bind(1, item);
+        update->bind(2, day);
+        if (sql.contains(u"?3"))
+            update->bind(3, note);
+        else
+            update->bind(4, dayCategory);
+        update->step();
+    }
 }
 
 void ItemStore::putDayLine(const DayLine& line)
@@ -117,6 +155,18 @@ void ItemStore::putDayLine(const DayLine& line)
     write->bind(4, line.givenCategory);
     write->bind(5, line.dayCategory);
     write->step();
+    if (line.recurrenceId.isEmpty())
+        return;
+    if (!hasDayLineOccurrences())
+        addDayLineOccurrences();
+    store::StatementUse occurrence(m_connection.prepared(
+        u"INSERT OR REPLACE INTO CalendarSeriesDays (item_id, day, recurrence_id, note) "
+        u"VALUES (?1, ?2, ?3, ?4)"_s));
+    occurrence->bind(1, line.item);
+    occurrence->bind(2, line.day);
+    occurrence->bind(3, line.recurrenceId);
+    occurrence->bind(4, line.note);
+    occurrence->step();
 }
 
 void ItemStore::removeDayLines(qint64 item)
@@ -127,6 +177,12 @@ void ItemStore::removeDayLines(qint64 item)
         m_connection.prepared(u"DELETE FROM CalendarDayLines WHERE item_id = ?1"_s));
     remove->bind(1, item);
     remove->step();
+    if (!hasDayLineOccurrences())
+        return;
+    store::StatementUse removeDays(
+        m_connection.prepared(u"DELETE FROM CalendarSeriesDays WHERE item_id = ?1"_s));
+    removeDays->bind(1, item);
+    removeDays->step();
 }
 
 std::optional<std::pair<QDate, QDate>> ItemStore::seriesDays(qint64 item) const

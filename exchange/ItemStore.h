@@ -35,6 +35,12 @@ namespace qm::exchange
 // day it covers, with the line it put in that day's note. A journal entry from another program
 // is such an item too (kind VJOURNAL), linked to its day with its text. That table is made the
 // first time an all-day event is kept, which raises user_version to kDayLinesFileVersion.
+//
+// A repeating all-day event is a repeating event (in CalendarSeries) whose days in the window are
+// linked in CalendarDayLines; CalendarSeriesDays gives each of those days the occurrence it
+// belongs to and the day's note as the import left it (so that an export can tell a line the
+// user took out from one the user changed). That table is made the first time one is kept,
+// which raises user_version to kAllDaySeriesFileVersion.
 class ItemStore
 {
 public:
@@ -44,6 +50,8 @@ public:
     static constexpr int kSeriesFileVersion = 3;
     // The user_version of a diary file that holds all-day events.
     static constexpr int kDayLinesFileVersion = 4;
+    // The user_version of a diary file that holds repeating all-day events.
+    static constexpr int kAllDaySeriesFileVersion = 5;
 
     struct Item {
         qint64 id = 0;
@@ -77,6 +85,10 @@ public:
         QString line;
         QString givenCategory;
         QString dayCategory;
+        // Of a repeating all-day event: the mark of the occurrence (its original date,
+        // "yyyyMMdd"), and the day's note once the import was done. Empty for any other item.
+        QString recurrenceId;
+        QString note;
     };
 
     explicit ItemStore(store::Connection& connection);
@@ -121,11 +133,17 @@ public:
     // Links the item to a day. Makes the table first when the file has none.
     void putDayLine(const DayLine& line);
     void removeDayLines(qint64 item);
+    // Notes what an import left on a day of a repeating all-day event: its note and category.
+    void setDayLineState(qint64 item, const QString& day, const QString& note,
+                         const QString& dayCategory);
 
 private:
     void create();
     void createSeries();
     void createDayLines();
+    // Whether the file has the table of the days of repeating all-day events.
+    bool hasDayLineOccurrences() const;
+    void addDayLineOccurrences();
     void raiseVersion(int version);
 
     store::Connection& m_connection;

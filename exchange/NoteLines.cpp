@@ -58,4 +58,22 @@ std::optional<QString> withLinesReplaced(const QString& note, const QString& tex
     return std::nullopt;
 }
 
+std::optional<QString> replacedLines(const QString& before, const QString& text, const QString& now)
+{
+    const QStringList beforeLines = linesOf(before);
+    const QStringList textLines = linesOf(text);
+    const QStringList nowLines = linesOf(now);
+    for (qsizetype first = 0; first + textLines.size() <= beforeLines.size(); ++first) {
+        if (!std::equal(textLines.begin(), textLines.end(), beforeLines.begin() + first))
+            continue;
+        const qsizetype after = beforeLines.size() - first - textLines.size();
+        if (nowLines.size() < first + after ||
+            !std::equal(beforeLines.begin(), beforeLines.begin() + first, nowLines.begin()) ||
+            !std::equal(beforeLines.end() - after, beforeLines.end(), nowLines.end() - after))
+            return std::nullopt;
+        return nowLines.mid(first, nowLines.size() - first - after).join(u'\n');
+    }
+    return std::nullopt;
+}
+
 } // namespace qm::exchange

@@ -15,4 +15,10 @@ bool holdsLines(const QString& note, const QString& text);
 std::optional<QString> withLinesReplaced(const QString& note, const QString& text,
                                          const std::optional<QString>& replacement);
 
+// What took the place of the text's lines in a note: before held them, now does not. The lines
+// of now between those that stood before and after them (empty when they were only taken out);
+// nothing when before did not hold them or the lines around them changed as well.
+std::optional<QString> replacedLines(const QString& before, const QString& text,
+                                     const QString& now);
+
 } // namespace qm::exchange

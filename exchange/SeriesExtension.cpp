@@ -19,7 +19,8 @@ int extendSeries(const QString& diaryPath, const ImportOptions& options)
 {
     DiaryFile diary(diaryPath, false);
     ItemStore items(diary.connection());
-    const QList<ItemStore::Item> due = items.seriesEndingBefore(seriesWindow(options.today).to);
+    const QList<ItemStore::Item> due =
+        items.seriesEndingBefore(seriesWindow(options.today, options.showUntil).to);
     if (due.isEmpty())
         return 0;
 
@@ -45,7 +46,7 @@ int extendSeries(const QString& diaryPath, const ImportOptions& options)
     ImportSummary summary;
     DiaryWriter writer(diary);
     diary.connection().write([&] { writer.add(incoming, summary); });
-    return summary.appointmentsAdded;
+    return summary.appointmentsAdded + summary.noteTextsAdded;
 }
 
 } // namespace qm::exchange

@@ -138,6 +138,21 @@ END:VEVENT
 END:VCALENDAR
 )";
 
+// A repeating all-day event: lines in the notes of its days, one item with its days.
+const char* const kAllDaySeries = R"(BEGIN:VCALENDAR
+VERSION:2.0
+PRODID:-//Elsewhere//EN
+BEGIN:VEVENT
+UID:market-day@elsewhere.example
+DTSTAMP:20261101T100000Z
+DTSTART;VALUE=DATE:20261203
+RRULE:FREQ=WEEKLY;COUNT=4
+SUMMARY:Market day
+CATEGORIES:Event
+END:VEVENT
+END:VCALENDAR
+)";
+
 // The appointment of the event the import cancels.
 const char* const kCancelled = "SELECT Desc FROM Appoint WHERE Desc = 'Call the bank'";
 
@@ -174,7 +189,8 @@ QStringList fileState(const QString& path)
            rowsOf(path, "SELECT * FROM CalendarItems ORDER BY id") +
            rowsOf(path, "SELECT * FROM CalendarSeries ORDER BY rowid") +
            rowsOf(path, "SELECT * FROM CalendarOccurrences ORDER BY rowid") +
-           rowsOf(path, "SELECT * FROM CalendarDayLines ORDER BY rowid");
+           rowsOf(path, "SELECT * FROM CalendarDayLines ORDER BY rowid") +
+           rowsOf(path, "SELECT * FROM CalendarSeriesDays ORDER BY rowid");
 }
 
 // The same without the row numbers: what an import made again may lie under other numbers.
@@ -320,7 +336,8 @@ TEST_F(ImportUndoTest, AnImportIsOneStepTakenOutWholeAndPutBackExactly)
 TEST_F(ImportUndoTest, TheItemsTableAnImportMadeGoesWithItsUndoAndComesBackWithRedo)
 {
     // Events make the items' table; journal entries and all-day events the table of their days
-    // too, a repeating event the tables of series.
+    // too, a repeating event the tables of series, a repeating all-day event the table of its
+    // days as well.
     const struct {
         const char* text;
         QStringList tables;
@@ -328,6 +345,9 @@ TEST_F(ImportUndoTest, TheItemsTableAnImportMadeGoesWithItsUndoAndComesBackWithR
         {kImported, {u"CalendarDayLines"_s, u"CalendarItems"_s}},
         {kSeries, {u"CalendarItems"_s, u"CalendarOccurrences"_s, u"CalendarSeries"_s}},
         {kAllDay, {u"CalendarDayLines"_s, u"CalendarItems"_s}},
+        {kAllDaySeries,
+         {u"CalendarDayLines"_s, u"CalendarItems"_s, u"CalendarOccurrences"_s, u"CalendarSeries"_s,
+          u"CalendarSeriesDays"_s}},
     };
     const char* const tablesMade = "SELECT name FROM sqlite_master WHERE type = 'table' AND name "
                                    "LIKE 'Calendar%' ORDER BY name";

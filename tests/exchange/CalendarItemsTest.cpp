@@ -418,7 +418,6 @@ TEST_F(CalendarItems, SummaryTellsWhatAllDayAndRepeatingEventsHeldThatWasNotKept
 VERSION:2.0
 PRODID:-//Tests//Exchange//EN
 BEGIN:VEVENT
-UID:holiday@example.org
 DTSTART;VALUE=DATE:20240401
 RRULE:FREQ=YEARLY;COUNT=1
 SUMMARY:Easter Monday
@@ -444,8 +443,8 @@ END:VCALENDAR
     EXPECT_EQ(summary.appointmentsAdded, 3);
     const QStringList lines = summary.text().split(u'\n');
     ASSERT_EQ(lines.size(), 4) << summary.text().toStdString();
-    // The repeating event is kept whole, with its location and alarm; the all-day series is
-    // not.
+    // The repeating event is kept whole, with its location and alarm; the all-day series,
+    // which came without a UID, is not.
     EXPECT_EQ(lines[1], u"- 1 repeating event kept whole: its occurrences from 2023-06-01 to "
                         u"2026-06-01 are in the diary."_s);
     EXPECT_EQ(lines[2], u"- 1 location, 1 alarm kept with their appointments."_s);
