@@ -47,7 +47,7 @@ class SyncState
 {
 public:
     // The user_version of a diary file that keeps sync state.
-    static constexpr int kFileVersion = 5;
+    static constexpr int kFileVersion = 6;
 
     explicit SyncState(store::Connection& connection);
 

@@ -113,14 +113,14 @@ TEST_F(SyncStateTest, AFileWithCalendarItemsKeepsWorkingAtTheHigherVersion)
         ss::SyncState state(*connection);
         connection->write([&] { state.setAccount(account(u"/dav/ann/diary/"_s)); });
     }
-    EXPECT_EQ(number(diary.path(), "PRAGMA user_version"), 5);
+    EXPECT_EQ(number(diary.path(), "PRAGMA user_version"), ss::SyncState::kFileVersion);
     // A later import that makes the tables of all-day events does not lower it.
     qm::test::importText(diary.path(),
                          u"BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//T//T//EN\n"
                          u"BEGIN:VEVENT\nUID:fair@example.org\nDTSTAMP:20261201T000000Z\n"
                          u"DTSTART;VALUE=DATE:20261216\nSUMMARY:Fair\nEND:VEVENT\n"
                          u"END:VCALENDAR\n"_s);
-    EXPECT_EQ(number(diary.path(), "PRAGMA user_version"), 5);
+    EXPECT_EQ(number(diary.path(), "PRAGMA user_version"), ss::SyncState::kFileVersion);
     EXPECT_EQ(number(diary.path(), "SELECT count(*) FROM CalendarDayLines"), 1);
     EXPECT_EQ(qm::test::resourcesByUid(diary.path()).size(), 2);
 }
