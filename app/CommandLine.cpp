@@ -148,8 +148,8 @@ const QList<QPair<QString, QString>>& companionOptions()
 {
     static const QList<QPair<QString, QString>> companions{
         {u"from"_s, u"export-ics"_s}, {u"to"_s, u"export-ics"_s},  {u"month"_s, u"export-pdf"_s},
-        {u"year"_s, u"export-pdf"_s}, {u"day"_s, u"export-pdf"_s},
-        {u"server"_s, u"sync"_s},     {u"user"_s, u"sync"_s},        {u"calendar"_s, u"sync"_s},
+        {u"year"_s, u"export-pdf"_s}, {u"day"_s, u"export-pdf"_s}, {u"server"_s, u"sync"_s},
+        {u"user"_s, u"sync"_s},       {u"calendar"_s, u"sync"_s},
     };
     return companions;
 }
@@ -168,8 +168,9 @@ CommandLine parseSync(const QCommandLineParser& parser, CommandLine command)
     const bool hasUser = parser.isSet(u"user"_s);
     if (hasServer != hasUser)
         return refuse(
-            hasServer ? QCoreApplication::translate("CommandLine", "--server needs --user as well.")
-                      : QCoreApplication::translate("CommandLine", "--user needs --server as well."));
+            hasServer
+                ? QCoreApplication::translate("CommandLine", "--server needs --user as well.")
+                : QCoreApplication::translate("CommandLine", "--user needs --server as well."));
     if (hasServer) {
         const QString typed = parser.value(u"server"_s);
         const QUrl url(typed, QUrl::StrictMode);

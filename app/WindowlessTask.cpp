@@ -2,19 +2,19 @@
 #include "app/WindowlessTask.h"
 
 #include "app/CommandLine.h"
+#include "credentials/PasswordStore.h"
 #include "exchange/CalendarExport.h"
 #include "exchange/CalendarImport.h"
+#include "exchange/DiaryFile.h"
 #include "printing/PageRequest.h"
 #include "printing/PdfExport.h"
+#include "store/Connection.h"
 #include "store/DatabaseLock.h"
 #include "store/StoreError.h"
 #include "sync/DavFailure.h"
 #include "sync/SyncSession.h"
 #include "syncstate/SyncFailure.h"
 #include "syncstate/SyncState.h"
-#include "credentials/PasswordStore.h"
-#include "exchange/DiaryFile.h"
-#include "store/Connection.h"
 
 #include <QUrl>
 #include <termios.h>
@@ -110,8 +110,8 @@ int runSync(const CommandLine& command)
             wanted.calendarName = command.syncCalendar;
         if (wanted.calendarName.isEmpty())
             wanted.calendarName = u"Quillmere"_s;
-        if (!kept || wanted.serverUrl != account.serverUrl ||
-            wanted.userName != account.userName || wanted.calendarName != account.calendarName) {
+        if (!kept || wanted.serverUrl != account.serverUrl || wanted.userName != account.userName ||
+            wanted.calendarName != account.calendarName) {
             // Found again on the server by its name, or the server's address is the calendar's.
             wanted.calendarUrl.clear();
             file.connection().write([&] { state.setAccount(wanted); });
@@ -140,9 +140,9 @@ int runSync(const CommandLine& command)
 
     try {
         const sync::SyncReport report =
-            sync::SyncSession(command.file,
-                              sync::DavAccount{QUrl(account.serverUrl), account.userName,
-                                               *password, {}, false})
+            sync::SyncSession(
+                command.file,
+                sync::DavAccount{QUrl(account.serverUrl), account.userName, *password, {}, false})
                 .run();
         // A password typed on the terminal that the server took is kept for next time.
         if (typed)

@@ -383,3 +383,79 @@ TEST_F(CommandLineTest, TheHelpListsEveryOptionWithItsDescription)
 }
 
 } // namespace
+
+TEST_F(CommandLineTest, TheSyncLineSetsItsAccountOrIsRefused)
+{
+    const QString db = u"%D/P1996.mdb"_s;
+    const struct {
+        const char* intent;
+        QStringList given;
+        QString server; // empty with a refusal
+        QString user;
+        QString calendar;
+        QString refusal = {};
+    } cases[] = {
+        {"the account kept in the diary", {u"--sync"_s, db}, {}, {}, {}},
+        {"a new account",
+         {u"--sync"_s, db, u"--server"_s, u"https://cal.example.org/dav/"_s, u"--user"_s, u"ann"_s,
+          u"--calendar"_s, u"Home & Work"_s},
+         u"https://cal.example.org/dav/"_s,
+         u"ann"_s,
+         u"Home & Work"_s},
+        {"another calendar only", {u"--sync"_s, db, u"--calendar=Family"_s}, {}, {}, u"Family"_s},
+        {"a server without its user",
+         {u"--sync"_s, db, u"--server"_s, u"https://cal.example.org/"_s},
+         {},
+         {},
+         {},
+         u"--server needs --user as well."_s},
+        {"a user without the server",
+         {u"--sync"_s, db, u"--user"_s, u"ann"_s},
+         {},
+         {},
+         {},
+         u"--user needs --server as well."_s},
+        {"no web address",
+         {u"--sync"_s, db, u"--server"_s, u"ftp://cal.example.org/"_s, u"--user"_s, u"ann"_s},
+         {},
+         {},
+         {},
+         u"--server wants an address such as https://calendar.example.org/, not "
+         u"'ftp://cal.example.org/'."_s},
+        {"a password in the address",
+         {u"--sync"_s, db, u"--server"_s, u"https://ann:secret@cal.example.org/"_s, u"--user"_s,
+          u"ann"_s},
+         {},
+         {},
+         {},
+         u"--server takes the address without a user name or password in it"_s},
+        {"two diaries",
+         {u"--sync"_s, db, db},
+         {},
+         {},
+         {},
+         u"--sync takes one file, DB.mdb, but 2 were given."_s},
+        {"a calendar for an export",
+         {u"--export-ics"_s, db, u"%D/out.ics"_s, u"--calendar"_s, u"Home"_s},
+         {},
+         {},
+         {},
+         u"--calendar goes with --sync only."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        const CommandLine command = parseCommandLine(arguments(c.given));
+        if (!c.refusal.isEmpty()) {
+            expectRefusal(command);
+            EXPECT_TRUE(command.message.contains(c.refusal)) << command.message.toStdString();
+            EXPECT_FALSE(command.message.contains(u"secret"_s));
+            continue;
+        }
+        EXPECT_EQ(command.action, Action::RunTask) << command.message.toStdString();
+        EXPECT_EQ(command.task, CommandLine::Task::Sync);
+        EXPECT_EQ(command.file, inDir(db));
+        EXPECT_EQ(command.syncServer, c.server);
+        EXPECT_EQ(command.syncUser, c.user);
+        EXPECT_EQ(command.syncCalendar, c.calendar);
+    }
+}

@@ -5,6 +5,7 @@
 #include "store/StoreError.h"
 #include "tests/exchange/DiaryFixture.h"
 #include "tests/support/DamagedFiles.h"
+#include "tests/support/RadicaleServer.h"
 #include "tests/support/TempDir.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,8 @@ struct ProgramRun {
 
 // The program as a script runs it: no display, no standard input. inChild runs in the new process
 // before the program starts.
-ProgramRun quillmere(const QStringList& arguments, const std::function<void()>& inChild = {})
+ProgramRun quillmere(const QStringList& arguments, const std::function<void()>& inChild = {},
+                     const QList<std::pair<QString, QString>>& variables = {})
 {
     QProcess process;
     if (inChild)
@@ -42,6 +44,8 @@ ProgramRun quillmere(const QStringList& arguments, const std::function<void()>& 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    for (const auto& [name, value] : variables)
+        environment.insert(name, value);
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(QString::fromUtf8(QM_PROGRAM), arguments);
@@ -484,3 +488,74 @@ TEST(WindowlessTask, AWindowWithoutADisplayIsToldOnOneLine)
         EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
     }
 }
+
+namespace
+{
+
+TEST(WindowlessTask, TwoDiariesAreKeptInStepThroughACalendarServer)
+{
+    if (!qm::test::RadicaleServer::installed())
+        GTEST_SKIP() << qm::test::RadicaleServer::kNotInstalled;
+    qm::test::RadicaleServer server;
+    ASSERT_TRUE(server.running()) << server.failure().toStdString();
+    qm::test::TempDir dir;
+    qm::test::Diary a(dir.file(u"A.mdb"_s));
+    a.addDay(u"2026-12-14"_s, u"Dentist at nine"_s, u"Meeting"_s);
+    a.addAppointment(u"2026-12-15"_s, u"10:00"_s, u"11:00"_s, u"Call Bob"_s,
+                     u"2026-12-01 08:30:00"_s);
+    qm::test::Diary b(dir.file(u"B.mdb"_s));
+    b.addDay(u"2026-12-20"_s, u"Flight to Oslo"_s, u"Vacation"_s);
+    // No keychain to fall back on: the password comes from the environment alone.
+    const QList<std::pair<QString, QString>> withPassword{
+        {u"QUILLMERE_SYNC_PASSWORD"_s, server.password()},
+        {u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/quillmere-test-bus"_s}};
+    const QStringList account{u"--server"_s, server.rootUrl().toString(), u"--user"_s,
+                              server.user()};
+
+    const ProgramRun first =
+        quillmere(QStringList{u"--sync"_s, a.path()} + account, {}, withPassword);
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out, u"Sync: 2 items sent, 0 received.\n"_s);
+    const ProgramRun second =
+        quillmere(QStringList{u"--sync"_s, b.path()} + account, {}, withPassword);
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_EQ(second.out, u"Sync: 1 item sent, 2 received.\n"_s);
+    // The account is kept in the diary: no options needed any more.
+    const ProgramRun third = quillmere({u"--sync"_s, a.path()}, {}, withPassword);
+    EXPECT_EQ(third.out, u"Sync: 0 items sent, 1 received.\n"_s) << third.err.toStdString();
+    const auto byDay = [](QList<DayRow> rows) {
+        std::sort(rows.begin(), rows.end(),
+                  [](const DayRow& x, const DayRow& y) { return x.day < y.day; });
+        return rows;
+    };
+    EXPECT_EQ(byDay(a.days()), byDay(b.days()));
+    EXPECT_EQ(a.days().size(), 2);
+    EXPECT_EQ(b.appointments().size(), 1);
+    for (const QString& path : {a.path(), b.path()}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains(server.password().toUtf8()));
+    }
+
+    const ProgramRun wrong = quillmere(
+        {u"--sync"_s, a.path()}, {},
+        {{u"QUILLMERE_SYNC_PASSWORD"_s, u"not-the-password"_s},
+         {u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/quillmere-test-bus"_s}});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_TRUE(wrong.err.startsWith(u"quillmere: "_s)) << wrong.err.toStdString();
+    EXPECT_FALSE(wrong.err.contains(u"not-the-password"_s));
+
+    const ProgramRun none = quillmere(
+        {u"--sync"_s, a.path()}, {},
+        {{u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/quillmere-test-bus"_s}});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.err.contains(u"QUILLMERE_SYNC_PASSWORD"_s)) << none.err.toStdString();
+
+    qm::test::Diary c(dir.file(u"C.mdb"_s));
+    const ProgramRun noAccount = quillmere({u"--sync"_s, c.path()});
+    EXPECT_EQ(noAccount.exitCode, 2);
+    EXPECT_TRUE(noAccount.err.contains(u"the diary has no sync account yet"_s))
+        << noAccount.err.toStdString();
+}
+
+} // namespace
