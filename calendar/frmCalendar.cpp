@@ -18,6 +18,7 @@
 #include "calendar/OpeningBackup.h"
 #include "calendar/TabArea.h"
 #include "calendar/WindowPlacement.h"
+#include "calendar/WindowSync.h"
 #include "calendar/frmGoToDate.h"
 #include "calendar/widgets/SSDay.h"
 #include "calendar/widgets/SSMonth.h"
@@ -146,6 +147,7 @@ frmCalendar::frmCalendar(QWidget* parent) : Form(parent)
     m_counts = std::make_unique<DayCounts>(*this);
     m_fileMenu = new FileMenu(*this);
     m_openingBackup = new OpeningBackup(*this);
+    m_sync = new WindowSync(*this);
     buildProgramMenus();
 }
 
@@ -433,6 +435,7 @@ void frmCalendar::Form_Load()
     connect(mnuOptions, &QAction::triggered, this, [this] { options::frmOptions::showFor(this); });
 
     m_openingBackup->fileOpened(path);
+    m_sync->fileOpened(path);
     m_channel = new instance::DiaryChannel(this);
     connect(m_channel, &instance::DiaryChannel::comeForwardRequested, this,
             &frmCalendar::comeForward);
@@ -576,6 +579,8 @@ void frmCalendar::changeEvent(QEvent* event)
 void frmCalendar::Form_Unload()
 {
     Form_StorePending();
+    // What was stored goes to the calendar server before the window lets the file go.
+    m_sync->windowClosing();
     m_unloaded = true;
     m_editHistory->close();
     // The editor's focus handlers have nothing to act on once the data sources are closed.
