@@ -19,6 +19,7 @@
 #include "calendar/SeriesReach.h"
 #include "calendar/TabArea.h"
 #include "calendar/WindowPlacement.h"
+#include "calendar/WindowSync.h"
 #include "calendar/frmGoToDate.h"
 #include "calendar/widgets/SSDay.h"
 #include "calendar/widgets/SSMonth.h"
@@ -147,6 +148,7 @@ frmCalendar::frmCalendar(QWidget* parent) : Form(parent)
     m_counts = std::make_unique<DayCounts>(*this);
     m_fileMenu = new FileMenu(*this);
     m_openingBackup = new OpeningBackup(*this);
+    m_sync = new WindowSync(*this);
     buildProgramMenus();
 }
 
@@ -444,6 +446,7 @@ void frmCalendar::Form_Load()
     connect(mnuOptions, &QAction::triggered, this, [this] { options::frmOptions::showFor(this); });
 
     m_openingBackup->fileOpened(path);
+    m_sync->fileOpened(path);
     m_channel = new instance::DiaryChannel(this);
     connect(m_channel, &instance::DiaryChannel::comeForwardRequested, this,
             &frmCalendar::comeForward);
@@ -587,6 +590,8 @@ void frmCalendar::changeEvent(QEvent* event)
 void frmCalendar::Form_Unload()
 {
     Form_StorePending();
+    // What was stored goes to the calendar server before the window lets the file go.
+    m_sync->windowClosing();
     m_unloaded = true;
     m_seriesReach.reset();
     m_editHistory->close();

@@ -58,6 +58,7 @@ class NotesEditor;
 class OpeningBackup;
 class SeriesReach;
 class WindowPlacement;
+class WindowSync;
 
 // The calendar window: the month, year and day views sharing one place on the left, chosen by
 // the tab strip above them; the notes of the selected day and the "Mark As" categories on the
@@ -192,6 +193,8 @@ public:
     // The File menu's exports, imports, printing and copies; the backup made at opening.
     FileMenu& fileMenu() { return *m_fileMenu; }
     OpeningBackup& openingBackup() { return *m_openingBackup; }
+    // The sync of the diary with its calendar server (File → "Sync…", "Sync Now").
+    WindowSync& windowSync() { return *m_sync; }
 
 Q_SIGNALS:
     // What this window stored, each told once its transaction committed.
@@ -239,6 +242,7 @@ private:
     std::unique_ptr<SeriesReach> m_seriesReach;
     FileMenu* m_fileMenu = nullptr;           // a child of the window
     OpeningBackup* m_openingBackup = nullptr; // a child of the window
+    WindowSync* m_sync = nullptr;             // a child of the window
     // While the file is open: another start of the program on it brings this window forward.
     instance::DiaryChannel* m_channel = nullptr; // a child of the window
     bool m_unloaded = false;

@@ -99,6 +99,14 @@ void SyncState::setAccount(const SyncAccount& account)
         m_connection.execute(u"DELETE FROM SyncItems"_s);
 }
 
+void SyncState::removeAccount()
+{
+    if (!exists())
+        return;
+    m_connection.execute(u"DELETE FROM SyncItems"_s);
+    m_connection.execute(u"DELETE FROM SyncAccount"_s);
+}
+
 void SyncState::setSyncToken(const QString& token)
 {
     requireTables();

@@ -58,6 +58,8 @@ public:
     // Stores the account (makes the tables first when the file has none). A calendar other than
     // the one stored before starts afresh: its token and every item's state go.
     void setAccount(const SyncAccount& account);
+    // Drops the account and every item's state: the diary syncs no more (the tables stay).
+    void removeAccount();
     void setSyncToken(const QString& token);
     void recordRun(const QDateTime& when, const QString& result);
 

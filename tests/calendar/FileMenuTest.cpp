@@ -105,12 +105,12 @@ TEST_F(FileMenuTest, TheMenuHoldsItsActionsInOrderWithCtrlPForPrint)
     QStringList shown;
     for (QAction* a : w->mnuFile->actions())
         shown << (a->isSeparator() ? u"-"_s : a->objectName() + u' ' + a->text());
-    EXPECT_EQ(shown,
-              (QStringList{u"actExportIcs &Export to iCalendar…"_s,
-                           u"actImportIcs &Import from iCalendar…"_s, u"-"_s, u"actPrint &Print…"_s,
-                           u"actPrintPreview Print Pre&view…"_s, u"actExportPdf Export as P&DF…"_s,
-                           u"-"_s, u"actBackUpNow &Back Up Now…"_s, u"-"_s,
-                           u"mnuExitProgram E&xit Quillmere"_s}));
+    EXPECT_EQ(shown, (QStringList{
+                         u"actExportIcs &Export to iCalendar…"_s,
+                         u"actImportIcs &Import from iCalendar…"_s, u"-"_s, u"actPrint &Print…"_s,
+                         u"actPrintPreview Print Pre&view…"_s, u"actExportPdf Export as P&DF…"_s,
+                         u"-"_s, u"actBackUpNow &Back Up Now…"_s, u"-"_s, u"actSyncSetup S&ync…"_s,
+                         u"actSyncNow Sync &Now"_s, u"-"_s, u"mnuExitProgram E&xit Quillmere"_s}));
 
     // Ctrl+P prints the month shown, from wherever the focus is.
     const QString out = dir.file(u"printed.pdf"_s);
