@@ -12,9 +12,9 @@ namespace qm::credentials
 // or a message: where the keychain cannot be reached, the caller is told why (without the
 // password) and asks again next time.
 //
-// Each call waits for the keychain's answer (a D-Bus round trip, a prompt to unlock it), so it is
-// made from a worker thread or a windowless command, or from the window only in answer to the
-// user.
+// Each call waits for the keychain's answer (a D-Bus round trip, a prompt to unlock it) in a local
+// event loop that takes no user input. The keychain's jobs belong to the application's main
+// thread: call it there (the window's thread, or a windowless command's), never from a worker.
 class PasswordStore
 {
 public:
