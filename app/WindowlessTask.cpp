@@ -13,6 +13,7 @@
 #include "store/StoreError.h"
 #include "sync/DavFailure.h"
 #include "sync/SyncSession.h"
+#include "sync/TrustedCertificates.h"
 #include "syncstate/SyncFailure.h"
 #include "syncstate/SyncState.h"
 
@@ -139,11 +140,10 @@ int runSync(const CommandLine& command)
             "desktop's keychain, or run the task on a terminal."));
 
     try {
-        const sync::SyncReport report =
-            sync::SyncSession(
-                command.file,
-                sync::DavAccount{QUrl(account.serverUrl), account.userName, *password, {}, false})
-                .run();
+        sync::DavAccount server{QUrl(account.serverUrl), account.userName, *password, {}, false};
+        // A certificate or a plain connection the user trusted for this server in the window.
+        sync::TrustedCertificates::applyTo(server);
+        const sync::SyncReport report = sync::SyncSession(command.file, server).run();
         // A password typed on the terminal that the server took is kept for next time.
         if (typed)
             credentials::PasswordStore::write(account.serverUrl, account.userName, *password);
@@ -152,6 +152,13 @@ int runSync(const CommandLine& command)
             text += u"\n"_s + merged;
         return done(text);
     } catch (const sync::DavFailure& failure) {
+        if (failure.kind() == sync::DavFailure::Kind::UntrustedCertificate)
+            return failed(failure.text() + u' ' +
+                          QCoreApplication::translate(
+                              "CommandLine",
+                              "Compare it with the one the server's administrator gave you; "
+                              "File → Sync… in the calendar window can trust it for this "
+                              "server."));
         return failed(failure.text());
     } catch (const syncstate::SyncFailure& failure) {
         return failed(failure.text());

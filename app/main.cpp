@@ -13,6 +13,10 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    // The names under which the user's settings (the recent databases, the servers trusted for
+    // sync) are kept, the same for the windows and the windowless tasks.
+    QCoreApplication::setOrganizationName(u"Quillmere"_s);
+    QCoreApplication::setApplicationName(u"Quillmere"_s);
     // Read before the application object exists, which needs a display.
     const QStringList arguments = qm::app::argumentList(argc, argv);
     qm::app::CommandLine command = qm::app::parseCommandLine(arguments);
@@ -43,9 +47,6 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     qm::translations::installTranslations(QLocale(), qm::translations::translationFolders());
-    // The names under which the user's settings (the recent databases) are kept.
-    QApplication::setOrganizationName(u"Quillmere"_s);
-    QApplication::setApplicationName(u"Quillmere"_s);
     QApplication::setApplicationVersion(qm::app::versionNumber());
     QGuiApplication::setDesktopFileName(qm::app::desktopId());
     QApplication::setWindowIcon(qm::dbwindow::programIcon());
