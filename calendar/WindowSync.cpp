@@ -164,15 +164,25 @@ void WindowSync::readAccount()
         m_status = new QLabel;
         m_status->setObjectName(u"lblSync"_s);
         m_status->setContentsMargins(4, 0, 6, 0);
-        w.statusLine->addPermanentWidget(m_status);
+        // The line takes the room the counts leave and never widens the window: what does not
+        // fit is cut off, and the whole line is its tooltip.
+        m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        w.statusLine->addPermanentWidget(m_status, 1);
     }
-    m_status->setText(
+    showStatus(
         account->lastRun.isValid()
             ? tr("Last synced %1.")
                   .arg(QLocale().toString(account->lastRun.toLocalTime(), QLocale::ShortFormat))
             : tr("Not synced yet."));
     actSyncNow->setEnabled(true);
     m_intervalTimer->start();
+}
+
+void WindowSync::showStatus(const QString& text)
+{
+    m_status->setText(text);
+    m_status->setToolTip(text);
 }
 
 void WindowSync::changeStored()
@@ -189,7 +199,7 @@ void WindowSync::syncNow()
     w.Form_StorePending();
     m_changeTimer->stop();
     m_runner->request();
-    m_status->setText(tr("Syncing\u2026"));
+    showStatus(tr("Syncing\u2026"));
 }
 
 void WindowSync::showSetup()
@@ -246,7 +256,7 @@ void WindowSync::finished(const sync::SyncOutcome& outcome)
     showArrived(arrived);
     if (!outcome.ok) {
         const QString line = tr("Sync failed at %1: %2").arg(time, outcome.failure);
-        m_status->setText(line);
+        showStatus(line);
         m_status->setToolTip(outcome.failure);
         // The same failure again (the server still away) is not told again.
         if (outcome.failure != m_lastFailure) {
@@ -260,12 +270,12 @@ void WindowSync::finished(const sync::SyncOutcome& outcome)
         return;
     }
     const sync::SyncReport& report = outcome.report;
-    QString line = report.summary() + u' ' + tr("Synced at %1.").arg(time);
+    QString line = tr("Synced at %1: %2.").arg(time, report.counts());
     if (!m_lastFailure.isEmpty())
         line = tr("Sync works again.") + u' ' + line;
     m_lastFailure.clear();
-    m_status->setText(line);
-    m_status->setToolTip(QString());
+    showStatus(line);
+    m_status->setToolTip(report.summary());
     if (!report.merged.isEmpty())
         platform().MsgBox(tr("Some items were changed both here and on the server since the "
                              "last sync. Nothing was lost:") +

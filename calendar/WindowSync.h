@@ -71,6 +71,8 @@ protected:
 private:
     // Reads the diary's account and starts or stops syncing accordingly.
     void readAccount();
+    // The status line's sync text, and the same as its tooltip.
+    void showStatus(const QString& text);
     void changeStored();
     // Stops syncing for the window's end: waits for the run under way, and with lastRun makes
     // one more, all within a few seconds.

@@ -80,7 +80,7 @@ CalendarInfo chooseCalendar(CalDavClient& client, const QString& name)
 
 } // namespace
 
-QString SyncReport::summary() const
+QString SyncReport::counts() const
 {
     QStringList parts{counted(sent, QT_TRANSLATE_NOOP("Sync", "%n item sent"),
                               QT_TRANSLATE_NOOP("Sync", "%n items sent")),
@@ -92,7 +92,12 @@ QString SyncReport::summary() const
     if (!merged.isEmpty())
         parts.append(counted(int(merged.size()), QT_TRANSLATE_NOOP("Sync", "%n merged"),
                              QT_TRANSLATE_NOOP("Sync", "%n merged")));
-    QString line = QCoreApplication::translate("Sync", "Sync: %1.").arg(parts.join(u", "_s));
+    return parts.join(u", "_s);
+}
+
+QString SyncReport::summary() const
+{
+    QString line = QCoreApplication::translate("Sync", "Sync: %1.").arg(counts());
     if (!unreadable.isEmpty())
         line +=
             u' ' + counted(int(unreadable.size()),

@@ -25,8 +25,11 @@ struct SyncReport {
     // The calendar takes no journal entries: the diary's notes and categories stayed here.
     bool notesKeptHere = false;
 
-    // One line for the user: "Sync: 3 sent, 2 received, 1 merged."
+    // One line for the user: "Sync: 3 items sent, 2 received, 1 merged.", with what could not
+    // be read or sent.
     QString summary() const;
+    // The counts alone: "3 items sent, 2 received, 1 merged".
+    QString counts() const;
 };
 
 struct SyncOptions {

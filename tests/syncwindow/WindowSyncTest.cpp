@@ -166,7 +166,8 @@ TEST_F(WindowSyncTest, F5SyncsAndWhatASecondDiaryPutThereIsShown)
     EXPECT_EQ(w->Text1->toPlainText(), QString());
     QTest::keyClick(w, Qt::Key_F5);
     waitUntil([&] { return labelText(w).contains(u"1 received"_s); });
-    EXPECT_TRUE(labelText(w).startsWith(u"Sync: 0 items sent, 1 received. Synced at "_s))
+    EXPECT_TRUE(labelText(w).startsWith(u"Synced at "_s) &&
+                labelText(w).endsWith(u": 0 items sent, 1 received."_s))
         << labelText(w).toStdString();
     // The views, the counts and the notes box show it as after another program's change.
     EXPECT_EQ(monthColour(w, u"2026-12-20"_s), QColor(0, 255, 0));
@@ -210,7 +211,7 @@ TEST_F(WindowSyncTest, AStoredChangeIsSentAfterTheDelay)
     typeNote(w, u"Choir at eight"_s);
     pressEnter(w);
     waitUntil([&] { return labelText(w).contains(u"1 item sent"_s); });
-    EXPECT_TRUE(labelText(w).startsWith(u"Sync: 1 item sent, 0 received."_s))
+    EXPECT_TRUE(labelText(w).endsWith(u": 1 item sent, 0 received."_s))
         << labelText(w).toStdString();
 
     Diary other(dir.file(u"Other.mdb"_s));
@@ -233,11 +234,15 @@ TEST_F(WindowSyncTest, AFailureIsToldOnceAndASuccessAfterItSaysSo)
     int runs = 0;
     QObject::connect(runner, &sync::SyncRunner::finished, w, [&] { ++runs; });
 
+    const int width = w->width();
     // The server goes away: the diary's account now leads nowhere.
     server.reset();
     QTest::keyClick(w, Qt::Key_F5);
     waitUntil([&] { return runs == 1; });
     EXPECT_TRUE(labelText(w).startsWith(u"Sync failed at "_s)) << labelText(w).toStdString();
+    // A long line never widens the window.
+    settle(w);
+    EXPECT_EQ(w->width(), width);
     ASSERT_EQ(platform.messages().size(), 1);
     EXPECT_TRUE(platform.messages().front().contains(u"could not be synced"_s));
 
@@ -262,7 +267,7 @@ TEST_F(WindowSyncTest, AFailureIsToldOnceAndASuccessAfterItSaysSo)
     credentials::PasswordStore::write(account.serverUrl, account.userName, server->password());
     QTest::keyClick(w, Qt::Key_F5);
     waitUntil([&] { return labelText(w).contains(u"Synced at"_s); });
-    EXPECT_TRUE(labelText(w).startsWith(u"Sync works again. Sync: "_s))
+    EXPECT_TRUE(labelText(w).startsWith(u"Sync works again. Synced at "_s))
         << labelText(w).toStdString();
     EXPECT_EQ(platform.messages().size(), 1);
     close(w);
