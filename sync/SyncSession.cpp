@@ -11,8 +11,11 @@
 #include "syncstate/SyncState.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
+#include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +57,61 @@ void writeState(const QString& diaryPath, const std::function<void(SyncState&)>&
     SyncState state(file.connection());
     file.connection().write([&] { change(state); });
 }
+
+// What the run sent, recorded in the diary's sync state on one connection opened once, a group of
+// items per transaction: each item's own synced transaction and the opening of the file (its
+// pages checked) per item would cost more than the request that sent it. A group is written
+// after a number of items or a second at most, before anything else reads or writes the state,
+// and when the run stops on a failure. An item sent whose state a crash lost is sent again as new
+// by the next run; the server refuses it as already there, and the copy fetched then is found to
+// be the diary's own.
+class SentStates
+{
+public:
+    explicit SentStates(QString diaryPath) : m_diaryPath(std::move(diaryPath)) {}
+    ~SentStates()
+    {
+        try {
+            flush();
+        } catch (...) {
+            // The run is failing already; what was not recorded is sent again next time.
+        }
+    }
+    SentStates(const SentStates&) = delete;
+    SentStates& operator=(const SentStates&) = delete;
+
+    void add(std::function<void(SyncState&)> change)
+    {
+        if (m_pending.empty())
+            m_since.start();
+        m_pending.push_back(std::move(change));
+        if (m_pending.size() >= kGroupItems || m_since.elapsed() >= kGroupMs)
+            flush();
+    }
+
+    void flush()
+    {
+        if (m_pending.empty())
+            return;
+        if (!m_file)
+            m_file = std::make_unique<exchange::DiaryFile>(m_diaryPath, false);
+        SyncState state(m_file->connection());
+        m_file->connection().write([&] {
+            for (const auto& change : m_pending)
+                change(state);
+        });
+        m_pending.clear();
+    }
+
+private:
+    static constexpr std::size_t kGroupItems = 200;
+    static constexpr qint64 kGroupMs = 1000;
+
+    QString m_diaryPath;
+    std::unique_ptr<exchange::DiaryFile> m_file;
+    std::vector<std::function<void(SyncState&)>> m_pending;
+    QElapsedTimer m_since;
+};
 
 QList<SyncItemState> itemStates(const QString& diaryPath)
 {
@@ -239,6 +297,7 @@ SyncReport SyncSession::run()
     // and merged first, and what the merge left is sent in the next round.
     syncstate::ResourceOptions resourceOptions;
     resourceOptions.localZone = m_options.copies.localZone;
+    SentStates sentStates(m_diaryPath);
     for (int round = 0; round < 3; ++round) {
         const syncstate::LocalChanges local =
             syncstate::findLocalChanges(m_diaryPath, resourceOptions);
@@ -261,9 +320,9 @@ SyncReport SyncSession::run()
                     if (!stored.isEmpty())
                         etag = stored.front().etag;
                 }
-                writeState(m_diaryPath, [&](SyncState& sync) {
-                    sync.markSent({resource.uid, resource.kind, href, etag, resource.hash});
-                });
+                sentStates.add(
+                    [sent = SyncItemState{resource.uid, resource.kind, href, etag, resource.hash}](
+                        SyncState& sync) { sync.markSent(sent); });
                 ++report.sent;
             } catch (const DavFailure& failure) {
                 if (failure.kind() != DavFailure::Kind::ChangedOnServer)
@@ -273,6 +332,7 @@ SyncReport SyncSession::run()
         };
         for (const syncstate::DiaryResource& resource : local.added)
             send(resource, std::nullopt);
+        sentStates.flush();
         QHash<QString, SyncItemState> byUid;
         if (!local.changed.isEmpty())
             for (const SyncItemState& item : itemStates(m_diaryPath))
@@ -286,7 +346,7 @@ SyncReport SyncSession::run()
                 continue;
             try {
                 client.remove(calendar, gone.href, gone.etag);
-                writeState(m_diaryPath, [&](SyncState& sync) { sync.remove(gone.uid); });
+                sentStates.add([uid = gone.uid](SyncState& sync) { sync.remove(uid); });
                 ++report.removedThere;
             } catch (const DavFailure& failure) {
                 if (failure.kind() != DavFailure::Kind::ChangedOnServer)
@@ -294,6 +354,7 @@ SyncReport SyncSession::run()
                 changedThere.append(gone.href);
             }
         }
+        sentStates.flush();
         if (changedThere.isEmpty())
             break;
         fetchAndApply(changedThere);

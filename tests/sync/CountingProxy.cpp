@@ -100,8 +100,12 @@ void CountingProxy::fromClient(Link& link)
         const QByteArray bytes = link.pending.left(total);
         link.pending.remove(0, total);
         m_requests.append(request);
-        if (beforeForward)
-            beforeForward(request);
+        if (beforeForward && !beforeForward(request)) {
+            link.pending.clear();
+            link.client->abort();
+            link.server->abort();
+            return;
+        }
         link.server->write(bytes);
     }
 }

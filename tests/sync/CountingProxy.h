@@ -19,7 +19,8 @@ namespace qm::test
 // lives on the thread of the client, whose blocking calls run the events it needs.
 //
 // beforeForward, when set, is called with each whole request before its bytes go on, so a test
-// can change what the server holds between what a client saw and what it sends next.
+// can change what the server holds between what a client saw and what it sends next; when it
+// says false, the connection is cut instead, as a network that fails midway would.
 class CountingProxy : public QObject
 {
 public:
@@ -41,7 +42,7 @@ public:
     // The requests of that verb (and, for a REPORT, of that kind).
     int count(const QByteArray& verb, const QByteArray& report = {}) const;
 
-    std::function<void(const Request&)> beforeForward;
+    std::function<bool(const Request&)> beforeForward;
 
 private:
     struct Link;

@@ -7,6 +7,7 @@
 #include "DiaryFixture.h"
 #include "store/Connection.h"
 #include "sync/CalDavClient.h"
+#include "sync/DavFailure.h"
 #include "sync/SyncSession.h"
 #include "syncstate/SyncState.h"
 #include "tests/support/RadicaleServer.h"
@@ -189,10 +190,11 @@ TEST_F(SyncRequestsTest, AResourceChangedBetweenTheListingAndTheWriteIsMergedAnd
     bool bWrote = false;
     proxy->beforeForward = [&](const CountingProxy::Request& request) {
         if (bWrote || request.verb != "PUT")
-            return;
+            return true;
         bWrote = true;
         const SyncReport fromB = sync(b);
         EXPECT_EQ(fromB.sent, 2);
+        return true;
     };
     const SyncReport fromA = sync(a);
     ASSERT_TRUE(bWrote);
@@ -231,6 +233,29 @@ TEST_F(SyncRequestsTest, AResourceChangedBetweenTheListingAndTheWriteIsMergedAnd
     proxy->beforeForward = nullptr;
     const SyncReport idle = sync(a);
     EXPECT_EQ(idle.sent + idle.received, 0) << idle.summary().toStdString();
+}
+
+TEST_F(SyncRequestsTest, ARunCutOffMidwayKeepsWhatItSentAndTheNextSendsOnlyTheRest)
+{
+    int puts = 0;
+    proxy->beforeForward = [&](const CountingProxy::Request& request) {
+        return request.verb != "PUT" || ++puts <= 3;
+    };
+    EXPECT_THROW(sync(a), qm::sync::DavFailure);
+    {
+        auto connection = qm::store::Connection::open(a.path(), {true, false});
+        EXPECT_EQ(qm::syncstate::SyncState(*connection).items().size(), 3);
+    }
+
+    proxy->beforeForward = nullptr;
+    proxy->clear();
+    const SyncReport rest = sync(a);
+    EXPECT_EQ(rest.sent, 5);
+    EXPECT_TRUE(rest.merged.isEmpty());
+    EXPECT_EQ(proxy->count("PUT"), 5); // none of the three sent again
+    sync(b);
+    EXPECT_EQ(descriptions(a), descriptions(b));
+    EXPECT_EQ(b.days().size(), 2);
 }
 
 } // namespace
