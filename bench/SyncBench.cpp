@@ -2,22 +2,29 @@
 // Two-way sync of a diary with a calendar on a real server (radicale, started by the benchmark on
 // 127.0.0.1 with its storage in a scratch folder), each figure against its floor, timed by turns
 // in the same run:
-//  - the first sync of a diary of 10,000 items (8,000 appointments, 2,000 days with a note and a
+//  - the first sync of a diary of 500 items (400 appointments, 100 days with a note and a
 //    category) into an empty calendar; the floor is the same PUTs (If-None-Match: *) of the same
 //    bodies, sent by a plain client on the same kind of connection. What the program adds is the
 //    diary's side: the export into resources, their hashes and the sync state of every item;
 //  - an incremental sync of that diary after one appointment changed; the floor is one
-//    sync-collection REPORT with the token plus one PUT (If-Match) of the changed body.
+//    sync-collection REPORT with the token plus one PUT (If-Match) of the changed body;
+//  - finding the diary's own changes, which every run does on the whole diary (each item's
+//    resource and hash against its state), in a diary whose items are all in step; the floor is
+//    the export of the same diary to a file, from which the resources are cut. It needs no
+//    server, so it can be run on the whole 10,000 items however many the server is given.
 // Each run of the program or of a floor writes into a calendar of its own, made before its clock
 // starts. peak_mb is the process's peak resident size after the program's first whole sync.
 //
-// Run: build-bench/bench/sync_bench [--items=N]   (N: 10,000 unless given)
+// Run: build-bench/bench/sync_bench [--items=N] [--local-items=M]
+// (N items synced with the server, 500 unless given; M items for finding changes, 10,000)
 #include "bench/BenchFiles.h"
 #include "common/DateText.h"
+#include "exchange/CalendarExport.h"
 #include "store/Connection.h"
 #include "sync/CalDavClient.h"
 #include "sync/SyncSession.h"
 #include "syncstate/DiaryResources.h"
+#include "syncstate/LocalChanges.h"
 #include "syncstate/SyncState.h"
 #include "tests/support/RadicaleServer.h"
 
@@ -40,7 +47,11 @@ using qm::sync::DavAccount;
 namespace
 {
 
-int g_items = 10000;
+// Radicale checks every new item's UID against each item of the calendar, so a first sync into it
+// grows with the square of the items: 500 keep the benchmark within minutes.
+int g_items = 500;
+// Finding the diary's changes needs no server: it is measured on the whole diary.
+int g_localItems = 10000;
 QString g_folder;
 QString g_template; // the diary, with its account but never synced
 qm::test::RadicaleServer* g_server = nullptr;
@@ -80,11 +91,11 @@ void removeDatabase(const QString& path)
         QFile::remove(path + QString::fromLatin1(suffix));
 }
 
-// A copy of the diary whose account names that calendar, as a first sync finds it.
-void diaryFor(const QString& path, const QUrl& calendar)
+// A copy of a diary whose account names that calendar, as a first sync finds it.
+void diaryFor(const QString& path, const QUrl& calendar, const QString& from = g_template)
 {
     removeDatabase(path);
-    if (!QFile::copy(g_template, path)) {
+    if (!QFile::copy(from, path)) {
         std::fprintf(stderr, "the diary cannot be copied\n");
         std::exit(1);
     }
@@ -96,15 +107,16 @@ void diaryFor(const QString& path, const QUrl& calendar)
     connection->write([&] { state.setAccount(synced); });
 }
 
-// The diary: 2,000 days with a note and a category from 2021 on, and 8,000 appointments spread
-// over the years around them (scaled alike for another count of items).
-void makeTemplate()
+// A diary of that many items, a fifth of them days with a note and a category from 2021 on, the
+// rest appointments spread over the years around them (10,000: 2,000 days, 8,000 appointments),
+// with an account; returns its resources.
+QList<qm::syncstate::DiaryResource> makeDiary(const QString& path, int items)
 {
-    createProgramFile(g_template);
-    const int days = g_items / 5;
-    const int appointments = g_items - days;
+    createProgramFile(path);
+    const int days = items / 5;
+    const int appointments = items - days;
     sqlite3* db = nullptr;
-    check(sqlite3_open(QFile::encodeName(g_template).constData(), &db), db);
+    check(sqlite3_open(QFile::encodeName(path).constData(), &db), db);
     exec(db, "BEGIN");
     sqlite3_stmt* insert = nullptr;
     check(sqlite3_prepare_v2(db, "INSERT INTO Master (Date, Notes, StyleSet) VALUES (?, ?, ?)", -1,
@@ -136,7 +148,7 @@ void makeTemplate()
     exec(db, "COMMIT");
     sqlite3_close(db);
 
-    auto connection = qm::store::Connection::open(g_template, {});
+    auto connection = qm::store::Connection::open(path, {});
     qm::syncstate::SyncState state(*connection);
     qm::syncstate::SyncAccount synced;
     synced.serverUrl = g_server->rootUrl().toString();
@@ -145,12 +157,13 @@ void makeTemplate()
 
     qm::syncstate::ResourceOptions options;
     options.localZone = QTimeZone::utc();
-    g_resources = qm::syncstate::diaryResources(g_template, options);
-    if (g_resources.size() != g_items) {
-        std::fprintf(stderr, "the diary gives %d resources, not %d\n", int(g_resources.size()),
-                     g_items);
+    QList<qm::syncstate::DiaryResource> resources = qm::syncstate::diaryResources(path, options);
+    if (resources.size() != items) {
+        std::fprintf(stderr, "the diary gives %d resources, not %d\n", int(resources.size()),
+                     items);
         std::exit(1);
     }
+    return resources;
 }
 
 double peakMb()
@@ -244,8 +257,44 @@ void Sync_OneChangedAppointment(benchmark::State& state)
     alternate(state, "sync: one changed appointment", a);
 }
 
+void Sync_FindLocalChanges(benchmark::State& state)
+{
+    // A diary whose every item is recorded as sent with the hash it has now.
+    const QString whole = inFolder(u"whole.mdb"_s);
+    const QList<qm::syncstate::DiaryResource> resources = makeDiary(whole, g_localItems);
+    const QString diary = inFolder(u"in-step.mdb"_s);
+    diaryFor(diary, g_server->homeUrl().resolved(QUrl(u"in-step/"_s)), whole);
+    {
+        auto connection = qm::store::Connection::open(diary, {});
+        qm::syncstate::SyncState sync(*connection);
+        connection->write([&] {
+            int n = 0;
+            for (const qm::syncstate::DiaryResource& resource : resources)
+                sync.markSent({resource.uid, resource.kind, u"/ann/in-step/%1.ics"_s.arg(++n),
+                               u"\"%1\""_s.arg(n), resource.hash});
+        });
+    }
+    qm::syncstate::ResourceOptions options;
+    options.localZone = QTimeZone::utc();
+    qm::exchange::ExportOptions exportOptions;
+    exportOptions.localZone = QTimeZone::utc();
+    const QString exported = inFolder(u"in-step.ics"_s);
+    Alternation a;
+    a.work = [&] {
+        if (!qm::syncstate::findLocalChanges(diary, options).isEmpty())
+            state.SkipWithError("the diary is not in step with its state");
+    };
+    a.floor = [&] {
+        if (!qm::exchange::exportCalendar(diary, exported, std::nullopt, exportOptions).ok)
+            state.SkipWithError("the export failed");
+    };
+    alternate(state, "sync: find the diary's changes", a);
+    state.counters["items"] = double(resources.size());
+}
+
 BENCHMARK(Sync_FirstOfWholeDiary)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Sync_OneChangedAppointment)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(Sync_FindLocalChanges)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -253,8 +302,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--items=", 8) == 0) {
-            g_items = std::max(10, std::atoi(argv[i] + 8));
+        const bool items = std::strncmp(argv[i], "--items=", 8) == 0;
+        const bool localItems = std::strncmp(argv[i], "--local-items=", 14) == 0;
+        if (items || localItems) {
+            (items ? g_items : g_localItems) = std::max(100, std::atoi(argv[i] + (items ? 8 : 14)));
             std::memmove(argv + i, argv + i + 1, sizeof(char*) * std::size_t(argc - i));
             --argc;
             --i;
@@ -270,10 +321,11 @@ int main(int argc, char** argv)
         return 1;
     }
     g_server = &server;
-    std::printf("A diary of %d items, synced with radicale on 127.0.0.1:%d ...\n", g_items,
-                server.port());
+    std::printf("A diary of %d items, synced with radicale on 127.0.0.1:%d; its changes found in "
+                "one of %d ...\n",
+                g_items, server.port(), g_localItems);
     std::fflush(stdout);
-    makeTemplate();
+    g_resources = makeDiary(g_template, g_items);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printFigures();
