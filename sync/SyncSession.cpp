@@ -58,18 +58,19 @@ void writeState(const QString& diaryPath, const std::function<void(SyncState&)>&
     file.connection().write([&] { change(state); });
 }
 
-// What the run sent, recorded in the diary's sync state on one connection opened once, a group of
-// items per transaction: each item's own synced transaction and the opening of the file (its
+// What the run records in the diary's sync state after the server's copies are in (what it sent
+// and deleted there, then the token and the run), written on one connection opened once, a group
+// of items per transaction: each item's own synced transaction and the opening of the file (its
 // pages checked) per item would cost more than the request that sent it. A group is written
 // after a number of items or a second at most, before anything else reads or writes the state,
 // and when the run stops on a failure. An item sent whose state a crash lost is sent again as new
 // by the next run; the server refuses it as already there, and the copy fetched then is found to
 // be the diary's own.
-class SentStates
+class StateWrites
 {
 public:
-    explicit SentStates(QString diaryPath) : m_diaryPath(std::move(diaryPath)) {}
-    ~SentStates()
+    explicit StateWrites(QString diaryPath) : m_diaryPath(std::move(diaryPath)) {}
+    ~StateWrites()
     {
         try {
             flush();
@@ -77,8 +78,8 @@ public:
             // The run is failing already; what was not recorded is sent again next time.
         }
     }
-    SentStates(const SentStates&) = delete;
-    SentStates& operator=(const SentStates&) = delete;
+    StateWrites(const StateWrites&) = delete;
+    StateWrites& operator=(const StateWrites&) = delete;
 
     void add(std::function<void(SyncState&)> change)
     {
@@ -297,7 +298,7 @@ SyncReport SyncSession::run()
     // and merged first, and what the merge left is sent in the next round.
     syncstate::ResourceOptions resourceOptions;
     resourceOptions.localZone = m_options.copies.localZone;
-    SentStates sentStates(m_diaryPath);
+    StateWrites stateWrites(m_diaryPath);
     for (int round = 0; round < 3; ++round) {
         const syncstate::LocalChanges local =
             syncstate::findLocalChanges(m_diaryPath, resourceOptions);
@@ -320,7 +321,7 @@ SyncReport SyncSession::run()
                     if (!stored.isEmpty())
                         etag = stored.front().etag;
                 }
-                sentStates.add(
+                stateWrites.add(
                     [sent = SyncItemState{resource.uid, resource.kind, href, etag, resource.hash}](
                         SyncState& sync) { sync.markSent(sent); });
                 ++report.sent;
@@ -332,7 +333,7 @@ SyncReport SyncSession::run()
         };
         for (const syncstate::DiaryResource& resource : local.added)
             send(resource, std::nullopt);
-        sentStates.flush();
+        stateWrites.flush();
         QHash<QString, SyncItemState> byUid;
         if (!local.changed.isEmpty())
             for (const SyncItemState& item : itemStates(m_diaryPath))
@@ -346,7 +347,7 @@ SyncReport SyncSession::run()
                 continue;
             try {
                 client.remove(calendar, gone.href, gone.etag);
-                sentStates.add([uid = gone.uid](SyncState& sync) { sync.remove(uid); });
+                stateWrites.add([uid = gone.uid](SyncState& sync) { sync.remove(uid); });
                 ++report.removedThere;
             } catch (const DavFailure& failure) {
                 if (failure.kind() != DavFailure::Kind::ChangedOnServer)
@@ -354,19 +355,20 @@ SyncReport SyncSession::run()
                 changedThere.append(gone.href);
             }
         }
-        sentStates.flush();
+        stateWrites.flush();
         if (changedThere.isEmpty())
             break;
         fetchAndApply(changedThere);
     }
 
+    // The token and the record of the run are stored together, in one transaction.
+    const QDateTime ranAt = m_options.copies.now.isValid() ? m_options.copies.now.toUTC()
+                                                           : QDateTime::currentDateTimeUtc();
     if (!token.isEmpty() || listedAll)
-        writeState(m_diaryPath, [&](SyncState& state) { state.setSyncToken(token); });
-    writeState(m_diaryPath, [&](SyncState& state) {
-        state.recordRun(m_options.copies.now.isValid() ? m_options.copies.now.toUTC()
-                                                       : QDateTime::currentDateTimeUtc(),
-                        report.summary());
-    });
+        stateWrites.add([&token](SyncState& state) { state.setSyncToken(token); });
+    stateWrites.add(
+        [ranAt, &report](SyncState& state) { state.recordRun(ranAt, report.summary()); });
+    stateWrites.flush();
     return report;
 }
 
