@@ -329,6 +329,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printFigures();
-    std::printf("peak resident size after the first whole sync: %.0f MB\n", g_peakMb);
+    if (g_peakMb > 0)
+        std::printf("peak resident size after the first whole sync: %.0f MB\n", g_peakMb);
     return 0;
 }

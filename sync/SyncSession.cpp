@@ -355,13 +355,14 @@ SyncReport SyncSession::run()
                 changedThere.append(gone.href);
             }
         }
-        stateWrites.flush();
         if (changedThere.isEmpty())
             break;
+        stateWrites.flush();
         fetchAndApply(changedThere);
     }
 
-    // The token and the record of the run are stored together, in one transaction.
+    // The token and the record of the run are stored together, in the transaction of the last
+    // items sent.
     const QDateTime ranAt = m_options.copies.now.isValid() ? m_options.copies.now.toUTC()
                                                            : QDateTime::currentDateTimeUtc();
     if (!token.isEmpty() || listedAll)
