@@ -246,6 +246,7 @@ TEST_F(SyncRequestsTest, ARunCutOffMidwayKeepsWhatItSentAndTheNextSendsOnlyTheRe
         auto connection = qm::store::Connection::open(a.path(), {true, false});
         EXPECT_EQ(qm::syncstate::SyncState(*connection).items().size(), 3);
     }
+    EXPECT_TRUE(tokenOf(a.path()).isEmpty()); // the listing's token waits for a whole run
 
     proxy->beforeForward = nullptr;
     proxy->clear();
