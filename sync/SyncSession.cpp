@@ -11,8 +11,11 @@
 #include "syncstate/SyncState.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
+#include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +57,62 @@ void writeState(const QString& diaryPath, const std::function<void(SyncState&)>&
     SyncState state(file.connection());
     file.connection().write([&] { change(state); });
 }
+
+// What the run records in the diary's sync state after the server's copies are in (what it sent
+// and deleted there, then the token and the run), written on one connection opened once, a group
+// of items per transaction: each item's own synced transaction and the opening of the file (its
+// pages checked) per item would cost more than the request that sent it. A group is written
+// after a number of items or a second at most, before anything else reads or writes the state,
+// and when the run stops on a failure. An item sent whose state a crash lost is sent again as new
+// by the next run; the server refuses it as already there, and the copy fetched then is found to
+// be the diary's own.
+class StateWrites
+{
+public:
+    explicit StateWrites(QString diaryPath) : m_diaryPath(std::move(diaryPath)) {}
+    ~StateWrites()
+    {
+        try {
+            flush();
+        } catch (...) {
+            // The run is failing already; what was not recorded is sent again next time.
+        }
+    }
+    StateWrites(const StateWrites&) = delete;
+    StateWrites& operator=(const StateWrites&) = delete;
+
+    void add(std::function<void(SyncState&)> change)
+    {
+        if (m_pending.empty())
+            m_since.start();
+        m_pending.push_back(std::move(change));
+        if (m_pending.size() >= kGroupItems || m_since.elapsed() >= kGroupMs)
+            flush();
+    }
+
+    void flush()
+    {
+        if (m_pending.empty())
+            return;
+        if (!m_file)
+            m_file = std::make_unique<exchange::DiaryFile>(m_diaryPath, false);
+        SyncState state(m_file->connection());
+        m_file->connection().write([&] {
+            for (const auto& change : m_pending)
+                change(state);
+        });
+        m_pending.clear();
+    }
+
+private:
+    static constexpr std::size_t kGroupItems = 200;
+    static constexpr qint64 kGroupMs = 1000;
+
+    QString m_diaryPath;
+    std::unique_ptr<exchange::DiaryFile> m_file;
+    std::vector<std::function<void(SyncState&)>> m_pending;
+    QElapsedTimer m_since;
+};
 
 QList<SyncItemState> itemStates(const QString& diaryPath)
 {
@@ -244,6 +303,7 @@ SyncReport SyncSession::run()
     // and merged first, and what the merge left is sent in the next round.
     syncstate::ResourceOptions resourceOptions;
     resourceOptions.localZone = m_options.copies.localZone;
+    StateWrites stateWrites(m_diaryPath);
     for (int round = 0; round < 3; ++round) {
         const syncstate::LocalChanges local =
             syncstate::findLocalChanges(m_diaryPath, resourceOptions);
@@ -266,9 +326,9 @@ SyncReport SyncSession::run()
                     if (!stored.isEmpty())
                         etag = stored.front().etag;
                 }
-                writeState(m_diaryPath, [&](SyncState& sync) {
-                    sync.markSent({resource.uid, resource.kind, href, etag, resource.hash});
-                });
+                stateWrites.add(
+                    [sent = SyncItemState{resource.uid, resource.kind, href, etag, resource.hash}](
+                        SyncState& sync) { sync.markSent(sent); });
                 ++report.sent;
             } catch (const DavFailure& failure) {
                 if (failure.kind() != DavFailure::Kind::ChangedOnServer)
@@ -278,6 +338,7 @@ SyncReport SyncSession::run()
         };
         for (const syncstate::DiaryResource& resource : local.added)
             send(resource, std::nullopt);
+        stateWrites.flush();
         QHash<QString, SyncItemState> byUid;
         if (!local.changed.isEmpty())
             for (const SyncItemState& item : itemStates(m_diaryPath))
@@ -291,7 +352,7 @@ SyncReport SyncSession::run()
                 continue;
             try {
                 client.remove(calendar, gone.href, gone.etag);
-                writeState(m_diaryPath, [&](SyncState& sync) { sync.remove(gone.uid); });
+                stateWrites.add([uid = gone.uid](SyncState& sync) { sync.remove(uid); });
                 ++report.removedThere;
             } catch (const DavFailure& failure) {
                 if (failure.kind() != DavFailure::Kind::ChangedOnServer)
@@ -301,16 +362,19 @@ SyncReport SyncSession::run()
         }
         if (changedThere.isEmpty())
             break;
+        stateWrites.flush();
         fetchAndApply(changedThere);
     }
 
+    // The token and the record of the run are stored together, in the transaction of the last
+    // items sent.
+    const QDateTime ranAt = m_options.copies.now.isValid() ? m_options.copies.now.toUTC()
+                                                           : QDateTime::currentDateTimeUtc();
     if (!token.isEmpty() || listedAll)
-        writeState(m_diaryPath, [&](SyncState& state) { state.setSyncToken(token); });
-    writeState(m_diaryPath, [&](SyncState& state) {
-        state.recordRun(m_options.copies.now.isValid() ? m_options.copies.now.toUTC()
-                                                       : QDateTime::currentDateTimeUtc(),
-                        report.summary());
-    });
+        stateWrites.add([&token](SyncState& state) { state.setSyncToken(token); });
+    stateWrites.add(
+        [ranAt, &report](SyncState& state) { state.recordRun(ranAt, report.summary()); });
+    stateWrites.flush();
     return report;
 }
 
