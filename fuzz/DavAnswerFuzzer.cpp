@@ -2,11 +2,14 @@
 // A libFuzzer target over the reading of a calendar server's answers: the input is one whole HTTP
 // answer (status line, headers, an empty line, the body), as the seed corpus holds them. Its
 // status line, ETag and Location headers and its body go through the same functions the CalDAV
-// client uses, and each href of a multistatus is checked against a calendar, so that no network
-// is needed.
+// client uses, each href of a multistatus is checked against a calendar, and each calendar body
+// is read as the diary's side reads a resource (split by UID, hashed), so that no network is
+// needed.
 #include "sync/DavAnswer.h"
+#include "syncstate/DiaryResources.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -25,12 +28,24 @@ namespace
     std::abort();
 }
 
+// A calendar resource as the sync reads one from the server: split by UID and hashed, as the
+// diary's side does before it compares or applies it.
+void readResource(const QByteArray& calendarData)
+{
+    const QList<qm::syncstate::DiaryResource> resources =
+        qm::syncstate::splitByUid(calendarData, QDateTime());
+    for (const qm::syncstate::DiaryResource& resource : resources)
+        if (resource.hash != qm::syncstate::resourceHash(resource.body))
+            fail("a resource whose hash changes when its text is read again");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray input =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    // An answer the network gives is a byte array of its own, ended by a zero as every owned
+    // QByteArray is (libical reads a calendar up to it); raw data is not.
+    const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     qsizetype headEnd = input.indexOf("\r\n\r\n");
     qsizetype bodyStart = headEnd + 4;
     if (headEnd < 0) {
@@ -63,6 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    // A body fetched alone (a GET) is a calendar resource as it stands.
+    readResource(body);
     qm::sync::davErrorConditions(body);
     try {
         const qm::sync::Multistatus answer = qm::sync::parseMultistatus(body);
@@ -74,6 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     member->host() != calendar.host())
                     fail("a member outside the calendar");
             qm::sync::parseEtag(response.etag.toLatin1());
+            if (response.hasCalendarData)
+                readResource(response.calendarData);
         }
     } catch (const qm::sync::MalformedAnswer&) {
         // Refused whole, as the client does.
