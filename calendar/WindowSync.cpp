@@ -85,12 +85,13 @@ WindowSync::WindowSync(frmCalendar& window)
 }
 
 // The program's end (Exit Quillmere) lets the window go without unloading it: the run under way
-// is waited for then, a few seconds at most, and what was not sent goes with the next sync (the
-// keychain, which a new run reads, is no longer asked while the window is being destroyed).
+// is waited for, then a last one runs with the account the previous run read (the keychain is not
+// asked while the window is being destroyed), a few seconds in all; what was not sent goes with
+// the next sync.
 WindowSync::~WindowSync()
 {
     if (!m_closing)
-        finishRuns(false);
+        finishRuns(true, false);
 }
 
 void WindowSync::setChangeDelay(int msecs)
@@ -221,7 +222,7 @@ void WindowSync::windowClosing()
     finishRuns(true);
 }
 
-void WindowSync::finishRuns(bool lastRun)
+void WindowSync::finishRuns(bool lastRun, bool readAccount)
 {
     m_closing = true;
     m_changeTimer->stop();
@@ -233,7 +234,10 @@ void WindowSync::finishRuns(bool lastRun)
     waited.start();
     bool idle = m_runner->waitForIdle(kClosingWaitMs);
     if (idle && lastRun) {
-        m_runner->request();
+        if (readAccount)
+            m_runner->request();
+        else
+            m_runner->requestLast();
         idle = m_runner->waitForIdle(int(qMax<qint64>(0, kClosingWaitMs - waited.elapsed())));
     }
     if (!idle) {

@@ -76,7 +76,7 @@ private:
     void changeStored();
     // Stops syncing for the window's end: waits for the run under way, and with lastRun makes
     // one more, all within a few seconds.
-    void finishRuns(bool lastRun);
+    void finishRuns(bool lastRun, bool readAccount = true);
     void finished(const sync::SyncOutcome& outcome);
     // Shows the diary as the run left it; with itemsArrived, the shown day is read again too.
     void showArrived(bool itemsArrived);

@@ -70,10 +70,18 @@ void SyncRunner::dropPending()
     m_pending = false;
 }
 
-void SyncRunner::start()
+void SyncRunner::requestLast()
+{
+    if (!running() && m_account)
+        start(false);
+}
+
+void SyncRunner::start(bool readAccount)
 {
     QString failure;
-    const std::optional<DavAccount> account = accountOf(m_diaryPath, failure);
+    const std::optional<DavAccount> account =
+        readAccount ? accountOf(m_diaryPath, failure) : m_account;
+    m_account = account;
     if (!account) {
         SyncOutcome outcome;
         outcome.failure = failure;

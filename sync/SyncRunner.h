@@ -57,6 +57,9 @@ public:
     bool waitForIdle(int msecs);
     // Drops a run asked for and not begun; the one under way ends as it would.
     void dropPending();
+    // A last run as the program ends, with the account the previous run used: the keychain is
+    // not asked again while the windows go. None when no run has read the account yet.
+    void requestLast();
 
     // The diary's account as the server is asked with it (password, trusted certificate);
     // nothing, with the reason in failure, when there is no account or no password.
@@ -69,7 +72,7 @@ Q_SIGNALS:
     void finished(const qm::sync::SyncOutcome& outcome);
 
 private:
-    void start();
+    void start(bool readAccount = true);
     bool running() const;
     void ended(const SyncOutcome& outcome);
 
@@ -81,6 +84,9 @@ private:
     std::condition_variable m_idle;
     bool m_busy = false;    // a run is under way on the thread; under the mutex
     bool m_pending = false; // a run follows the one under way
+    // The account (with its password) the last run read, held in memory only while the runner
+    // lives.
+    std::optional<DavAccount> m_account;
 };
 
 } // namespace qm::sync

@@ -224,6 +224,27 @@ TEST_F(WindowSyncTest, AStoredChangeIsSentAfterTheDelay)
     close(w);
 }
 
+TEST_F(WindowSyncTest, ExitQuillmereSendsWhatWasJustTyped)
+{
+    startServer();
+    join(path);
+    frmCalendar* w = openAndSync();
+    ASSERT_NE(w, nullptr);
+    clickMonthDay(w, QDate(2026, 12, 18));
+    typeNote(w, u"Choir at eight"_s);
+    // The program ends before the change's delay is over, the keychain no longer asked.
+    Forms::End();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    Diary other(dir.file(u"Other.mdb"_s));
+    join(other.path());
+    syncDirectly(other.path());
+    bool found = false;
+    for (const DayRow& day : other.days())
+        found = found || (day.day.contains(u"2026-12-18"_s) && day.notes == u"Choir at eight"_s);
+    EXPECT_TRUE(found);
+}
+
 TEST_F(WindowSyncTest, AFailureIsToldOnceAndASuccessAfterItSaysSo)
 {
     startServer();
