@@ -55,8 +55,9 @@ fi
 cp fuzz/dav-corpus/* "$dav_corpus"/
 set +e
 "$build/fuzz/dav_fuzzer" "$dav_corpus" -dict=fuzz/dav.dict -max_total_time="$dav_seconds" \
-  -timeout=25 -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$findings/" 2>&1
-status=$?
+  -timeout=25 -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$findings/" 2>&1 |
+  grep -v '^\./src/libical/icalparser\.c:[0-9]*: '
+status=${PIPESTATUS[0]}
 set -e
 if [ "$status" -ne 0 ]; then
   echo "fuzz: reading a server's answer failed on an input (exit $status); it is in $findings/:" >&2
