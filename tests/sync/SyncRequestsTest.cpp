@@ -12,6 +12,7 @@
 #include "syncstate/SyncState.h"
 #include "tests/support/RadicaleServer.h"
 #include "tests/support/TempDir.h"
+#include "tests/sync/ServerAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -91,15 +92,7 @@ protected:
     }
 
     // Gives the diary the account of the test server's user, by the server's root.
-    void join(const Diary& diary)
-    {
-        auto connection = qm::store::Connection::open(diary.path(), {});
-        qm::syncstate::SyncState state(*connection);
-        qm::syncstate::SyncAccount account;
-        account.serverUrl = server->rootUrl().toString();
-        account.userName = server->user();
-        connection->write([&] { state.setAccount(account); });
-    }
+    void join(const Diary& diary) { qm::test::joinServer(diary.path(), *server); }
 
     // Diary A talks to the server through the proxy, diary B straight to it.
     SyncReport sync(const Diary& diary)

@@ -10,6 +10,7 @@
 #include "syncstate/SyncState.h"
 #include "tests/support/RadicaleServer.h"
 #include "tests/support/TempDir.h"
+#include "tests/sync/ServerAccount.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -77,15 +78,7 @@ protected:
     }
 
     // Gives the diary the account of the test server's user, by the server's root.
-    void join(const Diary& diary)
-    {
-        auto connection = qm::store::Connection::open(diary.path(), {});
-        qm::syncstate::SyncState state(*connection);
-        qm::syncstate::SyncAccount account;
-        account.serverUrl = server->rootUrl().toString();
-        account.userName = server->user();
-        connection->write([&] { state.setAccount(account); });
-    }
+    void join(const Diary& diary) { qm::test::joinServer(diary.path(), *server); }
 
     SyncReport sync(const Diary& diary)
     {

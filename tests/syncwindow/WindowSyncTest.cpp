@@ -17,6 +17,7 @@
 #include "tests/support/RadicaleServer.h"
 #include "tests/support/SecretService.h"
 #include "tests/support/Wait.h"
+#include "tests/sync/ServerAccount.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -88,13 +89,8 @@ protected:
     // password in the keychain.
     void join(const QString& diary)
     {
-        auto connection = store::Connection::open(diary, {});
-        syncstate::SyncState state(*connection);
-        syncstate::SyncAccount account;
-        account.serverUrl = server->rootUrl().toString();
-        account.userName = server->user();
-        connection->write([&] { state.setAccount(account); });
-        ASSERT_TRUE(credentials::PasswordStore::write(account.serverUrl, account.userName,
+        test::joinServer(diary, *server);
+        ASSERT_TRUE(credentials::PasswordStore::write(server->rootUrl().toString(), server->user(),
                                                       server->password()));
     }
 
