@@ -14,7 +14,7 @@ ReminderQueue::ReminderQueue(exchange::DiaryFile& file, QTimeZone zone)
 ReminderQueue::Pending ReminderQueue::take(const QDateTime& now)
 {
     const QDateTime at = now.toUTC();
-    QDateTime since = m_log.lastChecked().value_or(at);
+    QDateTime since = m_log.lastChecked().value_or(m_lastChecked.value_or(at));
     if (since > at) // the clock went back: nothing is shown twice, nothing is skipped ahead
         since = at;
     Pending pending;
@@ -35,7 +35,9 @@ ReminderQueue::Pending ReminderQueue::take(const QDateTime& now)
                 reminder = current;
         place(reminder, at);
     }
-    m_log.markShown(shown, at);
+    m_lastChecked = at;
+    if (!shown.isEmpty() || m_log.exists())
+        m_log.markShown(shown, at);
     return pending;
 }
 

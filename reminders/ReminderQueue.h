@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QTimeZone>
+#include <optional>
 
 namespace qm::exchange
 {
@@ -36,7 +37,8 @@ public:
         bool isEmpty() const { return due.isEmpty() && missed.isEmpty(); }
     };
 
-    // The reminders to show at now, taken as shown. The first look at a diary starts at now.
+    // The reminders to show at now, taken as shown. The first look at a diary starts at now. A
+    // diary is written to only once it has had a reminder to show.
     Pending take(const QDateTime& now);
     void dismiss(const DueReminder& reminder);
     // The reminder comes again five minutes after now.
@@ -47,6 +49,8 @@ public:
 private:
     ReminderSchedule m_schedule;
     ReminderLog m_log;
+    // The last look of this run, for a diary that keeps no log yet.
+    std::optional<QDateTime> m_lastChecked;
 };
 
 } // namespace qm::reminders

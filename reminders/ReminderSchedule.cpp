@@ -10,6 +10,7 @@
 #include <libical/ical.h>
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <memory>
 
@@ -64,6 +65,12 @@ QString alarmIdentity(icalcomponent* alarm, int index)
     return u"#%1"_s.arg(index);
 }
 
+QDateTime utcMoment(icaltimetype time)
+{
+    return QDateTime::fromSecsSinceEpoch(
+        icaltime_as_timet_with_zone(time, icaltimezone_get_utc_timezone()), QTimeZone::utc());
+}
+
 class Collector
 {
 public:
@@ -73,8 +80,8 @@ public:
     }
 
     // Every alarm of the event at this appointment.
-    void add(icalcomponent* event, const Appointment& appointment, const QString& uid,
-             const QString& recurrenceId)
+    void add(const ReminderSchedule::Event& event, const Appointment& appointment,
+             const QString& uid, const QString& recurrenceId)
     {
         if (!appointment.day.isValid() || !appointment.begin.isValid())
             return;
@@ -83,48 +90,14 @@ public:
                       appointment.end.isValid() ? appointment.end : appointment.begin, m_zone);
         if (end < start)
             end = start;
-        const char* location = icalcomponent_get_location(event);
-        int index = 0;
-        for (icalcomponent* alarm = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT);
-             alarm; alarm = icalcomponent_get_next_component(event, ICAL_VALARM_COMPONENT)) {
-            ++index;
-            icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
-            if (!trigger)
-                continue;
-            const icaltriggertype value = icalproperty_get_trigger(trigger);
-            QDateTime first;
-            if (!icaltime_is_null_time(value.time)) {
-                // A fixed moment is written in UTC.
-                first = QDateTime::fromSecsSinceEpoch(
-                    icaltime_as_timet_with_zone(value.time, icaltimezone_get_utc_timezone()),
-                    QTimeZone::utc());
-            } else {
-                icalparameter* related =
-                    icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
-                const bool fromEnd =
-                    related && icalparameter_get_related(related) == ICAL_RELATED_END;
-                first = (fromEnd ? end : start).addSecs(seconds(value.duration));
-            }
-            int repeats = 0;
-            int interval = 0;
-            icalproperty* repeat = icalcomponent_get_first_property(alarm, ICAL_REPEAT_PROPERTY);
-            icalproperty* every = icalcomponent_get_first_property(alarm, ICAL_DURATION_PROPERTY);
-            if (repeat && every) {
-                interval = seconds(icalproperty_get_duration(every));
-                if (interval > 0)
-                    repeats = std::clamp(icalproperty_get_repeat(repeat), 0, kMaxRepeats);
-            }
-            icalproperty* actionProperty =
-                icalcomponent_get_first_property(alarm, ICAL_ACTION_PROPERTY);
-            const icalproperty_action action =
-                actionProperty ? icalproperty_get_action(actionProperty) : ICAL_ACTION_NONE;
-            const bool acted = action == ICAL_ACTION_DISPLAY || action == ICAL_ACTION_AUDIO;
-            for (int repetition = 0; repetition <= repeats; ++repetition) {
-                const QDateTime due =
-                    first.addSecs(static_cast<qint64>(interval) * repetition).toUTC();
+        for (const ReminderSchedule::Alarm& alarm : event.alarms) {
+            const QDateTime first =
+                alarm.at ? *alarm.at : (alarm.fromEnd ? end : start).addSecs(alarm.offset);
+            for (int repetition = 0; repetition <= alarm.repeats; ++repetition) {
+                const QDateTime due = first.addSecs(alarm.interval * repetition).toUTC();
                 if (due < m_from || due > m_to)
                     continue;
-                if (!acted) {
+                if (!alarm.acted) {
                     ++m_found.notActedOn;
                     continue;
                 }
@@ -133,13 +106,13 @@ public:
                 reminder.day = appointment.day;
                 reminder.begin = appointment.begin;
                 reminder.end = appointment.end;
-                reminder.location = location ? QString::fromUtf8(location) : QString();
+                reminder.location = event.location;
                 reminder.uid = uid;
                 reminder.recurrenceId = recurrenceId;
-                reminder.alarm = alarmIdentity(alarm, index);
+                reminder.alarm = alarm.identity;
                 reminder.repetition = repetition;
                 reminder.appointmentKey = appointment.key;
-                reminder.audio = action == ICAL_ACTION_AUDIO;
+                reminder.audio = alarm.audio;
                 reminder.due = due;
                 m_found.reminders.append(reminder);
             }
@@ -154,12 +127,78 @@ public:
     }
 
 private:
-    // A file's repeat count is not trusted to be small.
-    static constexpr int kMaxRepeats = 100;
-
     QTimeZone m_zone;
     QDateTime m_from, m_to;
     ReminderSchedule::Found m_found;
+};
+
+// A file's repeat count is not trusted to be small.
+constexpr int kMaxRepeats = 100;
+
+ReminderSchedule::Event readEvent(const QString& component)
+{
+    ReminderSchedule::Event read;
+    read.component = component;
+    const exchange::IcalComponentPtr event = parsedEvent(component);
+    if (!event)
+        return read;
+    if (const char* location = icalcomponent_get_location(event.get()))
+        read.location = QString::fromUtf8(location);
+    int index = 0;
+    for (icalcomponent* alarm =
+             icalcomponent_get_first_component(event.get(), ICAL_VALARM_COMPONENT);
+         alarm; alarm = icalcomponent_get_next_component(event.get(), ICAL_VALARM_COMPONENT)) {
+        ++index;
+        icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
+        if (!trigger)
+            continue;
+        ReminderSchedule::Alarm kept;
+        kept.identity = alarmIdentity(alarm, index);
+        const icaltriggertype value = icalproperty_get_trigger(trigger);
+        if (!icaltime_is_null_time(value.time)) {
+            // A fixed moment is written in UTC.
+            kept.at = utcMoment(value.time);
+        } else {
+            icalparameter* related =
+                icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
+            kept.fromEnd = related && icalparameter_get_related(related) == ICAL_RELATED_END;
+            kept.offset = seconds(value.duration);
+        }
+        icalproperty* repeat = icalcomponent_get_first_property(alarm, ICAL_REPEAT_PROPERTY);
+        icalproperty* every = icalcomponent_get_first_property(alarm, ICAL_DURATION_PROPERTY);
+        if (repeat && every) {
+            kept.interval = seconds(icalproperty_get_duration(every));
+            if (kept.interval > 0)
+                kept.repeats = std::clamp(icalproperty_get_repeat(repeat), 0, kMaxRepeats);
+        }
+        icalproperty* action = icalcomponent_get_first_property(alarm, ICAL_ACTION_PROPERTY);
+        const icalproperty_action kind =
+            action ? icalproperty_get_action(action) : ICAL_ACTION_NONE;
+        kept.acted = kind == ICAL_ACTION_DISPLAY || kind == ICAL_ACTION_AUDIO;
+        kept.audio = kind == ICAL_ACTION_AUDIO;
+        read.alarms.append(kept);
+    }
+    return read;
+}
+
+// How far the alarms lie from their appointment's start, in seconds: the earliest before it
+// (zero or less) and the latest after it (zero or more). Alarms at a fixed moment lie anywhere.
+struct Reach {
+    qint64 before = 0;
+    qint64 after = 0;
+    bool anywhere = false;
+
+    void take(const ReminderSchedule::Event& event)
+    {
+        for (const ReminderSchedule::Alarm& alarm : event.alarms) {
+            if (alarm.at) {
+                anywhere = true;
+                continue;
+            }
+            before = std::min(before, alarm.offset);
+            after = std::max(after, alarm.offset + alarm.interval * alarm.repeats);
+        }
+    }
 };
 
 Appointment appointmentOf(store::Statement& row, int first)
@@ -185,6 +224,15 @@ ReminderSchedule::ReminderSchedule(exchange::DiaryFile& file, QTimeZone zone)
 {
 }
 
+const ReminderSchedule::Event& ReminderSchedule::eventOf(qint64 item,
+                                                         const QString& component) const
+{
+    auto known = m_events.find(item);
+    if (known == m_events.end() || known->component != component)
+        known = m_events.insert(item, readEvent(component));
+    return *known;
+}
+
 ReminderSchedule::Found ReminderSchedule::due(const QDateTime& from, const QDateTime& to) const
 {
     Collector collector(m_zone, from.toUTC(), to.toUTC());
@@ -197,66 +245,130 @@ ReminderSchedule::Found ReminderSchedule::due(const QDateTime& from, const QDate
     const bool hasSeries = connection.table(u"CalendarSeries"_s).has_value() &&
                            connection.table(u"CalendarOccurrences"_s).has_value();
 
-    // The events with alarms that became one appointment each.
-    {
-        store::StatementUse select(connection.prepared(
-            u"SELECT c.id, c.uid, c.component, "_s + rowFields + u" FROM CalendarItems c JOIN "_s +
-            names.table + u" a ON a."_s + names.key +
-            u" = c.appointment_key WHERE c.kind = 'VEVENT' AND c.recurrence_id = '' AND "
-            u"c.component LIKE '%BEGIN:VALARM%'"_s));
-        while (select->step()) {
-            exchange::IcalComponentPtr event = parsedEvent(select->text(2));
-            if (event)
-                collector.add(event.get(), appointmentOf(*select, 3),
-                              identity(select->text(1), select->integer(0)), QString());
-        }
-    }
-    if (!hasSeries)
-        return collector.take();
-
-    // The repeating events, and the components that replace their occurrences, with alarms.
-    QHash<qint64, QString> seriesUids;
-    QHash<qint64, std::shared_ptr<icalcomponent>> masters;
-    QHash<QString, std::shared_ptr<icalcomponent>> overrides; // by UID and recurrence id
-    const auto keep = [](const QString& text) {
-        return std::shared_ptr<icalcomponent>(parsedEvent(text).release(), icalcomponent_free);
+    // The events with alarms: those that became one appointment each (by its key), the
+    // repeating ones, and the components that replace an occurrence of one.
+    struct Single {
+        qint64 item;
+        QString uid;
     };
+    QHash<QString, Single> singles;
+    QList<QString> fixedKeys; // of single events with an alarm at a fixed moment
+    QSet<qint64> masters;
+    QHash<QString, qint64> replacing; // the item by UID and recurrence id; 0: no alarm
+    Reach reach;
+    bool seriesAnywhere = false;
     {
         store::StatementUse select(connection.prepared(
-            u"SELECT c.id, c.uid, c.component FROM CalendarItems c JOIN CalendarSeries s "
-            u"ON s.item_id = c.id"_s));
+            u"SELECT id, uid, recurrence_id, component, appointment_key, "_s +
+            (hasSeries ? u"id IN (SELECT item_id FROM CalendarSeries)"_s : u"0"_s) +
+            u" FROM CalendarItems WHERE kind = 'VEVENT' AND "
+            u"component LIKE '%BEGIN:VALARM%'"_s));
         while (select->step()) {
             const qint64 id = select->integer(0);
-            seriesUids.insert(id, select->text(1));
-            const QString component = select->text(2);
-            if (component.contains(u"BEGIN:VALARM"_s))
-                if (auto event = keep(component))
-                    masters.insert(id, event);
+            const Event& event = eventOf(id, select->text(3));
+            if (event.alarms.isEmpty())
+                continue;
+            Reach own;
+            own.take(event);
+            reach.before = std::min(reach.before, own.before);
+            reach.after = std::max(reach.after, own.after);
+            const QString uid = select->text(1);
+            const QString recurrenceId = select->text(2);
+            const QString key = select->text(4);
+            if (!recurrenceId.isEmpty()) {
+                replacing.insert(uid + QChar(0) + recurrenceId, id);
+                seriesAnywhere = seriesAnywhere || own.anywhere;
+            } else if (select->integer(5) != 0) {
+                masters.insert(id);
+                seriesAnywhere = seriesAnywhere || own.anywhere;
+            } else if (!key.isEmpty()) {
+                singles.insert(key, {id, identity(uid, id)});
+                if (own.anywhere)
+                    fixedKeys.append(key);
+            }
         }
     }
-    {
+    QHash<qint64, QString> seriesUids;
+    if (hasSeries) {
         store::StatementUse select(connection.prepared(
-            u"SELECT uid, recurrence_id, component FROM CalendarItems WHERE recurrence_id <> '' "
-            u"AND kind = 'VEVENT'"_s));
+            u"SELECT c.id, c.uid FROM CalendarItems c JOIN CalendarSeries s ON s.item_id = c.id"_s));
         while (select->step())
-            overrides.insert(select->text(0) + QChar(0) + select->text(1), keep(select->text(2)));
+            seriesUids.insert(select->integer(0), select->text(1));
+        store::StatementUse replaced(connection.prepared(
+            u"SELECT uid, recurrence_id FROM CalendarItems WHERE recurrence_id <> ''"_s));
+        while (replaced->step()) {
+            const QString occurrence = replaced->text(0) + QChar(0) + replaced->text(1);
+            if (!replacing.contains(occurrence))
+                replacing.insert(occurrence, 0);
+        }
     }
-    if (masters.isEmpty() && overrides.isEmpty())
+    if (singles.isEmpty() && masters.isEmpty() && replacing.isEmpty())
         return collector.take();
-    store::StatementUse select(
-        connection.prepared(u"SELECT o.item_id, o.recurrence_id, "_s + rowFields +
-                            u" FROM CalendarOccurrences o JOIN "_s + names.table + u" a ON a."_s +
-                            names.key + u" = o.appointment_key"_s));
-    while (select->step()) {
-        const qint64 item = select->integer(0);
-        const QString recurrenceId = select->text(1);
+
+    QSet<QString> seen;
+    const auto single = [&](const Appointment& appointment) {
+        const auto found = singles.constFind(appointment.key);
+        if (found == singles.cend() || seen.contains(appointment.key))
+            return false;
+        seen.insert(appointment.key);
+        collector.add(m_events[found->item], appointment, found->uid, QString());
+        return true;
+    };
+    const auto occurrence = [&](qint64 item, const QString& recurrenceId,
+                                const Appointment& appointment) {
         const QString uid = seriesUids.value(item);
         // An occurrence another component replaces has that component's alarms, or none.
-        const auto replaced = overrides.constFind(uid + QChar(0) + recurrenceId);
-        icalcomponent* event =
-            replaced != overrides.cend() ? replaced->get() : masters.value(item).get();
-        if (event)
-            collector.add(event, appointmentOf(*select, 2), identity(uid, item), recurrenceId);
+        const auto replaced = replacing.constFind(uid + QChar(0) + recurrenceId);
+        const qint64 source =
+            replaced != replacing.cend() ? *replaced : (masters.contains(item) ? item : 0);
+        if (source != 0)
+            collector.add(m_events[source], appointment, identity(uid, item), recurrenceId);
+    };
+
+    // The appointments on the days whose alarms may fall in the range (a day more on each side
+    // for the zone's offset and an alarm after the end), found by their day. The key is compared
+    // as text, as the occurrences keep it, so that their index serves.
+    const QString firstDay =
+        datetext::dayText(from.toTimeZone(m_zone).addSecs(-reach.after).date().addDays(-2));
+    const QString lastDay =
+        datetext::dayText(to.toTimeZone(m_zone).addSecs(-reach.before).date().addDays(2));
+    {
+        store::StatementUse select(connection.prepared(
+            u"SELECT "_s + rowFields +
+            (hasSeries && !seriesAnywhere ? u", o.item_id, o.recurrence_id FROM "_s + names.table +
+                                                u" a LEFT JOIN CalendarOccurrences o ON "
+                                                u"o.appointment_key = CAST(a."_s +
+                                                names.key + u" AS TEXT)"_s
+                                          : u", NULL, NULL FROM "_s + names.table + u" a"_s) +
+            u" WHERE a."_s + names.date + u" >= ?1 AND a."_s + names.date + u" <= ?2"_s));
+        select->bind(1, firstDay);
+        select->bind(2, lastDay);
+        while (select->step()) {
+            const Appointment appointment = appointmentOf(*select, 0);
+            if (!single(appointment) && !select->isNull(5))
+                occurrence(select->integer(5), select->text(6), appointment);
+        }
+    }
+    // Single events with an alarm at a fixed moment, wherever their appointment lies.
+    for (const QString& key : fixedKeys) {
+        if (seen.contains(key))
+            continue;
+        store::StatementUse select(connection.prepared(u"SELECT "_s + rowFields + u" FROM "_s +
+                                                       names.table + u" a WHERE a."_s + names.key +
+                                                       u" = ?1"_s));
+        select->bind(1, key);
+        if (select->step())
+            single(appointmentOf(*select, 0));
+    }
+    // A repeating event with an alarm at a fixed moment: every occurrence is looked at.
+    if (hasSeries && seriesAnywhere) {
+        store::StatementUse select(connection.prepared(
+            u"SELECT "_s + rowFields +
+            u", o.item_id, o.recurrence_id FROM CalendarOccurrences o "
+            u"JOIN "_s +
+            names.table + u" a ON a."_s + names.key + u" = o.appointment_key"_s));
+        while (select->step())
+            occurrence(select->integer(5), select->text(6), appointmentOf(*select, 0));
     }
     return collector.take();
 }

@@ -4,8 +4,10 @@
 #include "reminders/DueReminder.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QTimeZone>
+#include <optional>
 
 namespace qm::exchange
 {
@@ -38,9 +40,30 @@ public:
     // The reminders due from..to, both included.
     Found due(const QDateTime& from, const QDateTime& to) const;
 
+    // One alarm of an event, as read from its text.
+    struct Alarm {
+        QString identity;
+        qint64 offset = 0; // seconds from the start (or the end), for a relative trigger
+        bool fromEnd = false;
+        std::optional<QDateTime> at; // a fixed moment
+        int repeats = 0;
+        qint64 interval = 0;
+        bool acted = false; // DISPLAY or AUDIO
+        bool audio = false;
+    };
+    struct Event {
+        QString component;
+        QString location;
+        QList<Alarm> alarms;
+    };
+
 private:
+    // The event of an item, read once for as long as its text stays the same.
+    const Event& eventOf(qint64 item, const QString& component) const;
+
     exchange::DiaryFile& m_file;
     QTimeZone m_zone;
+    mutable QHash<qint64, Event> m_events;
 };
 
 } // namespace qm::reminders

@@ -119,6 +119,18 @@ TEST(ReminderQueue, RemindersSleptThroughComeOnceTogether)
     EXPECT_TRUE(again.take(u"2030-01-10 13:32"_s).isEmpty());
 }
 
+TEST(ReminderQueue, ADiaryWithNothingToShowIsLeftAsItWas)
+{
+    ReminderDiary diary(event(u"dentist"_s, u"Dentist"_s, u"20300110T090000Z"_s));
+    const int version = diary.userVersion();
+    {
+        ProgramRun run(diary.path());
+        EXPECT_TRUE(run.take(u"2030-01-09 08:00"_s).isEmpty());
+        EXPECT_TRUE(run.take(u"2030-01-09 09:00"_s).isEmpty());
+    }
+    EXPECT_EQ(diary.userVersion(), version);
+}
+
 TEST(ReminderQueue, TheFirstLookAtADiaryShowsNothingFromBefore)
 {
     ReminderDiary diary(event(u"dentist"_s, u"Dentist"_s, u"20300110T090000Z"_s));

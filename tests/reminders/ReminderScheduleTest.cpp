@@ -93,6 +93,26 @@ TEST(ReminderSchedule, EachTriggerIsDueWhenItNames)
     }
 }
 
+TEST(ReminderSchedule, AlarmsFarFromTheirAppointmentAreFound)
+{
+    const QString display = u"ACTION:DISPLAY\nDESCRIPTION:Reminder\n"_s;
+    // A week and more before, at a fixed moment days before, and the same on a repeating event.
+    ReminderDiary diary(
+        dentist(alarm(display + u"TRIGGER:-P9D\n"_s) +
+                alarm(display + u"TRIGGER;VALUE=DATE-TIME:20291228T070000Z\n"_s)) +
+        u"BEGIN:VEVENT\nUID:choir@example.org\nDTSTAMP:20291201T000000Z\nSUMMARY:Choir\n"
+        u"DTSTART:20300301T180000Z\nDURATION:PT2H\nRRULE:FREQ=WEEKLY;COUNT=2\n"_s +
+        alarm(display + u"TRIGGER:-P60D\n"_s) +
+        alarm(display + u"TRIGGER;VALUE=DATE-TIME:20291227T070000Z\n"_s) + u"END:VEVENT\n"_s);
+    const auto found = dueIn(diary.path(), u"2029-12-26 00:00"_s, u"2030-01-08 00:00"_s);
+    QStringList seen;
+    for (const rm::DueReminder& reminder : found.reminders)
+        seen.append(reminder.text + u" "_s + reminder.due.toString(u"yyyy-MM-dd HH:mm"_s));
+    EXPECT_EQ(seen, (QStringList{u"Choir 2029-12-27 07:00"_s, u"Choir 2029-12-27 07:00"_s,
+                                 u"Dentist 2029-12-28 07:00"_s, u"Choir 2029-12-31 18:00"_s,
+                                 u"Dentist 2030-01-01 09:00"_s, u"Choir 2030-01-07 18:00"_s}));
+}
+
 TEST(ReminderSchedule, AReminderCarriesTheAppointmentAndItsIdentity)
 {
     ReminderDiary diary(
@@ -130,20 +150,29 @@ TEST(ReminderSchedule, AMovedAppointmentRemindsAtItsNewTime)
 
 TEST(ReminderSchedule, EachOccurrenceOfASeriesRemindsOnce)
 {
-    // Mondays at 12:00, three times; the second moved to 14:00 with an alarm of its own.
+    // Mondays at 12:00, four times: the second moved to 14:00 with an alarm of its own, the
+    // third replaced by one without alarm, the fourth by one with the same alarm.
     ReminderDiary diary(
         u"BEGIN:VEVENT\nUID:standup@example.org\nDTSTAMP:20291201T000000Z\nSUMMARY:Stand-up\n"
         u"LOCATION:Room 2\nDTSTART:20300107T120000Z\nDTEND:20300107T121500Z\n"
-        u"RRULE:FREQ=WEEKLY;COUNT=3\n"_s +
+        u"RRULE:FREQ=WEEKLY;COUNT=4\n"_s +
         alarm(u"ACTION:DISPLAY\nDESCRIPTION:x\nTRIGGER:-PT10M\n"_s) +
         u"END:VEVENT\n"
         u"BEGIN:VEVENT\nUID:standup@example.org\nDTSTAMP:20291201T000000Z\n"
         u"RECURRENCE-ID:20300114T120000Z\nSUMMARY:Stand-up (late)\n"
         u"DTSTART:20300114T140000Z\nDTEND:20300114T141500Z\n"_s +
-        alarm(u"ACTION:DISPLAY\nDESCRIPTION:x\nTRIGGER:-PT1H\n"_s) + u"END:VEVENT\n"_s);
+        alarm(u"ACTION:DISPLAY\nDESCRIPTION:x\nTRIGGER:-PT1H\n"_s) +
+        u"END:VEVENT\n"
+        u"BEGIN:VEVENT\nUID:standup@example.org\nDTSTAMP:20291201T000000Z\n"
+        u"RECURRENCE-ID:20300121T120000Z\nSUMMARY:Stand-up (no alarm)\n"
+        u"DTSTART:20300121T120000Z\nDTEND:20300121T121500Z\nEND:VEVENT\n"
+        u"BEGIN:VEVENT\nUID:standup@example.org\nDTSTAMP:20291201T000000Z\n"
+        u"RECURRENCE-ID:20300128T120000Z\nSUMMARY:Stand-up (four)\n"
+        u"DTSTART:20300128T120000Z\nDTEND:20300128T121500Z\n"_s +
+        alarm(u"ACTION:DISPLAY\nDESCRIPTION:x\nTRIGGER:-PT10M\n"_s) + u"END:VEVENT\n"_s);
     const auto found = dueIn(diary.path(), u"2030-01-01 00:00"_s, u"2030-02-01 00:00"_s);
     EXPECT_EQ(dueTimes(found.reminders),
-              (QStringList{u"2030-01-07 11:50"_s, u"2030-01-14 13:00"_s, u"2030-01-21 11:50"_s}));
+              (QStringList{u"2030-01-07 11:50"_s, u"2030-01-14 13:00"_s, u"2030-01-28 11:50"_s}));
     QStringList occurrences;
     for (const rm::DueReminder& reminder : found.reminders) {
         EXPECT_EQ(reminder.uid, u"standup@example.org"_s);
@@ -153,6 +182,7 @@ TEST(ReminderSchedule, EachOccurrenceOfASeriesRemindsOnce)
     EXPECT_EQ(occurrences.size(), 3);
     ASSERT_EQ(found.reminders.size(), 3);
     EXPECT_EQ(found.reminders.at(1).text, u"Stand-up (late)"_s);
+    EXPECT_EQ(found.reminders.at(2).text, u"Stand-up (four)"_s);
     EXPECT_EQ(found.reminders.at(0).location, u"Room 2"_s);
 }
 
