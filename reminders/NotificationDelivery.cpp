@@ -28,6 +28,20 @@ NotificationDelivery::NotificationDelivery(QDBusConnection bus, QObject* parent)
     m_bus.connect(QString::fromLatin1(kService), QString::fromLatin1(kPath),
                   QString::fromLatin1(kInterface), u"NotificationClosed"_s, this,
                   SLOT(onClosed(uint, uint)));
+    if (!m_bus.isConnected())
+        return;
+    auto* watcher =
+        new QDBusPendingCallWatcher(m_bus.asyncCall(QDBusMessage::createMethodCall(
+                                        QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                                        QString::fromLatin1(kInterface), u"GetCapabilities"_s)),
+                                    this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* finished) {
+                const QDBusPendingReply<QStringList> reply = *finished;
+                finished->deleteLater();
+                if (!reply.isError())
+                    m_bodyMarkup = reply.value().contains(u"body-markup"_s);
+            });
 }
 
 void NotificationDelivery::deliver(const DueReminder& reminder)
@@ -43,7 +57,8 @@ void NotificationDelivery::deliver(const DueReminder& reminder)
     hints.insert(u"category"_s, u"x-quillmere.reminder"_s);
     if (reminder.audio)
         hints.insert(u"sound-name"_s, u"alarm-clock-elapsed"_s);
-    call << u"Quillmere"_s << uint(0) << QString() << title(reminder) << body(reminder)
+    const QString text = m_bodyMarkup ? body(reminder).toHtmlEscaped() : body(reminder);
+    call << u"Quillmere"_s << uint(0) << QString() << title(reminder) << text
          << QStringList{u"open"_s, u"Open"_s, u"snooze"_s, u"Snooze"_s} << hints << int(0);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

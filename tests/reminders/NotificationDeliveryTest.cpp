@@ -63,7 +63,11 @@ public:
         m_bus.send(signal);
     }
 
+    QStringList capabilities{u"actions"_s, u"body"_s, u"body-markup"_s};
+
 public Q_SLOTS:
+    QStringList GetCapabilities() { return capabilities; }
+
     uint Notify(const QString& app, uint, const QString&, const QString& title, const QString& body,
                 const QStringList& actions, const QVariantMap&, int timeout)
     {
@@ -174,6 +178,37 @@ TEST_F(NotificationDeliveryTest, AMessageTheUserClosedIsDismissed)
     waitUntil([&] { return dismissed.size() == 1; });
     ASSERT_EQ(dismissed.size(), 1);
     EXPECT_EQ(dismissed.at(0).at(0).value<rm::DueReminder>().alarm, u"#1"_s);
+}
+
+// A place written as markup stays text: escaped for a service that reads the body as markup
+// (which would fetch the image), as it is for one that does not.
+TEST_F(NotificationDeliveryTest, TheBodyIsTextWhateverTheFileWrote)
+{
+    for (const bool markup : {true, false}) {
+        SCOPED_TRACE(markup ? "markup" : "plain");
+        NotificationService service(m_bus.address());
+        ASSERT_TRUE(service.registered());
+        if (!markup)
+            service.capabilities = {u"actions"_s, u"body"_s};
+        rm::NotificationDelivery delivery(m_client);
+        // Escaping until the service said it reads no markup.
+        if (!markup)
+            waitUntil([&] { return !delivery.escapesBody(); });
+        EXPECT_EQ(delivery.escapesBody(), markup);
+        rm::DueReminder reminder;
+        reminder.text = u"Dentist"_s;
+        reminder.day = QDate(2030, 1, 10);
+        reminder.begin = QTime(9, 0);
+        reminder.location = u"<img src=\"http://127.0.0.1:9/x.png\"/> & more"_s;
+        delivery.deliver(reminder);
+        waitUntil([&] { return service.shown.size() == 1; });
+        ASSERT_EQ(service.shown.size(), 1);
+        EXPECT_EQ(service.shown.at(0).body,
+                  markup
+                      ? u"2030-01-10, 09:00\n&lt;img src=&quot;http://127.0.0.1:9/x.png&quot;/&gt; "
+                        u"&amp; more"_s
+                      : u"2030-01-10, 09:00\n<img src=\"http://127.0.0.1:9/x.png\"/> & more"_s);
+    }
 }
 
 TEST_F(NotificationDeliveryTest, WithoutAServiceTheCallerIsTold)
