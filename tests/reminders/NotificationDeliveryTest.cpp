@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reminders reach the desktop's notification service on a real (private) session bus: a service
+// in the test owns org.freedesktop.Notifications and records each call; its actions come back as
+// a snooze, an appointment to open, or a dismissal. Without a service the caller is told.
+#include "reminders/NotificationDelivery.h"
+#include "ReminderDiary.h"
+#include "SessionBus.h"
+#include "exchange/DiaryFile.h"
+#include "reminders/ReminderNotifier.h"
+#include "reminders/ReminderQueue.h"
+#include "tests/support/Wait.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QSignalSpy>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using qm::test::ReminderDiary;
+using qm::test::SessionBus;
+using qm::test::utc;
+using qm::test::waitUntil;
+namespace rm = qm::reminders;
+
+namespace
+{
+
+// What a notification service was asked to show.
+struct Shown {
+    QString app, title, body;
+    QStringList actions;
+    int timeout = 0;
+};
+
+class NotificationService : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    explicit NotificationService(const QString& address)
+        : m_bus(QDBusConnection::connectToBus(address, u"notification-service"_s))
+    {
+        m_bus.registerObject(u"/org/freedesktop/Notifications"_s, this,
+                             QDBusConnection::ExportAllSlots);
+        m_registered = m_bus.registerService(u"org.freedesktop.Notifications"_s);
+    }
+    ~NotificationService() override
+    {
+        m_bus.unregisterService(u"org.freedesktop.Notifications"_s);
+        QDBusConnection::disconnectFromBus(u"notification-service"_s);
+    }
+
+    bool registered() const { return m_registered; }
+    QList<Shown> shown;
+
+    void emitSignal(const QString& name, const QVariantList& arguments)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(u"/org/freedesktop/Notifications"_s,
+                                                         u"org.freedesktop.Notifications"_s, name);
+        signal.setArguments(arguments);
+        m_bus.send(signal);
+    }
+
+    QStringList capabilities{u"actions"_s, u"body"_s, u"body-markup"_s};
+
+public Q_SLOTS:
+    QStringList GetCapabilities() { return capabilities; }
+
+    uint Notify(const QString& app, uint, const QString&, const QString& title, const QString& body,
+                const QStringList& actions, const QVariantMap&, int timeout)
+    {
+        shown.append({app, title, body, actions, timeout});
+        return static_cast<uint>(shown.size());
+    }
+
+private:
+    QDBusConnection m_bus;
+    bool m_registered = false;
+};
+
+const QString kDentist =
+    u"BEGIN:VEVENT\nUID:dentist@example.org\nDTSTAMP:20291201T000000Z\nSUMMARY:Dentist\n"
+    u"LOCATION:High Street 5\nDTSTART:20300110T090000Z\nDTEND:20300110T100000Z\n"
+    u"BEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:x\nTRIGGER:-PT15M\nEND:VALARM\nEND:VEVENT\n"_s;
+
+class NotificationDeliveryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!m_bus.failure().isEmpty())
+            GTEST_SKIP() << m_bus.failure().toStdString();
+        m_client = QDBusConnection::connectToBus(m_bus.address(), u"reminders-client"_s);
+        ASSERT_TRUE(m_client.isConnected());
+    }
+    void TearDown() override { QDBusConnection::disconnectFromBus(u"reminders-client"_s); }
+
+    SessionBus m_bus;
+    QDBusConnection m_client{u"unset"_s};
+    ReminderDiary m_diary{kDentist};
+};
+
+TEST_F(NotificationDeliveryTest, ServiceShowsTheReminderAtItsTimeAndItsActionsComeBack)
+{
+    NotificationService service(m_bus.address());
+    ASSERT_TRUE(service.registered());
+    qm::exchange::DiaryFile file(m_diary.path(), false);
+    rm::ReminderQueue queue(file, ReminderDiary::zone());
+    rm::NotificationDelivery delivery(m_client);
+    QDateTime now = utc(u"2030-01-10 08:40"_s);
+    rm::ReminderNotifier notifier(queue, delivery, [&now] { return now; });
+    QSignalSpy opened(&notifier, &rm::ReminderNotifier::openAppointment);
+    QSignalSpy undelivered(&delivery, &rm::ReminderDelivery::notDelivered);
+
+    notifier.check();
+    now = utc(u"2030-01-10 08:44:59"_s);
+    notifier.check();
+    QTest::qWait(0);
+    EXPECT_TRUE(service.shown.isEmpty());
+
+    now = utc(u"2030-01-10 08:45:05"_s);
+    notifier.check();
+    waitUntil([&] { return service.shown.size() == 1; });
+    ASSERT_EQ(service.shown.size(), 1);
+    const Shown& first = service.shown.at(0);
+    EXPECT_EQ(first.app, u"Quillmere"_s);
+    EXPECT_EQ(first.title, u"Dentist"_s);
+    EXPECT_EQ(first.body, u"2030-01-10, 09:00\u201310:00\nHigh Street 5"_s);
+    EXPECT_EQ(first.actions, (QStringList{u"open"_s, u"Open"_s, u"snooze"_s, u"Snooze"_s}));
+
+    // Snoozed at 08:46: back at 08:51, not before.
+    now = utc(u"2030-01-10 08:46"_s);
+    QSignalSpy snoozed(&delivery, &rm::ReminderDelivery::snoozeRequested);
+    service.emitSignal(u"ActionInvoked"_s, {uint(1), u"snooze"_s});
+    waitUntil([&] { return snoozed.size() == 1; });
+    ASSERT_EQ(snoozed.size(), 1);
+    now = utc(u"2030-01-10 08:50:50"_s);
+    notifier.check();
+    QTest::qWait(50);
+    EXPECT_EQ(service.shown.size(), 1);
+    now = utc(u"2030-01-10 08:51"_s);
+    notifier.check();
+    waitUntil([&] { return service.shown.size() == 2; });
+    ASSERT_EQ(service.shown.size(), 2);
+    EXPECT_EQ(service.shown.at(1).title, u"Dentist"_s);
+
+    // Open: the appointment to show, and the reminder is done with.
+    service.emitSignal(u"ActionInvoked"_s, {uint(2), u"open"_s});
+    waitUntil([&] { return opened.size() == 1; });
+    ASSERT_EQ(opened.size(), 1);
+    const auto reminder = opened.at(0).at(0).value<rm::DueReminder>();
+    EXPECT_EQ(reminder.uid, u"dentist@example.org"_s);
+    EXPECT_EQ(reminder.day, QDate(2030, 1, 10));
+    EXPECT_FALSE(reminder.appointmentKey.isEmpty());
+    now = utc(u"2030-01-10 09:30"_s);
+    notifier.check();
+    QTest::qWait(50);
+    EXPECT_EQ(service.shown.size(), 2);
+    EXPECT_EQ(undelivered.size(), 0);
+}
+
+TEST_F(NotificationDeliveryTest, AMessageTheUserClosedIsDismissed)
+{
+    NotificationService service(m_bus.address());
+    ASSERT_TRUE(service.registered());
+    qm::exchange::DiaryFile file(m_diary.path(), false);
+    rm::ReminderQueue queue(file, ReminderDiary::zone());
+    rm::NotificationDelivery delivery(m_client);
+    QSignalSpy dismissed(&delivery, &rm::ReminderDelivery::dismissed);
+    QList<rm::DueReminder> due =
+        queue.schedule().due(utc(u"2030-01-10 08:45"_s), utc(u"2030-01-10 08:45"_s)).reminders;
+    ASSERT_EQ(due.size(), 1);
+    delivery.deliver(due.at(0));
+    waitUntil([&] { return service.shown.size() == 1; });
+    service.emitSignal(u"NotificationClosed"_s, {uint(1), uint(2)});
+    waitUntil([&] { return dismissed.size() == 1; });
+    ASSERT_EQ(dismissed.size(), 1);
+    EXPECT_EQ(dismissed.at(0).at(0).value<rm::DueReminder>().alarm, u"#1"_s);
+}
+
+// A place written as markup stays text: escaped for a service that reads the body as markup
+// (which would fetch the image), as it is for one that does not.
+TEST_F(NotificationDeliveryTest, TheBodyIsTextWhateverTheFileWrote)
+{
+    for (const bool markup : {true, false}) {
+        SCOPED_TRACE(markup ? "markup" : "plain");
+        NotificationService service(m_bus.address());
+        ASSERT_TRUE(service.registered());
+        if (!markup)
+            service.capabilities = {u"actions"_s, u"body"_s};
+        rm::NotificationDelivery delivery(m_client);
+        // Escaping until the service said it reads no markup.
+        if (!markup)
+            waitUntil([&] { return !delivery.escapesBody(); });
+        EXPECT_EQ(delivery.escapesBody(), markup);
+        rm::DueReminder reminder;
+        reminder.text = u"Dentist"_s;
+        reminder.day = QDate(2030, 1, 10);
+        reminder.begin = QTime(9, 0);
+        reminder.location = u"<img src=\"http://127.0.0.1:9/x.png\"/> & more"_s;
+        delivery.deliver(reminder);
+        waitUntil([&] { return service.shown.size() == 1; });
+        ASSERT_EQ(service.shown.size(), 1);
+        EXPECT_EQ(service.shown.at(0).body,
+                  markup
+                      ? u"2030-01-10, 09:00\n&lt;img src=&quot;http://127.0.0.1:9/x.png&quot;/&gt; "
+                        u"&amp; more"_s
+                      : u"2030-01-10, 09:00\n<img src=\"http://127.0.0.1:9/x.png\"/> & more"_s);
+    }
+}
+
+TEST_F(NotificationDeliveryTest, WithoutAServiceTheCallerIsTold)
+{
+    qm::exchange::DiaryFile file(m_diary.path(), false);
+    rm::ReminderQueue queue(file, ReminderDiary::zone());
+    rm::NotificationDelivery delivery(m_client);
+    QDateTime now = utc(u"2030-01-10 08:40"_s);
+    rm::ReminderNotifier notifier(queue, delivery, [&now] { return now; });
+    QSignalSpy undelivered(&delivery, &rm::ReminderDelivery::notDelivered);
+    notifier.check();
+    now = utc(u"2030-01-10 08:45"_s);
+    notifier.check();
+    waitUntil([&] { return undelivered.size() == 1; });
+    ASSERT_EQ(undelivered.size(), 1);
+    EXPECT_EQ(undelivered.at(0).at(0).value<rm::DueReminder>().text, u"Dentist"_s);
+}
+
+} // namespace
+
+#include "NotificationDeliveryTest.moc"
