@@ -4,10 +4,10 @@
 // a snooze, an appointment to open, or a dismissal. Without a service the caller is told.
 #include "reminders/NotificationDelivery.h"
 #include "ReminderDiary.h"
-#include "SessionBus.h"
 #include "exchange/DiaryFile.h"
 #include "reminders/ReminderNotifier.h"
 #include "reminders/ReminderQueue.h"
+#include "tests/support/SessionBus.h"
 #include "tests/support/Wait.h"
 
 #include <QDBusConnection>

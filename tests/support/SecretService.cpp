@@ -5,18 +5,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <csignal>
-#include <sys/types.h>
-
 namespace qm::test
 {
 
 SecretService::SecretService()
 {
-    const QString bus = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     const QString keyring = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
-    if (bus.isEmpty() || keyring.isEmpty()) {
-        m_failure = QStringLiteral("dbus-daemon or gnome-keyring-daemon is not installed");
+    if (keyring.isEmpty()) {
+        m_failure = QStringLiteral("gnome-keyring-daemon is not installed");
         return;
     }
     const QDir folder(m_folder.path());
@@ -28,21 +24,11 @@ SecretService::SecretService()
     qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", folder.filePath(QStringLiteral("run")).toLocal8Bit());
 
-    QProcess daemon;
-    daemon.start(bus, {QStringLiteral("--session"), QStringLiteral("--fork"),
-                       QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1"),
-                       QStringLiteral("--print-pid=1")});
-    if (!daemon.waitForFinished(10000) || daemon.exitCode() != 0) {
-        m_failure = QStringLiteral("the session bus did not start");
+    if (!m_bus.failure().isEmpty()) {
+        m_failure = m_bus.failure();
         return;
     }
-    const QList<QByteArray> lines = daemon.readAllStandardOutput().split('\n');
-    if (lines.size() < 2) {
-        m_failure = QStringLiteral("the session bus gave no address");
-        return;
-    }
-    m_busPid = lines.at(1).trimmed().toLongLong();
-    qputenv("DBUS_SESSION_BUS_ADDRESS", lines.at(0).trimmed());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toLocal8Bit());
 
     // --unlock reads the new keyring's password from standard input and makes the keyring.
     QProcess unlock;
@@ -55,9 +41,7 @@ SecretService::SecretService()
 
 SecretService::~SecretService()
 {
-    // The keyring daemon leaves when its bus goes.
-    if (m_busPid > 0)
-        ::kill(static_cast<pid_t>(m_busPid), SIGTERM);
+    // The keyring daemon leaves when its bus goes, with m_bus.
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 

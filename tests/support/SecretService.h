@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "tests/support/SessionBus.h"
+
 namespace qm::test
 {
 
@@ -24,7 +26,7 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    qint64 m_busPid = 0;
+    SessionBus m_bus;
     QString m_failure;
 };
 

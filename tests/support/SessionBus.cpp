@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SessionBus.h"
+#include "tests/support/SessionBus.h"
 
 #include <QFile>
 #include <QProcess>
