@@ -13,6 +13,7 @@
 #include "tests/support/RadicaleServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/sync/ServerAccount.h"
+#include "tests/syncstate/SyncFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,10 @@ using qm::syncstate::SyncItemState;
 using qm::test::CountingProxy;
 using qm::test::Diary;
 using qm::test::RadicaleServer;
+using qm::test::runSql;
 
 namespace
 {
-
-void runSql(const QString& path, const QString& sql)
-{
-    auto connection = qm::store::Connection::open(path, {});
-    connection->write([&] { connection->execute(sql); });
-}
 
 SyncItemState stateOf(const QString& path, const QString& uid)
 {

@@ -11,6 +11,7 @@
 #include "tests/support/RadicaleServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/sync/ServerAccount.h"
+#include "tests/syncstate/SyncFiles.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -25,6 +26,7 @@ using qm::test::AppointmentRow;
 using qm::test::DayRow;
 using qm::test::Diary;
 using qm::test::RadicaleServer;
+using qm::test::runSql;
 
 namespace
 {
@@ -48,12 +50,6 @@ QList<DayRow> written(const QList<DayRow>& rows)
     std::sort(days.begin(), days.end(),
               [](const DayRow& a, const DayRow& b) { return a.day < b.day; });
     return days;
-}
-
-void runSql(const QString& path, const QString& sql)
-{
-    auto connection = qm::store::Connection::open(path, {});
-    connection->write([&] { connection->execute(sql); });
 }
 
 QByteArray bytesOf(const QString& path)
