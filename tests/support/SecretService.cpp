@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/SecretService.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace qm::test
 {
@@ -35,8 +38,25 @@ SecretService::SecretService()
     unlock.start(keyring, {QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
     unlock.write("scratch keyring");
     unlock.closeWriteChannel();
-    if (!unlock.waitForFinished(10000) || unlock.exitCode() != 0)
+    if (!unlock.waitForFinished(10000) || unlock.exitCode() != 0) {
         m_failure = QStringLiteral("the keyring daemon did not start");
+        return;
+    }
+    // The daemon goes on on its own and takes its name on the bus a moment later; the bus starts
+    // no service by itself, so a caller must not come before it.
+    QDBusConnection probe =
+        QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("secret-service-probe"));
+    const bool ready = QTest::qWaitFor(
+        [&] {
+            return probe.isConnected() &&
+                   probe.interface()
+                       ->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"))
+                       .value();
+        },
+        10000);
+    QDBusConnection::disconnectFromBus(QStringLiteral("secret-service-probe"));
+    if (!ready)
+        m_failure = QStringLiteral("the keyring daemon did not take its name on the bus");
 }
 
 SecretService::~SecretService()
