@@ -9,6 +9,7 @@
 #include "calendar/DayLines.h"
 #include "calendar/DayMarks.h"
 #include "calendar/DayNotes.h"
+#include "calendar/DayViewMenu.h"
 #include "calendar/DesktopPalette.h"
 #include "calendar/EditHistory.h"
 #include "calendar/ErrorReport.h"
@@ -149,6 +150,7 @@ frmCalendar::frmCalendar(QWidget* parent) : Form(parent)
     m_fileMenu = new FileMenu(*this);
     m_openingBackup = new OpeningBackup(*this);
     m_sync = new WindowSync(*this);
+    m_dayViewMenu = new DayViewMenu(*this);
     buildProgramMenus();
 }
 

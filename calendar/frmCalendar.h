@@ -51,6 +51,7 @@ class DayCounts;
 class DayLines;
 class DayMarks;
 class DayNotes;
+class DayViewMenu;
 class EditHistory;
 class FileMenu;
 class MarkAsGroup;
@@ -74,6 +75,7 @@ class WindowSync;
 //   CalendarSearch  the search field, Ctrl+F and the results beside the content area
 //   DayAppointments (dayview/) the Day tab and the appointments
 //   EditHistory     undo and redo of what the window stored (Edit menu)
+//   DayViewMenu     the day view's context menu, filled by what each appointment offers
 // Two data sources work on the file named by CurrentDatabase: Data1 on table Master (a day's
 // note and category), Data2 on table Appoint.
 //
@@ -187,6 +189,7 @@ public:
     DayLines& lines() { return *m_lines; }
     dayview::DayAppointments& appointments() { return *m_appointments; }
     EditHistory& editHistory() { return *m_editHistory; }
+    DayViewMenu& dayViewMenu() { return *m_dayViewMenu; }
     DayCounts& counts() { return *m_counts; }
     // nullptr until the window has loaded a file.
     CalendarSearch* search() const { return m_search.get(); }
@@ -236,6 +239,7 @@ private:
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<dayview::DayAppointments> m_appointments;
     EditHistory* m_editHistory = nullptr;
+    DayViewMenu* m_dayViewMenu = nullptr; // a child of the window
     std::unique_ptr<DayCounts> m_counts;
     std::unique_ptr<CalendarSearch> m_search;
     std::unique_ptr<store::DatabaseLock> m_lock;

@@ -9,11 +9,13 @@
 #include "common/Twips.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -32,6 +34,8 @@ constexpr int kDayMinutes = 24 * 60;
 // The last slot of the day ends at 23:59: "24:00" is no time of day.
 constexpr int kLastMinute = kDayMinutes - 1;
 constexpr int kEdgeGrip = 5;
+// The side of a task's bell or repeat mark.
+constexpr int kMarkSize = 10;
 
 // Minutes from midnight of a time text; nothing when the text is no time.
 std::optional<int> minutesOf(const QString& text)
@@ -495,6 +499,7 @@ void SSDay::paintEvent(QPaintEvent*)
         painter.setFont(font());
         const TextPlace place = textPlace(textArea, timesWidth, task);
         painter.drawText(place.rect, place.flags, place.text);
+        paintMarks(painter, firstLine, task);
         const QRect details = detailsRect(i);
         if (!details.isEmpty()) {
             painter.setPen(QColor(60, 72, 96));
@@ -508,7 +513,7 @@ void SSDay::paintEvent(QPaintEvent*)
 
 SSDay::TextPlace SSDay::textPlace(const QRect& textArea, int timesWidth, const Task& task) const
 {
-    QRect textRect = textArea.adjusted(timesWidth, 0, 0, 0);
+    QRect textRect = textArea.adjusted(timesWidth, 0, -marksWidth(task), 0);
     // A task of more than one slot has its times on a line of their own, its text below.
     if (textArea.height() > slotHeight())
         textRect = textArea.adjusted(0, slotHeight() - 4, 0, 0);
@@ -517,6 +522,76 @@ SSDay::TextPlace SSDay::textPlace(const QRect& textArea, int timesWidth, const T
                 ? task.Text()
                 : fontMetrics().elidedText(task.Text(), Qt::ElideRight, textRect.width()),
             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap};
+}
+
+int SSDay::marksWidth(const Task& task) const
+{
+    const int mark = kMarkSize + 3;
+    return (task.HasReminder() ? mark : 0) + (task.Repeats() ? mark : 0);
+}
+
+void SSDay::paintMarks(QPainter& painter, const QRect& firstLine, const Task& task) const
+{
+    if (!task.HasReminder() && !task.Repeats())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(40, 48, 72);
+    int right = firstLine.right();
+    const int top = firstLine.top() + (firstLine.height() - kMarkSize) / 2;
+    if (task.HasReminder()) {
+        // A bell: a rounded dome on a rim, the clapper below.
+        const QRectF box(right - kMarkSize + 1, top, kMarkSize, kMarkSize);
+        QPainterPath bell;
+        bell.moveTo(box.left() + 1, box.bottom() - 2);
+        bell.quadTo(box.left() + 2.5, box.bottom() - 3.5, box.left() + 2.5, box.top() + 4);
+        bell.quadTo(box.center().x(), box.top() - 1, box.right() - 2.5, box.top() + 4);
+        bell.quadTo(box.right() - 2.5, box.bottom() - 3.5, box.right() - 1, box.bottom() - 2);
+        bell.closeSubpath();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawPath(bell);
+        painter.drawEllipse(QPointF(box.center().x(), box.bottom() - 0.5), 1.4, 1.4);
+        right -= kMarkSize + 3;
+    }
+    if (task.Repeats()) {
+        // A loop of most of a circle with an arrow head at its end.
+        const QRectF box(right - kMarkSize + 1.5, top + 0.5, kMarkSize - 1, kMarkSize - 1);
+        painter.setPen(QPen(ink, 1.4, Qt::SolidLine, Qt::RoundCap));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(box, 100 * 16, 290 * 16);
+        const QPointF tip(box.center().x() + 0.5, box.top());
+        QPainterPath head;
+        head.moveTo(tip + QPointF(-3, -2.5));
+        head.lineTo(tip + QPointF(1, 0));
+        head.lineTo(tip + QPointF(-3, 2.5));
+        head.closeSubpath();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawPath(head);
+    }
+    painter.restore();
+}
+
+void SSDay::contextMenuEvent(QContextMenuEvent* event)
+{
+    int index = -1;
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        index = taskAt(event->pos());
+        const int slot = slotAt(event->pos());
+        if (index >= 0)
+            setCurrentTask(index);
+        else if (slot >= 0)
+            setCursorSlot(slot);
+    } else {
+        index = m_currentTask;
+        const QRect r = index >= 0 ? taskRect(index) : slotRect(m_cursorSlot);
+        if (!r.isEmpty())
+            at = mapToGlobal(r.topLeft() + QPoint(8, qMin(r.height(), slotHeight()) - 2));
+    }
+    event->accept();
+    Q_EMIT taskMenuRequested(index, at);
 }
 
 QRect SSDay::detailsRect(int index) const

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QLineEdit;
+class QPainter;
 class QScrollBar;
 class QToolButton;
 
@@ -114,6 +115,9 @@ Q_SIGNALS:
     void TaskDeleting(int taskIndex, int reserved);
     // -1: the previous day is asked for, 1: the next.
     void dayStepRequested(int days);
+    // A context menu is asked for (right click, the Menu key, Shift+F10) on a task (which is
+    // then current) or on an empty slot (-1), to be shown at globalPos.
+    void taskMenuRequested(int taskIndex, const QPoint& globalPos);
 
 protected:
     bool event(QEvent* event) override;
@@ -125,6 +129,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -142,6 +147,9 @@ private:
         int flags = 0;
     };
     TextPlace textPlace(const QRect& textArea, int timesWidth, const Task& task) const;
+    // The room the task's marks (bell, repeat) take at the right of its first line.
+    int marksWidth(const Task& task) const;
+    void paintMarks(QPainter& painter, const QRect& firstLine, const Task& task) const;
     void placeStepButtons();
     int visibleSlots() const;
     QRect scheduleRect() const;

@@ -31,6 +31,13 @@ public:
     QString Details() const { return m_details; }
     void setDetails(const QString& details) { m_details = details; }
 
+    // Small marks drawn at the right of the task's first line: a bell for an appointment that
+    // reminds, a looped arrow for one that repeats. Set by the caller like the details.
+    bool HasReminder() const { return m_reminder; }
+    void setHasReminder(bool reminds) { m_reminder = reminds; }
+    bool Repeats() const { return m_repeats; }
+    void setRepeats(bool repeats) { m_repeats = repeats; }
+
     // Edits made in the view.
     void setBeginTime(const QString& begin);
     void setEndTime(const QString& end);
@@ -46,6 +53,8 @@ private:
     QString m_details;
     QVariant m_tag;
     std::optional<qint64> m_row;
+    bool m_reminder = false;
+    bool m_repeats = false;
 };
 
 } // namespace qm::widgets
