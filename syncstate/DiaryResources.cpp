@@ -142,7 +142,9 @@ QList<DiaryResource> splitByUid(const QByteArray& calendar, const QDateTime& sta
         out.kind = QString::fromLatin1(
             icalcomponent_kind_to_string(icalcomponent_isa(components.front())));
         out.body = takeIcalString(icalcomponent_as_ical_string_r(resource.get()));
-        out.hash = hashOf(resource.get(), stamp);
+        // Hashed as its text reads back, as a server returns it: a component whose text does
+        // not read back as it was written (a stray control character) keeps its hash.
+        out.hash = resourceHash(out.body, stamp);
         resources.append(out);
     }
     return resources;
