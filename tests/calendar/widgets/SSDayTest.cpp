@@ -5,6 +5,8 @@
 #include "tests/calendar/widgets/ViewProbe.h"
 #include "tests/support/ScriptedPlatform.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +100,60 @@ TEST_F(SSDayTest, AltArrowsAndTheButtonsAskForTheDayBeforeAndAfter)
 
     view->setDayStepsEnabled(true, false);
     EXPECT_FALSE(view->findChild<QToolButton*>(u"btnNextDay"_s)->isEnabled());
+}
+
+TEST_F(SSDayTest, AContextMenuIsAskedForOnTheTaskUnderTheClickOrTheCursor)
+{
+    QList<std::pair<int, QPoint>> asked;
+    QObject::connect(view, &SSDay::taskMenuRequested, &probe, [&asked](int task, const QPoint& at) {
+        asked.append({task, at});
+    });
+    loadDay();
+    const auto menuEvent = [this](QContextMenuEvent::Reason reason, QPoint pos) {
+        QContextMenuEvent event(reason, pos, view->mapToGlobal(pos));
+        QApplication::sendEvent(view, &event);
+    };
+    // A right click on a task makes it current first.
+    menuEvent(QContextMenuEvent::Mouse, taskPoint(2));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].first, 2);
+    EXPECT_EQ(view->CurrentTask(), 2);
+    // The Menu key: the current task, the menu on its box rather than where the pointer is.
+    view->setCurrentTask(0);
+    menuEvent(QContextMenuEvent::Keyboard, QPoint(1, 1));
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1].first, 0);
+    EXPECT_TRUE(view->taskRect(0).contains(view->mapFromGlobal(asked[1].second)));
+    // An empty slot.
+    menuEvent(QContextMenuEvent::Mouse, slotPoint(view->IndexFromTime(u"12:00"_s)));
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[2].first, -1);
+}
+
+TEST_F(SSDayTest, ABellAndARepeatMarkAreDrawnOnlyOnTheTasksThatHaveThem)
+{
+    loadDay();
+    view->setCurrentTask(-1);
+    // The marks sit at the right end of the first line, where a short text leaves the box empty.
+    const auto inkAtRightEnd = [this](int index) {
+        const QImage image = view->grab().toImage();
+        const QRect box = view->taskRect(index);
+        int dark = 0;
+        for (int x = box.right() - 32; x < box.right() - 4; ++x)
+            for (int y = box.top() + 3;
+                 y < box.top() + view->slotRect(view->TimeIndex()).height() - 3; ++y)
+                dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        return dark;
+    };
+    EXPECT_EQ(inkAtRightEnd(0), 0);
+    view->Tasks().item(0).setHasReminder(true);
+    view->Refresh();
+    const int bell = inkAtRightEnd(0);
+    EXPECT_GT(bell, 10);
+    view->Tasks().item(0).setRepeats(true);
+    view->Refresh();
+    EXPECT_GT(inkAtRightEnd(0), bell + 10);
+    EXPECT_EQ(inkAtRightEnd(2), 0);
 }
 
 TEST_F(SSDayTest, TheCaptionBandTakesTheDaysCategory)
