@@ -137,8 +137,8 @@ TEST_F(ResourcesTest, AnUnchangedDiaryGivesTheSameHashesOnEveryRun)
     // A calendar whose text does not read back as it was written (a stray control character
     // on a line of its own) still gives the hash its text gives when a server sends it back,
     // or every sync would find the item changed.
-    const QList<ss::DiaryResource> odd = ss::splitByUid(
-        "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:e\n\v\nEND:\nEND:", QDateTime());
+    const QList<ss::DiaryResource> odd =
+        ss::splitByUid("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:e\n\v\nEND:\nEND:", QDateTime());
     ASSERT_EQ(odd.size(), 1);
     EXPECT_EQ(ss::resourceHash(odd.front().body), odd.front().hash);
 }
