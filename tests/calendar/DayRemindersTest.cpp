@@ -13,6 +13,7 @@
 #include "exchange/CalendarImport.h"
 #include "exchange/DiaryFile.h"
 #include "options/frmCustomReminder.h"
+#include "options/frmOptions.h"
 #include "reminders/ReminderSchedule.h"
 #include "tests/exchange/CalendarFiles.h"
 #include "tests/support/Wait.h"
@@ -90,13 +91,13 @@ QStringList exportedAlarms(const QString& diary, const QString& out, const QStri
     return alarms;
 }
 
-// The reminders the schedule finds on the day, each "due text".
-QStringList dueOnDay(const QString& path)
+// The reminders the schedule finds from the day before to the last day, each "due text".
+QStringList dueOnDay(const QString& path, QDate last = kDay)
 {
     exchange::DiaryFile file(path, true);
     reminders::ReminderSchedule schedule(file, QTimeZone::utc());
     const QDateTime from(kDay.addDays(-1), QTime(0, 0), QTimeZone::utc());
-    const QDateTime to(kDay, QTime(23, 59), QTimeZone::utc());
+    const QDateTime to(last, QTime(23, 59), QTimeZone::utc());
     QStringList due;
     for (const reminders::DueReminder& reminder : schedule.due(from, to).reminders)
         due << reminder.due.toString(u"yyyy-MM-dd HH:mm"_s) + u' ' + reminder.text;
@@ -295,6 +296,40 @@ TEST_F(DayRemindersTest, AnotherProgramsAlarmsThatDoNotRemindAreKept)
     EXPECT_EQ(dueOnDay(path), QStringList{u"2026-12-14 13:00 Review"_s});
 }
 
+TEST_F(DayRemindersTest, AnOccurrenceRemindsAsItsSeries)
+{
+    const QString calendar = dir.file(u"in.ics"_s);
+    writeCalendar(calendar, u"BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Tests//Alarms//EN\n"
+                            u"BEGIN:VEVENT\nUID:standup@example.org\nDTSTAMP:20261101T100000Z\n"
+                            u"DTSTART:20261214T100000\nDTEND:20261214T101500\nSUMMARY:Standup\n"
+                            u"RRULE:FREQ=DAILY;COUNT=3\nEND:VEVENT\nEND:VCALENDAR\n"_s);
+    exchange::ImportOptions options;
+    options.localZone = QTimeZone::utc();
+    options.today = kDay;
+    ASSERT_TRUE(exchange::importCalendar(path, calendar, options).ok);
+    frmCalendar* w = openOnDay();
+    ASSERT_NE(w, nullptr);
+    const int standup = taskOf(w, u"Standup"_s);
+    ASSERT_GE(standup, 0);
+
+    QMenu* menu = reminderMenu(w, standup);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().first()->text(), u"For every occurrence"_s);
+    EXPECT_FALSE(menu->actions().first()->isEnabled());
+    choice(menu, u"5 minutes before"_s)->trigger();
+
+    EXPECT_TRUE(w->SSDay1->Tasks().item(taskOf(w, u"Standup"_s)).HasReminder());
+    EXPECT_EQ(dueOnDay(path, kDay.addDays(2)),
+              (QStringList{u"2026-12-14 09:55 Standup"_s, u"2026-12-15 09:55 Standup"_s,
+                           u"2026-12-16 09:55 Standup"_s}));
+    EXPECT_EQ(exportedAlarms(path, dir.file(u"out.ics"_s), u"standup@example.org"_s),
+              QStringList{u"DISPLAY -PT5M"_s});
+    // The series holds it: the next day's occurrence shows the bell too.
+    w->stepDay(1);
+    EXPECT_TRUE(w->SSDay1->Tasks().item(taskOf(w, u"Standup"_s)).HasReminder());
+}
+
 TEST_F(DayRemindersTest, TheReminderForNewAppointmentsGoesToNewOnesAlone)
 {
     addAppointments(path, {u"2026-12-14 15:00 16:00 Dentist "_s + kOwnKey});
@@ -318,6 +353,58 @@ TEST_F(DayRemindersTest, TheReminderForNewAppointmentsGoesToNewOnesAlone)
     ASSERT_EQ(due.size(), 1);
     EXPECT_TRUE(due[0].endsWith(u" Gym"_s));
     EXPECT_TRUE(platform.messages().isEmpty());
+}
+
+TEST(ReminderOptions, TheOptionsNameTheReminderForNewAppointments)
+{
+    EXPECT_EQ(UserOptions::newAppointmentReminder(), std::nullopt);
+    const auto chosen = [](const options::frmOptions& dialog) {
+        return dialog.cboNewReminder->currentText();
+    };
+    {
+        options::frmOptions dialog(nullptr);
+        EXPECT_EQ(chosen(dialog), u"None"_s);
+        dialog.cboNewReminder->setCurrentIndex(dialog.cboNewReminder->findText(u"1 hour before"_s));
+        dialog.reject();
+        EXPECT_EQ(UserOptions::newAppointmentReminder(), std::nullopt);
+    }
+    {
+        options::frmOptions dialog(nullptr);
+        dialog.cboNewReminder->setCurrentIndex(
+            dialog.cboNewReminder->findText(u"15 minutes before"_s));
+        dialog.accept();
+        EXPECT_EQ(UserOptions::newAppointmentReminder(), 15 * 60);
+    }
+    {
+        // "Custom…" asks for the time; the list shows it among the ready ones.
+        options::frmOptions dialog(nullptr);
+        EXPECT_EQ(chosen(dialog), u"15 minutes before"_s);
+        QTimer::singleShot(0, &dialog, [] {
+            waitUntil([] { return QApplication::activeModalWidget() != nullptr; });
+            auto* custom =
+                qobject_cast<options::frmCustomReminder*>(QApplication::activeModalWidget());
+            if (!custom) {
+                ADD_FAILURE() << "no custom reminder window";
+                return;
+            }
+            custom->spnAmount->setValue(2);
+            custom->cboUnit->setCurrentIndex(2);
+            QTest::mouseClick(custom->btnOK, Qt::LeftButton);
+        });
+        const int customIndex = dialog.cboNewReminder->findText(u"Custom\u2026"_s);
+        dialog.cboNewReminder->setCurrentIndex(customIndex);
+        Q_EMIT dialog.cboNewReminder->activated(customIndex);
+        EXPECT_EQ(chosen(dialog), u"2 days before"_s);
+        dialog.accept();
+        EXPECT_EQ(UserOptions::newAppointmentReminder(), 2 * 24 * 3600);
+    }
+    {
+        options::frmOptions dialog(nullptr);
+        EXPECT_EQ(chosen(dialog), u"2 days before"_s);
+        dialog.cboNewReminder->setCurrentIndex(0);
+        dialog.accept();
+        EXPECT_EQ(UserOptions::newAppointmentReminder(), std::nullopt);
+    }
 }
 
 } // namespace
