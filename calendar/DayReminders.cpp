@@ -2,14 +2,18 @@
 #include "calendar/DayReminders.h"
 
 #include "calendar/DayViewMenu.h"
+#include "calendar/EditHistory.h"
 #include "calendar/ErrorReport.h"
 #include "calendar/frmCalendar.h"
 #include "calendar/widgets/SSDay.h"
+#include "calendar/widgets/SSMonth.h"
 #include "common/DateText.h"
 #include "common/ReminderTimes.h"
 #include "common/UserOptions.h"
 #include "dayview/DayAppointments.h"
 #include "exchange/DiaryFile.h"
+#include "history/ReminderStep.h"
+#include "history/TableRows.h"
 #include "options/frmCustomReminder.h"
 #include "reminders/AppointmentReminder.h"
 #include "store/StoreError.h"
@@ -131,7 +135,31 @@ void DayReminders::choose(int taskIndex, std::optional<qint64> secondsBefore)
         return;
     try {
         exchange::DiaryFile file(w.Data2.DatabaseName, false);
-        reminders::AppointmentReminder(file).set(*key, secondsBefore);
+        reminders::AppointmentReminder reminder(file);
+        // The item's row as it was, for an undo.
+        std::optional<QList<QVariant>> before;
+        if (const std::optional<qint64> item = reminder.itemOf(*key)) {
+            if (const auto row =
+                    history::TableRows(file.connection(), u"CalendarItems"_s).row(*item))
+                before = row->values;
+        }
+        const std::optional<qint64> written = reminder.set(*key, secondsBefore);
+        const std::optional<history::TableRows::Row> after =
+            written ? history::TableRows(file.connection(), u"CalendarItems"_s).row(*written)
+                    : std::nullopt;
+        if (after) {
+            const widgets::Task& task = w.SSDay1->Tasks().item(taskIndex);
+            history::StepEffect::Appointment appointment;
+            appointment.key = *key;
+            appointment.day = datetext::parseDay(w.SSMonth1->CurrentDate()).value_or(QDate());
+            appointment.exists = true;
+            appointment.beginTime = task.BeginTime();
+            appointment.endTime = task.EndTime();
+            appointment.desc = task.Text();
+            appointment.row = task.rowNumber().value_or(0);
+            w.editHistory().stored(std::make_unique<history::ReminderStep>(appointment, *written,
+                                                                           before, after->values));
+        }
     } catch (const store::StoreError& error) {
         reportStoreError(tr("The reminder could not be stored."), error);
     }

@@ -246,15 +246,21 @@ AppointmentReminder::State AppointmentReminder::of(const QString& key) const
     return state;
 }
 
-bool AppointmentReminder::set(const QString& key, std::optional<qint64> secondsBefore)
+std::optional<qint64> AppointmentReminder::itemOf(const QString& key) const
 {
-    bool found = false;
+    const Holder holder = holderOf(m_file.connection(), key);
+    return holder.item ? std::optional<qint64>(holder.item->id) : std::nullopt;
+}
+
+std::optional<qint64> AppointmentReminder::set(const QString& key,
+                                               std::optional<qint64> secondsBefore)
+{
+    std::optional<qint64> written;
     store::Connection& connection = m_file.connection();
     connection.write([&] {
         const std::optional<Row> row = rowOf(m_file, key);
         if (!row)
             return;
-        found = true;
         const Holder holder = holderOf(connection, key);
         exchange::ItemStore items(connection);
         exchange::ItemStore::Item item;
@@ -282,9 +288,9 @@ bool AppointmentReminder::set(const QString& key, std::optional<qint64> secondsB
         if (changed == item.component && item.id != 0)
             return;
         item.component = changed;
-        items.put(item);
+        written = items.put(item);
     });
-    return found;
+    return written;
 }
 
 } // namespace qm::reminders

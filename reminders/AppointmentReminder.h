@@ -53,9 +53,12 @@ public:
 
     // The reminder of the appointment with that key ("yyyy-MM-dd HH:mm:ss").
     State of(const QString& key) const;
+    // The id of the item that holds the appointment's reminder, when it has one.
+    std::optional<qint64> itemOf(const QString& key) const;
     // Sets the reminder (nothing: none) of the appointment with that key, in one transaction.
-    // False when no row holds the key.
-    bool set(const QString& key, std::optional<qint64> secondsBefore);
+    // Gives the id of the item it wrote; nothing when it wrote none (no row holds the key, or
+    // the item holds that reminder already).
+    std::optional<qint64> set(const QString& key, std::optional<qint64> secondsBefore);
 
 private:
     exchange::DiaryFile& m_file;

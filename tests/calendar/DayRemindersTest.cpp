@@ -8,6 +8,7 @@
 
 #include "calendar/DayReminders.h"
 #include "calendar/DayViewMenu.h"
+#include "calendar/EditHistory.h"
 #include "calendar/widgets/SSDay.h"
 #include "common/UserOptions.h"
 #include "exchange/CalendarImport.h"
@@ -294,6 +295,39 @@ TEST_F(DayRemindersTest, AnotherProgramsAlarmsThatDoNotRemindAreKept)
     choice(reminderMenu(w, review), u"1 hour before"_s)->trigger();
     EXPECT_EQ(exportedAlarms(path, out, uid), (QStringList{u"EMAIL -PT2H"_s, u"DISPLAY -PT1H"_s}));
     EXPECT_EQ(dueOnDay(path), QStringList{u"2026-12-14 13:00 Review"_s});
+}
+
+TEST_F(DayRemindersTest, UndoTakesAChoiceBackAndRedoPutsItInAgain)
+{
+    addAppointments(path, {u"2026-12-14 09:00 10:00 Dentist "_s + kOwnKey});
+    frmCalendar* w = openOnDay();
+    ASSERT_NE(w, nullptr);
+    const auto bell = [w] {
+        return w->SSDay1->Tasks().item(taskOf(w, u"Dentist"_s)).HasReminder();
+    };
+    const QString out = dir.file(u"out.ics"_s);
+
+    choice(reminderMenu(w, taskOf(w, u"Dentist"_s)), u"30 minutes before"_s)->trigger();
+    choice(reminderMenu(w, taskOf(w, u"Dentist"_s)), u"At start"_s)->trigger();
+    // The independent parser writes a zero time its own way.
+    EXPECT_EQ(exportedAlarms(path, out, kOwnUid), QStringList{u"DISPLAY P0D"_s});
+    EXPECT_TRUE(componentOf(path, kOwnUid).contains(u"TRIGGER:PT0S\r\n"_s));
+
+    w->editHistory().actUndo->trigger();
+    EXPECT_TRUE(bell());
+    EXPECT_EQ(exportedAlarms(path, out, kOwnUid), QStringList{u"DISPLAY -PT30M"_s});
+    // The item the first choice made goes with its undo.
+    w->editHistory().actUndo->trigger();
+    EXPECT_FALSE(bell());
+    EXPECT_EQ(number(path, "SELECT count(*) FROM CalendarItems"), 0);
+    EXPECT_TRUE(dueOnDay(path).isEmpty());
+
+    w->editHistory().actRedo->trigger();
+    w->editHistory().actRedo->trigger();
+    EXPECT_TRUE(bell());
+    EXPECT_EQ(exportedAlarms(path, out, kOwnUid), QStringList{u"DISPLAY P0D"_s});
+    EXPECT_EQ(dueOnDay(path), QStringList{u"2026-12-14 09:00 Dentist"_s});
+    EXPECT_TRUE(platform.messages().isEmpty());
 }
 
 TEST_F(DayRemindersTest, AnOccurrenceRemindsAsItsSeries)
