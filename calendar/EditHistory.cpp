@@ -96,6 +96,12 @@ void EditHistory::noteStored(const QString& dayText, const std::optional<QVarian
         m_history->record(std::make_unique<history::NoteStep>(*day, before, after));
 }
 
+void EditHistory::stored(std::unique_ptr<history::Step> step)
+{
+    if (m_history)
+        m_history->record(std::move(step));
+}
+
 void EditHistory::markedAs(int k, const QList<history::MarkAsStep::Mark>& marks)
 {
     if (m_history && k >= 0 && k < int(kCategories.size()) && !marks.isEmpty())

@@ -71,6 +71,8 @@ public:
     // "Import". An import too large to undo (WriteJournal::kMaxRows) clears the steps instead,
     // since the steps before it would no longer be what the next undo takes back; false then.
     bool imported(history::WriteJournal& journal);
+    // Another change the window stored, as a step of its own (a reminder chosen).
+    void stored(std::unique_ptr<history::Step> step);
 
     void undo();
     void redo();

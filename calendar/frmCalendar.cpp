@@ -9,6 +9,7 @@
 #include "calendar/DayLines.h"
 #include "calendar/DayMarks.h"
 #include "calendar/DayNotes.h"
+#include "calendar/DayReminders.h"
 #include "calendar/DayViewMenu.h"
 #include "calendar/DesktopPalette.h"
 #include "calendar/EditHistory.h"
@@ -151,6 +152,7 @@ frmCalendar::frmCalendar(QWidget* parent) : Form(parent)
     m_openingBackup = new OpeningBackup(*this);
     m_sync = new WindowSync(*this);
     m_dayViewMenu = new DayViewMenu(*this);
+    m_dayReminders = new DayReminders(*this);
     buildProgramMenus();
 }
 

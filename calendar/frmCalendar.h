@@ -51,6 +51,7 @@ class DayCounts;
 class DayLines;
 class DayMarks;
 class DayNotes;
+class DayReminders;
 class DayViewMenu;
 class EditHistory;
 class FileMenu;
@@ -76,6 +77,7 @@ class WindowSync;
 //   DayAppointments (dayview/) the Day tab and the appointments
 //   EditHistory     undo and redo of what the window stored (Edit menu)
 //   DayViewMenu     the day view's context menu, filled by what each appointment offers
+//   DayReminders    an appointment's reminder: its choices in that menu and by Ctrl+R, the bell
 // Two data sources work on the file named by CurrentDatabase: Data1 on table Master (a day's
 // note and category), Data2 on table Appoint.
 //
@@ -190,6 +192,7 @@ public:
     dayview::DayAppointments& appointments() { return *m_appointments; }
     EditHistory& editHistory() { return *m_editHistory; }
     DayViewMenu& dayViewMenu() { return *m_dayViewMenu; }
+    DayReminders& dayReminders() { return *m_dayReminders; }
     DayCounts& counts() { return *m_counts; }
     // nullptr until the window has loaded a file.
     CalendarSearch* search() const { return m_search.get(); }
@@ -239,7 +242,8 @@ private:
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<dayview::DayAppointments> m_appointments;
     EditHistory* m_editHistory = nullptr;
-    DayViewMenu* m_dayViewMenu = nullptr; // a child of the window
+    DayViewMenu* m_dayViewMenu = nullptr;   // a child of the window
+    DayReminders* m_dayReminders = nullptr; // a child of the window
     std::unique_ptr<DayCounts> m_counts;
     std::unique_ptr<CalendarSearch> m_search;
     std::unique_ptr<store::DatabaseLock> m_lock;

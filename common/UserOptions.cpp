@@ -13,6 +13,7 @@ namespace
 
 const QString kOpenLastDiary = u"Options/OpenLastDiaryAtStart"_s;
 const QString kBackupsBesideDiary = u"Options/BackupsBesideDiary"_s;
+const QString kNewAppointmentReminder = u"Options/NewAppointmentReminder"_s;
 
 bool read(const QString& key)
 {
@@ -48,6 +49,24 @@ bool UserOptions::backupsBesideDiary()
 void UserOptions::setBackupsBesideDiary(bool on)
 {
     write(kBackupsBesideDiary, on);
+}
+
+std::optional<qint64> UserOptions::newAppointmentReminder()
+{
+    bool ok = false;
+    const qint64 seconds = QSettings().value(kNewAppointmentReminder).toLongLong(&ok);
+    if (!ok || seconds < 0)
+        return std::nullopt;
+    return seconds;
+}
+
+void UserOptions::setNewAppointmentReminder(std::optional<qint64> secondsBefore)
+{
+    QSettings settings;
+    if (secondsBefore && *secondsBefore >= 0)
+        settings.setValue(kNewAppointmentReminder, *secondsBefore);
+    else
+        settings.remove(kNewAppointmentReminder);
 }
 
 } // namespace qm

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QtGlobal>
+#include <optional>
+
 namespace qm
 {
 
@@ -18,6 +21,10 @@ public:
     // user's data folder.
     static bool backupsBesideDiary();
     static void setBackupsBesideDiary(bool on);
+    // The reminder a new appointment stored in the day view gets, in seconds before its start;
+    // none unless the user chose one.
+    static std::optional<qint64> newAppointmentReminder();
+    static void setNewAppointmentReminder(std::optional<qint64> secondsBefore);
 };
 
 } // namespace qm

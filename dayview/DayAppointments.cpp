@@ -6,9 +6,12 @@
 #include "calendar/widgets/SSYear.h"
 #include "common/DateText.h"
 #include "common/Platform.h"
+#include "common/ReminderTimes.h"
 #include "exchange/KeptDetails.h"
+#include "reminders/AppointmentReminder.h"
 #include "store/DataSource.h"
 #include "store/Recordset.h"
+#include "store/Statement.h"
 #include "store/StoreError.h"
 
 #include <QCoreApplication>
@@ -177,6 +180,7 @@ void DayAppointments::LoadDayAppointments()
             rows.MoveNext();
         }
         showKeptDetails();
+        showReminders();
     } catch (const store::StoreError& error) {
         tasks.RemoveAll();
         report(QCoreApplication::translate("DayAppointments",
@@ -207,6 +211,50 @@ void DayAppointments::showKeptDetails()
         const auto found = key ? kept.constFind(*key) : kept.cend();
         if (found != kept.cend())
             tasks.item(i).setDetails(found->joined(u"\n"));
+    }
+    m_parts.day.update();
+}
+
+void DayAppointments::showReminders()
+{
+    widgets::TaskList& tasks = m_parts.day.Tasks();
+    const QString items = u"CalendarItems"_s;
+    const QString occurrences = u"CalendarOccurrences"_s;
+    try {
+        store::DataSource& data = m_parts.data2;
+        if (tasks.Count() == 0 || !data.hasTable(items))
+            return;
+        const bool withSeries = data.hasTable(occurrences);
+        for (int i = 0; i < tasks.Count(); ++i) {
+            widgets::Task& task = tasks.item(i);
+            const std::optional<QString> key = keyText(task.TagVariant());
+            if (!key)
+                continue;
+            // The item an export links to the appointment is the latest made for its key.
+            QString component;
+            const auto take = [&](const store::Statement& row) {
+                component = row.text(0);
+            };
+            bool found =
+                data.rowsWhere(items, u"appointment_key"_s, *key, {u"component"_s}, take) > 0;
+            // An occurrence of a repeating event reminds as its series does.
+            if (!found && withSeries)
+                data.firstRowWhere(occurrences, u"appointment_key"_s, *key, {u"item_id"_s},
+                                   [&](const store::Statement& occurrence) {
+                                       data.firstRowWhere(items, u"id"_s, occurrence.text(0),
+                                                          {u"component"_s}, take);
+                                   });
+            const reminders::AppointmentReminder::State state =
+                reminders::AppointmentReminder::stateOf(component);
+            task.setHasReminder(state.reminds);
+            task.setReminderText(!state.reminds ? QString()
+                                 : state.before
+                                     ? ReminderTimes::describe(*state.before)
+                                     : QCoreApplication::translate("DayAppointments", "Custom"));
+        }
+    } catch (const store::StoreError&) {
+        // The appointments are listed all the same, without their bells.
+        return;
     }
     m_parts.day.update();
 }
@@ -374,6 +422,8 @@ void DayAppointments::addRow(int t)
     tellChanged();
     if (m_parts.appointmentWritten)
         m_parts.appointmentWritten(shownDay(), key, row, false);
+    if (m_appointmentAdded)
+        m_appointmentAdded(key, t);
 }
 
 void DayAppointments::writeTaskFields(int t)

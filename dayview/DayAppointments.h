@@ -71,6 +71,17 @@ public:
     // rows may share a key), or the earliest without one.
     void reloadShownDay(const QString& currentKey, std::optional<qint64> currentRow = {});
 
+    // Told each appointment the day view stores as a new row, by its key and its task, once the
+    // file holds it.
+    void setAppointmentAdded(std::function<void(const QString& key, int taskIndex)> told)
+    {
+        m_appointmentAdded = std::move(told);
+    }
+
+    // Shows on each listed task whether its appointment reminds (the bell, and the words in
+    // its tool tip), as the items of the file tell; nothing is read when the file has none.
+    void showReminders();
+
     // Handlers of the day view's signals.
     void TaskEditBegin(int first, int isExisting);
     void TaskEditEnd(int taskIndex, int second, int cancel, int changed);
@@ -95,6 +106,7 @@ private:
     void report(const QString& what, const store::StoreError& why);
 
     DayViewParts m_parts;
+    std::function<void(const QString& key, int taskIndex)> m_appointmentAdded;
 };
 
 } // namespace qm::dayview

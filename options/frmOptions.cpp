@@ -2,10 +2,14 @@
 #include "options/frmOptions.h"
 
 #include "common/ProgramKeys.h"
+#include "common/ReminderTimes.h"
 #include "common/UserOptions.h"
+#include "options/frmCustomReminder.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,6 +31,13 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     chkBackupsBesideDiary->setObjectName(u"chkBackupsBesideDiary"_s);
     chkBackupsBesideDiary->setChecked(UserOptions::backupsBesideDiary());
 
+    cboNewReminder = new QComboBox(this);
+    cboNewReminder->setObjectName(u"cboNewReminder"_s);
+    showReminder(UserOptions::newAppointmentReminder());
+    connect(cboNewReminder, &QComboBox::activated, this, &frmOptions::reminderChosen);
+    auto* reminderRow = new QFormLayout;
+    reminderRow->addRow(tr("Reminder for new appointments:"), cboNewReminder);
+
     auto* buttons = new QDialogButtonBox(this);
     btnOK = buttons->addButton(QDialogButtonBox::Ok);
     btnOK->setObjectName(u"btnOK"_s);
@@ -38,6 +49,7 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chkOpenLastDiary);
     layout->addWidget(chkBackupsBesideDiary);
+    layout->addLayout(reminderRow);
     layout->addSpacing(6);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -58,7 +70,48 @@ void frmOptions::accept()
 {
     UserOptions::setOpenLastDiaryAtStart(chkOpenLastDiary->isChecked());
     UserOptions::setBackupsBesideDiary(chkBackupsBesideDiary->isChecked());
+    const qint64 reminder = cboNewReminder->currentData().toLongLong();
+    UserOptions::setNewAppointmentReminder(reminder >= 0 ? std::optional<qint64>(reminder)
+                                                         : std::nullopt);
     QDialog::accept();
+}
+
+namespace
+{
+constexpr qint64 kNone = -1;
+constexpr qint64 kCustom = -2;
+} // namespace
+
+void frmOptions::showReminder(std::optional<qint64> secondsBefore)
+{
+    QList<qint64> times = ReminderTimes::presets();
+    if (secondsBefore && !times.contains(*secondsBefore)) {
+        times.append(*secondsBefore);
+        std::sort(times.begin(), times.end());
+    }
+    cboNewReminder->clear();
+    cboNewReminder->addItem(tr("None"), kNone);
+    for (const qint64 time : times)
+        cboNewReminder->addItem(ReminderTimes::describe(time), time);
+    cboNewReminder->addItem(tr("Custom\u2026"), kCustom);
+    cboNewReminder->setCurrentIndex(
+        std::max(0, cboNewReminder->findData(secondsBefore.value_or(kNone))));
+    m_reminderIndex = cboNewReminder->currentIndex();
+}
+
+void frmOptions::reminderChosen(int index)
+{
+    if (cboNewReminder->itemData(index).toLongLong() != kCustom) {
+        m_reminderIndex = index;
+        return;
+    }
+    const qint64 shown = cboNewReminder->itemData(m_reminderIndex).toLongLong();
+    const std::optional<qint64> chosen =
+        frmCustomReminder::ask(this, shown > 0 ? shown : ReminderTimes::kHour * 2);
+    if (chosen)
+        showReminder(chosen);
+    else
+        cboNewReminder->setCurrentIndex(m_reminderIndex);
 }
 
 } // namespace qm::options

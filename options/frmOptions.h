@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
+class QComboBox;
 class QPushButton;
 
 namespace qm::options
@@ -23,10 +25,19 @@ public:
 
     QCheckBox* chkOpenLastDiary = nullptr;
     QCheckBox* chkBackupsBesideDiary = nullptr;
+    // "Reminder for new appointments:": "None", the ready times, and "Custom…", which asks for
+    // any other time (frmCustomReminder).
+    QComboBox* cboNewReminder = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 
     void accept() override;
+
+private:
+    // Shows a time in the reminder list, adding it where it is none of the ready ones.
+    void showReminder(std::optional<qint64> secondsBefore);
+    void reminderChosen(int index);
+    int m_reminderIndex = 0; // the choice before "Custom…" was picked
 };
 
 } // namespace qm::options

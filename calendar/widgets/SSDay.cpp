@@ -1098,6 +1098,8 @@ bool SSDay::event(QEvent* event)
             QString tip = task.BeginTime() + u"\u2013"_s + task.EndTime() + u"  "_s + task.Text();
             if (!task.Details().isEmpty())
                 tip += u'\n' + task.Details();
+            if (task.HasReminder() && !task.reminderText().isEmpty())
+                tip += u'\n' + tr("Reminder: %1").arg(task.reminderText());
             QToolTip::showText(help->globalPos(), tip, this);
         } else {
             QToolTip::hideText();

@@ -35,6 +35,9 @@ public:
     // reminds, a looped arrow for one that repeats. Set by the caller like the details.
     bool HasReminder() const { return m_reminder; }
     void setHasReminder(bool reminds) { m_reminder = reminds; }
+    // The words that tell the reminder ("15 minutes before"), added to the tool tip.
+    QString reminderText() const { return m_reminderText; }
+    void setReminderText(const QString& text) { m_reminderText = text; }
     bool Repeats() const { return m_repeats; }
     void setRepeats(bool repeats) { m_repeats = repeats; }
 
@@ -51,6 +54,7 @@ private:
     QString m_end;
     QString m_text;
     QString m_details;
+    QString m_reminderText;
     QVariant m_tag;
     std::optional<qint64> m_row;
     bool m_reminder = false;

@@ -79,7 +79,10 @@ TEST_F(KeptDetailsView, ShowsWhereAndWhatInTheToolTipAndOnALineWhereThereIsRoom)
     day.setTimeIndex(day.IndexFromTime(u"09:00"_s));
     EXPECT_EQ(toolTipAt(day, review),
               u"14:00\u201315:30  Design review\nBuilding C, room 2.07\n"
-              u"Walk through the new floor plans.\nBring the printed drafts, please."_s);
+              u"Walk through the new floor plans.\nBring the printed drafts, please.\n"
+              u"Reminder: 30 minutes before"_s);
+    EXPECT_TRUE(day.Tasks().item(review).HasReminder());
+    EXPECT_FALSE(day.Tasks().item(plain).HasReminder());
     EXPECT_EQ(toolTipAt(day, plain), u"09:00\u201311:00  Plain call"_s);
     // At the designed size the view is as it always was.
     EXPECT_TRUE(day.detailsRect(review).isEmpty());
