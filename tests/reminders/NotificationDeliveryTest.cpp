@@ -227,6 +227,55 @@ TEST_F(NotificationDeliveryTest, WithoutAServiceTheCallerIsTold)
     EXPECT_EQ(undelivered.at(0).at(0).value<rm::DueReminder>().text, u"Dentist"_s);
 }
 
+// Slept through: one message for all, whose actions reach each reminder; without a service the
+// group comes back whole.
+TEST_F(NotificationDeliveryTest, RemindersSleptThroughAreOneMessage)
+{
+    const QString second =
+        u"BEGIN:VEVENT\nUID:call@example.org\nDTSTAMP:20291201T000000Z\nSUMMARY:Call\n"
+        u"DTSTART:20300110T113000Z\nDTEND:20300110T114500Z\n"
+        u"BEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:x\nTRIGGER:-PT5M\nEND:VALARM\nEND:VEVENT\n"_s;
+    ReminderDiary diary(kDentist + second);
+    qm::exchange::DiaryFile file(diary.path(), false);
+    rm::ReminderQueue queue(file, ReminderDiary::zone());
+    QDateTime now = utc(u"2030-01-10 08:00"_s);
+    {
+        NotificationService service(m_bus.address());
+        ASSERT_TRUE(service.registered());
+        rm::NotificationDelivery delivery(m_client);
+        rm::ReminderNotifier notifier(queue, delivery, [&now] { return now; });
+        QSignalSpy snoozed(&delivery, &rm::ReminderDelivery::snoozeRequested);
+        notifier.check();
+        now = utc(u"2030-01-10 12:00"_s);
+        notifier.check();
+        waitUntil([&] { return service.shown.size() == 1; });
+        ASSERT_EQ(service.shown.size(), 1);
+        EXPECT_EQ(service.shown.at(0).title, u"2 missed reminders"_s);
+        EXPECT_EQ(service.shown.at(0).body, u"Dentist \u2014 2030-01-10, 09:00\u201310:00\n"
+                                            u"Call \u2014 2030-01-10, 11:30\u201311:45"_s);
+        service.emitSignal(u"ActionInvoked"_s, {uint(1), u"snooze"_s});
+        waitUntil([&] { return snoozed.size() == 2; });
+        EXPECT_EQ(snoozed.size(), 2);
+        QTest::qWait(50);
+        EXPECT_EQ(service.shown.size(), 1);
+    }
+    rm::NotificationDelivery delivery(m_client);
+    QSignalSpy undelivered(&delivery, &rm::ReminderDelivery::missedNotDelivered);
+    ReminderDiary slept(kDentist + second);
+    qm::exchange::DiaryFile sleptFile(slept.path(), false);
+    rm::ReminderQueue sleptQueue(sleptFile, ReminderDiary::zone());
+    rm::ReminderNotifier sleptNotifier(sleptQueue, delivery, [&now] { return now; });
+    now = utc(u"2030-01-10 08:00"_s);
+    sleptNotifier.check();
+    now = utc(u"2030-01-10 12:00"_s);
+    sleptNotifier.check();
+    waitUntil([&] { return undelivered.size() == 1; });
+    ASSERT_EQ(undelivered.size(), 1);
+    const auto group = undelivered.at(0).at(0).value<QList<rm::DueReminder>>();
+    ASSERT_EQ(group.size(), 2);
+    EXPECT_EQ(group.at(1).text, u"Call"_s);
+}
+
 } // namespace
 
 #include "NotificationDeliveryTest.moc"
