@@ -59,6 +59,7 @@ class NotesEditor;
 class OpeningBackup;
 class SeriesReach;
 class WindowPlacement;
+class WindowReminders;
 class WindowSync;
 
 // The calendar window: the month, year and day views sharing one place on the left, chosen by
@@ -76,6 +77,7 @@ class WindowSync;
 //   DayAppointments (dayview/) the Day tab and the appointments
 //   EditHistory     undo and redo of what the window stored (Edit menu)
 //   DayViewMenu     the day view's context menu, filled by what each appointment offers
+//   WindowReminders the diary's reminders, from the first paint on
 // Two data sources work on the file named by CurrentDatabase: Data1 on table Master (a day's
 // note and category), Data2 on table Appoint.
 //
@@ -198,6 +200,8 @@ public:
     OpeningBackup& openingBackup() { return *m_openingBackup; }
     // The sync of the diary with its calendar server (File → "Sync…", "Sync Now").
     WindowSync& windowSync() { return *m_sync; }
+    // The diary's reminders while the window has it open; nullptr before a file is loaded.
+    WindowReminders* reminders() const { return m_reminders; }
 
 Q_SIGNALS:
     // What this window stored, each told once its transaction committed.
@@ -247,6 +251,7 @@ private:
     FileMenu* m_fileMenu = nullptr;           // a child of the window
     OpeningBackup* m_openingBackup = nullptr; // a child of the window
     WindowSync* m_sync = nullptr;             // a child of the window
+    WindowReminders* m_reminders = nullptr;   // a child of the window
     // While the file is open: another start of the program on it brings this window forward.
     instance::DiaryChannel* m_channel = nullptr; // a child of the window
     bool m_unloaded = false;

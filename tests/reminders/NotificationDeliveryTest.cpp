@@ -3,6 +3,7 @@
 // in the test owns org.freedesktop.Notifications and records each call; its actions come back as
 // a snooze, an appointment to open, or a dismissal. Without a service the caller is told.
 #include "reminders/NotificationDelivery.h"
+#include "NotificationService.h"
 #include "ReminderDiary.h"
 #include "exchange/DiaryFile.h"
 #include "reminders/ReminderNotifier.h"
@@ -17,68 +18,16 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using qm::test::NotificationService;
 using qm::test::ReminderDiary;
 using qm::test::SessionBus;
+using qm::test::Shown;
 using qm::test::utc;
 using qm::test::waitUntil;
 namespace rm = qm::reminders;
 
 namespace
 {
-
-// What a notification service was asked to show.
-struct Shown {
-    QString app, title, body;
-    QStringList actions;
-    int timeout = 0;
-};
-
-class NotificationService : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    explicit NotificationService(const QString& address)
-        : m_bus(QDBusConnection::connectToBus(address, u"notification-service"_s))
-    {
-        m_bus.registerObject(u"/org/freedesktop/Notifications"_s, this,
-                             QDBusConnection::ExportAllSlots);
-        m_registered = m_bus.registerService(u"org.freedesktop.Notifications"_s);
-    }
-    ~NotificationService() override
-    {
-        m_bus.unregisterService(u"org.freedesktop.Notifications"_s);
-        QDBusConnection::disconnectFromBus(u"notification-service"_s);
-    }
-
-    bool registered() const { return m_registered; }
-    QList<Shown> shown;
-
-    void emitSignal(const QString& name, const QVariantList& arguments)
-    {
-        QDBusMessage signal = QDBusMessage::createSignal(u"/org/freedesktop/Notifications"_s,
-                                                         u"org.freedesktop.Notifications"_s, name);
-        signal.setArguments(arguments);
-        m_bus.send(signal);
-    }
-
-    QStringList capabilities{u"actions"_s, u"body"_s, u"body-markup"_s};
-
-public Q_SLOTS:
-    QStringList GetCapabilities() { return capabilities; }
-
-    uint Notify(const QString& app, uint, const QString&, const QString& title, const QString& body,
-                const QStringList& actions, const QVariantMap&, int timeout)
-    {
-        shown.append({app, title, body, actions, timeout});
-        return static_cast<uint>(shown.size());
-    }
-
-private:
-    QDBusConnection m_bus;
-    bool m_registered = false;
-};
 
 const QString kDentist =
     u"BEGIN:VEVENT\nUID:dentist@example.org\nDTSTAMP:20291201T000000Z\nSUMMARY:Dentist\n"
@@ -277,5 +226,3 @@ TEST_F(NotificationDeliveryTest, RemindersSleptThroughAreOneMessage)
 }
 
 } // namespace
-
-#include "NotificationDeliveryTest.moc"
