@@ -16,6 +16,7 @@
 #include "tests/support/Wait.h"
 
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -225,6 +226,41 @@ TEST_F(WindowRemindersTest, RemindersSleptThroughComeOnceTogether)
     EXPECT_EQ(runner.reminderWindows().size(), 1);
     shown->close();
     close(window);
+}
+
+// quillmere --reminders DIARY.mdb, the program itself on the private bus: the reminder due a few
+// seconds after its start reaches the notification service.
+TEST_F(WindowRemindersTest, TheRemindersInTheBackgroundDeliver)
+{
+    NotificationService service(s_bus->address());
+    ASSERT_TRUE(service.registered());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QDateTime begin = now.addSecs(20 * 60);
+    begin.setTime(QTime(begin.time().hour(), begin.time().minute()));
+    const QDateTime due = now.addSecs(4);
+    const QString stamp = u"yyyyMMdd'T'HHmmss'Z'"_s;
+    ReminderDiary diary(u"BEGIN:VEVENT\nUID:soon@example.org\nDTSTAMP:20291201T000000Z\n"
+                        u"SUMMARY:Background\nDTSTART:%1\nDTEND:%2\nBEGIN:VALARM\nACTION:DISPLAY\n"
+                        u"DESCRIPTION:x\nTRIGGER:-PT%3S\nEND:VALARM\nEND:VEVENT\n"_s.arg(
+                            begin.toString(stamp), begin.addSecs(1800).toString(stamp),
+                            QString::number(due.secsTo(begin))));
+    qm::test::TempDir config;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, s_bus->address());
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"TZ"_s, u"UTC"_s); // the diary's wall clock
+    environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QM_PROGRAM), {u"--reminders"_s, diary.path()});
+    ASSERT_TRUE(program.waitForStarted());
+    const bool shown = QTest::qWaitFor([&] { return !service.shown.isEmpty(); }, 30'000);
+    program.terminate();
+    program.waitForFinished();
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(service.shown.size(), 1) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(service.shown.at(0).title, u"Background"_s);
+    EXPECT_TRUE(service.shown.at(0).body.startsWith(begin.date().toString(u"yyyy-MM-dd"_s)));
 }
 
 } // namespace
