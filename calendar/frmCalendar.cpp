@@ -446,7 +446,8 @@ void frmCalendar::Form_Load()
     mnuEdit->addSeparator();
     mnuOptions = mnuEdit->addAction(tr("&Options\u2026"));
     mnuOptions->setObjectName(u"mnuOptions"_s);
-    connect(mnuOptions, &QAction::triggered, this, [this] { options::frmOptions::showFor(this); });
+    connect(mnuOptions, &QAction::triggered, this,
+            [this, path] { options::frmOptions::showFor(this, path); });
 
     m_openingBackup->fileOpened(path);
     m_sync->fileOpened(path);

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "options/frmOptions.h"
 
+#include "common/Platform.h"
 #include "common/ProgramKeys.h"
 #include "common/UserOptions.h"
+#include "reminders/ReminderAutostart.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,7 +17,7 @@ using namespace Qt::StringLiterals;
 namespace qm::options
 {
 
-frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
+frmOptions::frmOptions(QWidget* parent, const QString& diary) : QDialog(parent), m_diary(diary)
 {
     setObjectName(u"frmOptions"_s);
     setWindowTitle(tr("Options"));
@@ -26,6 +29,11 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
         new QCheckBox(tr("Keep backups beside the database (in a Backups folder)"), this);
     chkBackupsBesideDiary->setObjectName(u"chkBackupsBesideDiary"_s);
     chkBackupsBesideDiary->setChecked(UserOptions::backupsBesideDiary());
+    chkRemindWhenClosed = new QCheckBox(tr("Remind me when Quillmere is closed"), this);
+    chkRemindWhenClosed->setObjectName(u"chkRemindWhenClosed"_s);
+    chkRemindWhenClosed->setChecked(reminders::ReminderAutostart::isOn());
+    // Turned on for the open database only.
+    chkRemindWhenClosed->setEnabled(!m_diary.isEmpty() || chkRemindWhenClosed->isChecked());
 
     auto* buttons = new QDialogButtonBox(this);
     btnOK = buttons->addButton(QDialogButtonBox::Ok);
@@ -38,6 +46,7 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chkOpenLastDiary);
     layout->addWidget(chkBackupsBesideDiary);
+    layout->addWidget(chkRemindWhenClosed);
     layout->addSpacing(6);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -46,9 +55,9 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     ProgramKeys::addMissing(this);
 }
 
-frmOptions* frmOptions::showFor(QWidget* window)
+frmOptions* frmOptions::showFor(QWidget* window, const QString& diary)
 {
-    auto* dialog = new frmOptions(window);
+    auto* dialog = new frmOptions(window, diary);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;
@@ -58,6 +67,16 @@ void frmOptions::accept()
 {
     UserOptions::setOpenLastDiaryAtStart(chkOpenLastDiary->isChecked());
     UserOptions::setBackupsBesideDiary(chkBackupsBesideDiary->isChecked());
+    using reminders::ReminderAutostart;
+    if (!chkRemindWhenClosed->isChecked()) {
+        ReminderAutostart::turnOff();
+    } else if (!m_diary.isEmpty() &&
+               !ReminderAutostart::turnOn(QCoreApplication::applicationFilePath(), m_diary)) {
+        platform().MsgBox(tr("The reminders could not be set to start with the desktop: %1 "
+                             "cannot be written.")
+                              .arg(ReminderAutostart::entryPath()),
+                          kMbOkStop, tr("Options"));
+    }
     QDialog::accept();
 }
 

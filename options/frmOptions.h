@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QCheckBox;
 class QPushButton;
@@ -15,18 +16,24 @@ class frmOptions : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmOptions(QWidget* parent);
+    // diary: the database open in the window that asks, which "Remind me when Quillmere is
+    // closed" reminds of; empty where none is open (the box can then only be turned off).
+    explicit frmOptions(QWidget* parent, const QString& diary = {});
 
     // Opens the window over the window that asks for it, modal to that window alone; it goes
     // when closed.
-    static frmOptions* showFor(QWidget* window);
+    static frmOptions* showFor(QWidget* window, const QString& diary = {});
 
     QCheckBox* chkOpenLastDiary = nullptr;
     QCheckBox* chkBackupsBesideDiary = nullptr;
+    QCheckBox* chkRemindWhenClosed = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 
     void accept() override;
+
+private:
+    QString m_diary;
 };
 
 } // namespace qm::options
