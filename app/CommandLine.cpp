@@ -226,6 +226,10 @@ CommandLine parseTask(const QString& name, const QCommandLineParser& parser)
     command.file = QFileInfo(files[0]).absoluteFilePath();
     if (name == u"sync"_s)
         return parseSync(parser, command);
+    if (name == u"reminders"_s) {
+        command.task = CommandLine::Task::Reminders;
+        return command;
+    }
     const QFileInfo other(files[1]);
     command.taskFile = other.absoluteFilePath();
 

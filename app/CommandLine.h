@@ -29,6 +29,7 @@ struct CommandLine {
         ImportIcs, // --import-ics DB.mdb IN.ics
         ExportPdf, // --export-pdf DB.mdb OUT.pdf --month YYYY-MM | --year YYYY | --day YYYY-MM-DD
         Sync,      // --sync DB.mdb [--server URL --user NAME] [--calendar NAME]
+        Reminders, // --reminders DB.mdb: no window, a tray icon, until the user quits
     };
 
     static constexpr int kExitSuccess = 0;

@@ -117,6 +117,13 @@ const QList<CommandLineOption>& programOptions()
              "CommandLine",
              "With --sync: the calendar to keep in step, by its name on the server (made when the "
              "server has none of that name); \"Quillmere\" when not given."))},
+        {{u"reminders"_s},
+         {},
+         described(QT_TRANSLATE_NOOP(
+             "CommandLine",
+             "Remind of the appointments of the database DB.mdb without its window, with an icon "
+             "in the tray, until Quit is chosen there. A click on the icon opens the database.")),
+         u"DB.mdb"_s},
     };
     return options;
 }

@@ -223,6 +223,7 @@ int runWindowlessTask(const CommandLine& command)
     }
     case CommandLine::Task::Sync:
         return runSync(command);
+    case CommandLine::Task::Reminders: // runs with the tray, in main
     case CommandLine::Task::None:
         break;
     }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/BackgroundReminders.h"
 #include "app/CommandLine.h"
 #include "app/ProgramInfo.h"
 #include "app/WindowlessTask.h"
@@ -20,6 +21,21 @@ int main(int argc, char** argv)
     // Read before the application object exists, which needs a display.
     const QStringList arguments = qm::app::argumentList(argc, argv);
     qm::app::CommandLine command = qm::app::parseCommandLine(arguments);
+    if (command.action == qm::app::CommandLine::Action::RunTask &&
+        command.task == qm::app::CommandLine::Task::Reminders) {
+        // The reminders in the background: a tray icon, and windows where no notification
+        // service answers.
+        if (const QString problem = qm::app::missingDisplay(); !problem.isEmpty()) {
+            qm::app::printOnTerminal(stderr, problem);
+            return qm::app::CommandLine::kExitFailure;
+        }
+        QApplication app(argc, argv);
+        qm::translations::installTranslations(QLocale(), qm::translations::translationFolders());
+        QGuiApplication::setDesktopFileName(qm::app::desktopId());
+        QApplication::setWindowIcon(qm::dbwindow::programIcon());
+        QApplication::setQuitOnLastWindowClosed(false);
+        return qm::app::runBackgroundReminders(command.file);
+    }
     if (command.action == qm::app::CommandLine::Action::RunTask && qm::app::taskPaints(command)) {
         // A task that paints (a PDF) draws on the offscreen platform; it never needs a display.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

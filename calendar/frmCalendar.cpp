@@ -21,6 +21,7 @@
 #include "calendar/SeriesReach.h"
 #include "calendar/TabArea.h"
 #include "calendar/WindowPlacement.h"
+#include "calendar/WindowReminders.h"
 #include "calendar/WindowSync.h"
 #include "calendar/frmGoToDate.h"
 #include "calendar/widgets/SSDay.h"
@@ -447,10 +448,12 @@ void frmCalendar::Form_Load()
     mnuEdit->addSeparator();
     mnuOptions = mnuEdit->addAction(tr("&Options\u2026"));
     mnuOptions->setObjectName(u"mnuOptions"_s);
-    connect(mnuOptions, &QAction::triggered, this, [this] { options::frmOptions::showFor(this); });
+    connect(mnuOptions, &QAction::triggered, this,
+            [this, path] { options::frmOptions::showFor(this, path); });
 
     m_openingBackup->fileOpened(path);
     m_sync->fileOpened(path);
+    m_reminders = new WindowReminders(*this, path);
     m_channel = new instance::DiaryChannel(this);
     connect(m_channel, &instance::DiaryChannel::comeForwardRequested, this,
             &frmCalendar::comeForward);
@@ -598,6 +601,8 @@ void frmCalendar::Form_Unload()
     m_sync->windowClosing();
     m_unloaded = true;
     m_seriesReach.reset();
+    if (m_reminders)
+        m_reminders->stop();
     m_editHistory->close();
     // The editor's focus handlers have nothing to act on once the data sources are closed.
     Text1->GotFocus = nullptr;

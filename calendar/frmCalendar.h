@@ -60,6 +60,7 @@ class NotesEditor;
 class OpeningBackup;
 class SeriesReach;
 class WindowPlacement;
+class WindowReminders;
 class WindowSync;
 
 // The calendar window: the month, year and day views sharing one place on the left, chosen by
@@ -78,6 +79,7 @@ class WindowSync;
 //   EditHistory     undo and redo of what the window stored (Edit menu)
 //   DayViewMenu     the day view's context menu, filled by what each appointment offers
 //   DayReminders    an appointment's reminder: its choices in that menu and by Ctrl+R, the bell
+//   WindowReminders the diary's reminders, from the first paint on
 // Two data sources work on the file named by CurrentDatabase: Data1 on table Master (a day's
 // note and category), Data2 on table Appoint.
 //
@@ -201,6 +203,8 @@ public:
     OpeningBackup& openingBackup() { return *m_openingBackup; }
     // The sync of the diary with its calendar server (File → "Sync…", "Sync Now").
     WindowSync& windowSync() { return *m_sync; }
+    // The diary's reminders while the window has it open; nullptr before a file is loaded.
+    WindowReminders* reminders() const { return m_reminders; }
 
 Q_SIGNALS:
     // What this window stored, each told once its transaction committed.
@@ -251,6 +255,7 @@ private:
     FileMenu* m_fileMenu = nullptr;           // a child of the window
     OpeningBackup* m_openingBackup = nullptr; // a child of the window
     WindowSync* m_sync = nullptr;             // a child of the window
+    WindowReminders* m_reminders = nullptr;   // a child of the window
     // While the file is open: another start of the program on it brings this window forward.
     instance::DiaryChannel* m_channel = nullptr; // a child of the window
     bool m_unloaded = false;

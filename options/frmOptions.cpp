@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "options/frmOptions.h"
 
+#include "common/Platform.h"
 #include "common/ProgramKeys.h"
 #include "common/ReminderTimes.h"
 #include "common/UserOptions.h"
 #include "options/frmCustomReminder.h"
+#include "reminders/ReminderAutostart.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QPushButton>
@@ -18,7 +21,7 @@ using namespace Qt::StringLiterals;
 namespace qm::options
 {
 
-frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
+frmOptions::frmOptions(QWidget* parent, const QString& diary) : QDialog(parent), m_diary(diary)
 {
     setObjectName(u"frmOptions"_s);
     setWindowTitle(tr("Options"));
@@ -30,6 +33,11 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
         new QCheckBox(tr("Keep backups beside the database (in a Backups folder)"), this);
     chkBackupsBesideDiary->setObjectName(u"chkBackupsBesideDiary"_s);
     chkBackupsBesideDiary->setChecked(UserOptions::backupsBesideDiary());
+    chkRemindWhenClosed = new QCheckBox(tr("Remind me when Quillmere is closed"), this);
+    chkRemindWhenClosed->setObjectName(u"chkRemindWhenClosed"_s);
+    chkRemindWhenClosed->setChecked(reminders::ReminderAutostart::isOn());
+    // Turned on for the open database only.
+    chkRemindWhenClosed->setEnabled(!m_diary.isEmpty() || chkRemindWhenClosed->isChecked());
 
     cboNewReminder = new QComboBox(this);
     cboNewReminder->setObjectName(u"cboNewReminder"_s);
@@ -50,6 +58,7 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     layout->addWidget(chkOpenLastDiary);
     layout->addWidget(chkBackupsBesideDiary);
     layout->addLayout(reminderRow);
+    layout->addWidget(chkRemindWhenClosed);
     layout->addSpacing(6);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -58,9 +67,9 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     ProgramKeys::addMissing(this);
 }
 
-frmOptions* frmOptions::showFor(QWidget* window)
+frmOptions* frmOptions::showFor(QWidget* window, const QString& diary)
 {
-    auto* dialog = new frmOptions(window);
+    auto* dialog = new frmOptions(window, diary);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;
@@ -73,6 +82,16 @@ void frmOptions::accept()
     const qint64 reminder = cboNewReminder->currentData().toLongLong();
     UserOptions::setNewAppointmentReminder(reminder >= 0 ? std::optional<qint64>(reminder)
                                                          : std::nullopt);
+    using reminders::ReminderAutostart;
+    if (!chkRemindWhenClosed->isChecked()) {
+        ReminderAutostart::turnOff();
+    } else if (!m_diary.isEmpty() &&
+               !ReminderAutostart::turnOn(QCoreApplication::applicationFilePath(), m_diary)) {
+        platform().MsgBox(tr("The reminders could not be set to start with the desktop: %1 "
+                             "cannot be written.")
+                              .arg(ReminderAutostart::entryPath()),
+                          kMbOkStop, tr("Options"));
+    }
     QDialog::accept();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <optional>
 
 class QCheckBox;
@@ -17,17 +18,20 @@ class frmOptions : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmOptions(QWidget* parent);
+    // diary: the database open in the window that asks, which "Remind me when Quillmere is
+    // closed" reminds of; empty where none is open (the box can then only be turned off).
+    explicit frmOptions(QWidget* parent, const QString& diary = {});
 
     // Opens the window over the window that asks for it, modal to that window alone; it goes
     // when closed.
-    static frmOptions* showFor(QWidget* window);
+    static frmOptions* showFor(QWidget* window, const QString& diary = {});
 
     QCheckBox* chkOpenLastDiary = nullptr;
     QCheckBox* chkBackupsBesideDiary = nullptr;
     // "Reminder for new appointments:": "None", the ready times, and "Custom…", which asks for
     // any other time (frmCustomReminder).
     QComboBox* cboNewReminder = nullptr;
+    QCheckBox* chkRemindWhenClosed = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 
@@ -38,6 +42,7 @@ private:
     void showReminder(std::optional<qint64> secondsBefore);
     void reminderChosen(int index);
     int m_reminderIndex = 0; // the choice before "Custom…" was picked
+    QString m_diary;
 };
 
 } // namespace qm::options

@@ -46,8 +46,30 @@ NotificationDelivery::NotificationDelivery(QDBusConnection bus, QObject* parent)
 
 void NotificationDelivery::deliver(const DueReminder& reminder)
 {
+    notify(title(reminder), body(reminder), {reminder}, reminder.audio, false);
+}
+
+void NotificationDelivery::deliverMissed(const QList<DueReminder>& reminders)
+{
+    if (reminders.isEmpty())
+        return;
+    bool audio = false;
+    for (const DueReminder& reminder : reminders)
+        audio = audio || reminder.audio;
+    notify(missedTitle(reminders), missedBody(reminders), reminders, audio, true);
+}
+
+void NotificationDelivery::notify(const QString& title, const QString& body,
+                                  const QList<DueReminder>& reminders, bool audio, bool missed)
+{
+    const auto undelivered = [this, reminders, missed] {
+        if (!missed)
+            Q_EMIT notDelivered(reminders.first());
+        else
+            Q_EMIT missedNotDelivered(reminders);
+    };
     if (!m_bus.isConnected()) {
-        Q_EMIT notDelivered(reminder);
+        undelivered();
         return;
     }
     QDBusMessage call =
@@ -55,20 +77,20 @@ void NotificationDelivery::deliver(const DueReminder& reminder)
                                        QString::fromLatin1(kInterface), u"Notify"_s);
     QVariantMap hints;
     hints.insert(u"category"_s, u"x-quillmere.reminder"_s);
-    if (reminder.audio)
+    if (audio)
         hints.insert(u"sound-name"_s, u"alarm-clock-elapsed"_s);
-    const QString text = m_bodyMarkup ? body(reminder).toHtmlEscaped() : body(reminder);
-    call << u"Quillmere"_s << uint(0) << QString() << title(reminder) << text
+    const QString text = m_bodyMarkup ? body.toHtmlEscaped() : body;
+    call << u"Quillmere"_s << uint(0) << QString() << title << text
          << QStringList{u"open"_s, u"Open"_s, u"snooze"_s, u"Snooze"_s} << hints << int(0);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, reminder](QDBusPendingCallWatcher* finished) {
+            [this, reminders, undelivered](QDBusPendingCallWatcher* finished) {
                 const QDBusPendingReply<uint> reply = *finished;
                 finished->deleteLater();
                 if (reply.isError())
-                    Q_EMIT notDelivered(reminder);
+                    undelivered();
                 else
-                    m_shown.insert(reply.value(), reminder);
+                    m_shown.insert(reply.value(), reminders);
             });
 }
 
@@ -77,13 +99,16 @@ void NotificationDelivery::onActionInvoked(uint id, const QString& action)
     const auto shown = m_shown.constFind(id);
     if (shown == m_shown.cend())
         return;
-    const DueReminder reminder = *shown;
+    const QList<DueReminder> reminders = *shown;
     if (action == u"open"_s || action == u"default"_s) {
         m_shown.remove(id);
-        Q_EMIT openRequested(reminder);
+        Q_EMIT openRequested(reminders.first());
+        for (qsizetype i = 1; i < reminders.size(); ++i)
+            Q_EMIT dismissed(reminders.at(i));
     } else if (action == u"snooze"_s) {
         m_shown.remove(id);
-        Q_EMIT snoozeRequested(reminder);
+        for (const DueReminder& reminder : reminders)
+            Q_EMIT snoozeRequested(reminder);
     }
 }
 
@@ -92,10 +117,11 @@ void NotificationDelivery::onClosed(uint id, uint reason)
     const auto shown = m_shown.constFind(id);
     if (shown == m_shown.cend())
         return;
-    const DueReminder reminder = *shown;
+    const QList<DueReminder> reminders = *shown;
     m_shown.remove(id);
     if (reason == kClosedByUser)
-        Q_EMIT dismissed(reminder);
+        for (const DueReminder& reminder : reminders)
+            Q_EMIT dismissed(reminder);
 }
 
 } // namespace qm::reminders

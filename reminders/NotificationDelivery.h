@@ -25,6 +25,7 @@ public:
     explicit NotificationDelivery(QDBusConnection bus, QObject* parent = nullptr);
 
     void deliver(const DueReminder& reminder) override;
+    void deliverMissed(const QList<DueReminder>& reminders) override;
     // Whether the body goes out escaped, as for a service that reads markup.
     bool escapesBody() const { return m_bodyMarkup; }
 
@@ -38,7 +39,12 @@ private:
     // file's text must not become a link or an image the service fetches). Taken so until the
     // service says otherwise.
     bool m_bodyMarkup = true;
-    QHash<uint, DueReminder> m_shown; // by the service's number for the message
+    // Sends one message; the reminders it stands for (missed: a group) are kept by the service's
+    // number for it.
+    void notify(const QString& title, const QString& body, const QList<DueReminder>& reminders,
+                bool audio, bool missed);
+
+    QHash<uint, QList<DueReminder>> m_shown; // by the service's number for the message
 };
 
 } // namespace qm::reminders

@@ -27,8 +27,10 @@ void ReminderNotifier::check()
     const ReminderQueue::Pending pending = m_queue.take(m_clock());
     for (const DueReminder& reminder : pending.due)
         m_delivery.deliver(reminder);
-    if (!pending.missed.isEmpty())
+    if (!pending.missed.isEmpty()) {
+        m_delivery.deliverMissed(pending.missed);
         Q_EMIT missed(pending.missed);
+    }
 }
 
 } // namespace qm::reminders

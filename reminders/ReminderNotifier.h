@@ -34,7 +34,7 @@ public:
 Q_SIGNALS:
     // The user asked to see this reminder's appointment.
     void openAppointment(const qm::reminders::DueReminder& reminder);
-    // The reminders missed while the machine slept: to be shown once, together.
+    // The reminders missed while the machine slept, handed to the delivery as one message.
     void missed(const QList<qm::reminders::DueReminder>& reminders);
 
 private:

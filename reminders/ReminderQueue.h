@@ -9,10 +9,16 @@
 #include <QList>
 #include <QTimeZone>
 #include <optional>
+#include <utility>
 
 namespace qm::exchange
 {
 class DiaryFile;
+}
+
+namespace qm::store
+{
+class Connection;
 }
 
 namespace qm::reminders
@@ -22,6 +28,11 @@ namespace qm::reminders
 // that were not shown yet. What is shown, dismissed and snoozed is kept in the diary, so a
 // restart shows nothing twice; the reminders the machine slept through (or the program was
 // closed through, while it had looked before) come as one group.
+//
+// Taking is one write transaction around the reading and the marking, so that two programs on one
+// diary (the window and the reminders running in the background) never both take a reminder. A
+// diary that cannot be written (a read-only file) reminds all the same: what this run showed,
+// dismissed and snoozed is kept in memory only, and the file is left untouched.
 class ReminderQueue
 {
 public:
@@ -45,10 +56,21 @@ public:
     void snooze(const DueReminder& reminder, const QDateTime& now);
 
     const ReminderSchedule& schedule() const { return m_schedule; }
+    // Whether what became of the reminders is kept in memory only (a file that cannot be written).
+    bool keepsInMemory() const { return m_inMemory; }
 
 private:
+    Pending collect(const QDateTime& at);
+    ReminderLog::State stateOf(const DueReminder& reminder) const;
+
     ReminderSchedule m_schedule;
     ReminderLog m_log;
+    store::Connection& m_connection;
+    bool m_inMemory = false;
+    // For a file that cannot be written: the reminders shown (or dismissed) in this run, and those
+    // snoozed with the moment each comes again.
+    QList<DueReminder> m_shownHere;
+    QList<std::pair<DueReminder, QDateTime>> m_snoozedHere;
     // The last look of this run, for a diary that keeps no log yet.
     std::optional<QDateTime> m_lastChecked;
 };

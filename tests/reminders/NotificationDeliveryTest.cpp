@@ -3,6 +3,7 @@
 // in the test owns org.freedesktop.Notifications and records each call; its actions come back as
 // a snooze, an appointment to open, or a dismissal. Without a service the caller is told.
 #include "reminders/NotificationDelivery.h"
+#include "NotificationService.h"
 #include "ReminderDiary.h"
 #include "exchange/DiaryFile.h"
 #include "reminders/ReminderNotifier.h"
@@ -17,68 +18,16 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using qm::test::NotificationService;
 using qm::test::ReminderDiary;
 using qm::test::SessionBus;
+using qm::test::Shown;
 using qm::test::utc;
 using qm::test::waitUntil;
 namespace rm = qm::reminders;
 
 namespace
 {
-
-// What a notification service was asked to show.
-struct Shown {
-    QString app, title, body;
-    QStringList actions;
-    int timeout = 0;
-};
-
-class NotificationService : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    explicit NotificationService(const QString& address)
-        : m_bus(QDBusConnection::connectToBus(address, u"notification-service"_s))
-    {
-        m_bus.registerObject(u"/org/freedesktop/Notifications"_s, this,
-                             QDBusConnection::ExportAllSlots);
-        m_registered = m_bus.registerService(u"org.freedesktop.Notifications"_s);
-    }
-    ~NotificationService() override
-    {
-        m_bus.unregisterService(u"org.freedesktop.Notifications"_s);
-        QDBusConnection::disconnectFromBus(u"notification-service"_s);
-    }
-
-    bool registered() const { return m_registered; }
-    QList<Shown> shown;
-
-    void emitSignal(const QString& name, const QVariantList& arguments)
-    {
-        QDBusMessage signal = QDBusMessage::createSignal(u"/org/freedesktop/Notifications"_s,
-                                                         u"org.freedesktop.Notifications"_s, name);
-        signal.setArguments(arguments);
-        m_bus.send(signal);
-    }
-
-    QStringList capabilities{u"actions"_s, u"body"_s, u"body-markup"_s};
-
-public Q_SLOTS:
-    QStringList GetCapabilities() { return capabilities; }
-
-    uint Notify(const QString& app, uint, const QString&, const QString& title, const QString& body,
-                const QStringList& actions, const QVariantMap&, int timeout)
-    {
-        shown.append({app, title, body, actions, timeout});
-        return static_cast<uint>(shown.size());
-    }
-
-private:
-    QDBusConnection m_bus;
-    bool m_registered = false;
-};
 
 const QString kDentist =
     u"BEGIN:VEVENT\nUID:dentist@example.org\nDTSTAMP:20291201T000000Z\nSUMMARY:Dentist\n"
@@ -227,6 +176,53 @@ TEST_F(NotificationDeliveryTest, WithoutAServiceTheCallerIsTold)
     EXPECT_EQ(undelivered.at(0).at(0).value<rm::DueReminder>().text, u"Dentist"_s);
 }
 
-} // namespace
+// Slept through: one message for all, whose actions reach each reminder; without a service the
+// group comes back whole.
+TEST_F(NotificationDeliveryTest, RemindersSleptThroughAreOneMessage)
+{
+    const QString second =
+        u"BEGIN:VEVENT\nUID:call@example.org\nDTSTAMP:20291201T000000Z\nSUMMARY:Call\n"
+        u"DTSTART:20300110T113000Z\nDTEND:20300110T114500Z\n"
+        u"BEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:x\nTRIGGER:-PT5M\nEND:VALARM\nEND:VEVENT\n"_s;
+    ReminderDiary diary(kDentist + second);
+    qm::exchange::DiaryFile file(diary.path(), false);
+    rm::ReminderQueue queue(file, ReminderDiary::zone());
+    QDateTime now = utc(u"2030-01-10 08:00"_s);
+    {
+        NotificationService service(m_bus.address());
+        ASSERT_TRUE(service.registered());
+        rm::NotificationDelivery delivery(m_client);
+        rm::ReminderNotifier notifier(queue, delivery, [&now] { return now; });
+        QSignalSpy snoozed(&delivery, &rm::ReminderDelivery::snoozeRequested);
+        notifier.check();
+        now = utc(u"2030-01-10 12:00"_s);
+        notifier.check();
+        waitUntil([&] { return service.shown.size() == 1; });
+        ASSERT_EQ(service.shown.size(), 1);
+        EXPECT_EQ(service.shown.at(0).title, u"2 missed reminders"_s);
+        EXPECT_EQ(service.shown.at(0).body, u"Dentist \u2014 2030-01-10, 09:00\u201310:00\n"
+                                            u"Call \u2014 2030-01-10, 11:30\u201311:45"_s);
+        service.emitSignal(u"ActionInvoked"_s, {uint(1), u"snooze"_s});
+        waitUntil([&] { return snoozed.size() == 2; });
+        EXPECT_EQ(snoozed.size(), 2);
+        QTest::qWait(50);
+        EXPECT_EQ(service.shown.size(), 1);
+    }
+    rm::NotificationDelivery delivery(m_client);
+    QSignalSpy undelivered(&delivery, &rm::ReminderDelivery::missedNotDelivered);
+    ReminderDiary slept(kDentist + second);
+    qm::exchange::DiaryFile sleptFile(slept.path(), false);
+    rm::ReminderQueue sleptQueue(sleptFile, ReminderDiary::zone());
+    rm::ReminderNotifier sleptNotifier(sleptQueue, delivery, [&now] { return now; });
+    now = utc(u"2030-01-10 08:00"_s);
+    sleptNotifier.check();
+    now = utc(u"2030-01-10 12:00"_s);
+    sleptNotifier.check();
+    waitUntil([&] { return undelivered.size() == 1; });
+    ASSERT_EQ(undelivered.size(), 1);
+    const auto group = undelivered.at(0).at(0).value<QList<rm::DueReminder>>();
+    ASSERT_EQ(group.size(), 2);
+    EXPECT_EQ(group.at(1).text, u"Call"_s);
+}
 
-#include "NotificationDeliveryTest.moc"
+} // namespace

@@ -139,3 +139,38 @@ TEST(ReminderQueue, TheFirstLookAtADiaryShowsNothingFromBefore)
 }
 
 } // namespace
+
+TEST(ReminderQueue, ADiaryThatCannotBeWrittenRemindsOnceFromMemory)
+{
+    ReminderDiary diary(event(u"dentist"_s, u"Dentist"_s, u"20300110T090000Z"_s));
+    const int version = diary.userVersion();
+    {
+        qm::exchange::DiaryFile file(diary.path(), true);
+        rm::ReminderQueue queue(file, ReminderDiary::zone());
+        EXPECT_TRUE(queue.keepsInMemory());
+        queue.take(utc(u"2030-01-10 08:40"_s));
+        const auto pending = queue.take(utc(u"2030-01-10 08:45:10"_s));
+        ASSERT_EQ(texts(pending.due), QStringList{u"Dentist"_s});
+        EXPECT_TRUE(queue.take(utc(u"2030-01-10 08:46"_s)).isEmpty());
+        queue.snooze(pending.due.at(0), utc(u"2030-01-10 08:46"_s));
+        EXPECT_TRUE(queue.take(utc(u"2030-01-10 08:50:59"_s)).isEmpty());
+        EXPECT_EQ(texts(queue.take(utc(u"2030-01-10 08:51:05"_s)).due), QStringList{u"Dentist"_s});
+        EXPECT_TRUE(queue.take(utc(u"2030-01-10 08:58"_s)).isEmpty());
+    }
+    EXPECT_EQ(diary.userVersion(), version);
+}
+
+TEST(ReminderQueue, TwoProgramsOnOneDiaryTakeEachReminderOnce)
+{
+    ReminderDiary diary(event(u"dentist"_s, u"Dentist"_s, u"20300110T090000Z"_s) +
+                        event(u"call"_s, u"Call"_s, u"20300110T093000Z"_s));
+    ProgramRun window(diary.path());
+    ProgramRun background(diary.path());
+    window.take(u"2030-01-10 08:40"_s);
+    background.take(u"2030-01-10 08:41"_s);
+    QStringList taken = texts(background.take(u"2030-01-10 08:45:10"_s).due);
+    taken += texts(window.take(u"2030-01-10 08:45:20"_s).due);
+    taken += texts(window.take(u"2030-01-10 09:15:05"_s).due);
+    taken += texts(background.take(u"2030-01-10 09:15:10"_s).due);
+    EXPECT_EQ(taken, (QStringList{u"Dentist"_s, u"Call"_s}));
+}
