@@ -9,6 +9,7 @@
 #include "exchange/ExchangeFailure.h"
 #include "exchange/ItemStore.h"
 #include "store/Connection.h"
+#include "store/DataSource.h"
 #include "store/StatementUse.h"
 
 #include <libical/ical.h>
@@ -192,6 +193,14 @@ public:
         update->step();
     }
 
+    // Writes a link anew. Its old row is deleted first rather than replaced in place: a
+    // replacement is no deletion to the triggers that follow a change for its undo.
+    void replaceOccurrence(const ItemStore::Occurrence& link)
+    {
+        m_items.removeOccurrence(link.item, link.recurrenceId);
+        m_items.putOccurrence(link);
+    }
+
     // Whether the user left an occurrence's row as the series wrote it.
     static bool unchanged(const Row& row, const ItemStore::Occurrence& link)
     {
@@ -285,7 +294,7 @@ public:
             rekey(placed->rowid, firstKey);
         }
         first->appointmentKey = firstKey;
-        m_items.putOccurrence(*first);
+        replaceOccurrence(*first);
     }
 
     // The key of the row of the master's first occurrence, when the diary has it.
@@ -312,6 +321,10 @@ public:
 };
 
 } // namespace
+
+// The series of an occurrence, as the item of its master tells it.
+SeriesOfAppointment seriesOf(qint64 item, const QString& recurrenceId, const QString& uid,
+                             const QString& component);
 
 std::optional<RepeatRule> SeriesOfAppointment::rule() const
 {
@@ -347,11 +360,37 @@ std::optional<SeriesOfAppointment> AppointmentSeries::ofKey(store::Connection& c
     select->bind(1, key);
     if (!select->step())
         return std::nullopt;
+    return seriesOf(select->integer(0), select->text(1), select->text(2), select->text(3));
+}
+
+std::optional<SeriesOfAppointment> AppointmentSeries::ofKey(store::DataSource& data,
+                                                            const QString& key)
+{
+    if (!data.hasTable(u"CalendarOccurrences"_s))
+        return std::nullopt;
+    std::optional<SeriesOfAppointment> found;
+    data.firstRowWhere(u"CalendarOccurrences"_s, u"appointment_key"_s, key,
+                       {u"item_id"_s, u"recurrence_id"_s}, [&](const store::Statement& occurrence) {
+                           const qint64 item = occurrence.integer(0);
+                           const QString recurrenceId = occurrence.text(1);
+                           data.firstRowWhere(u"CalendarItems"_s, u"id"_s, QString::number(item),
+                                              {u"uid"_s, u"component"_s},
+                                              [&](const store::Statement& master) {
+                                                  found = seriesOf(item, recurrenceId,
+                                                                   master.text(0), master.text(1));
+                                              });
+                       });
+    return found;
+}
+
+SeriesOfAppointment seriesOf(qint64 item, const QString& recurrenceId, const QString& uid,
+                             const QString& component)
+{
     SeriesOfAppointment series;
-    series.item = select->integer(0);
-    series.recurrenceId = select->text(1);
-    series.uid = select->text(2);
-    series.component = select->text(3);
+    series.item = item;
+    series.recurrenceId = recurrenceId;
+    series.uid = uid;
+    series.component = component;
     Component master(icalparser_parse_string(series.component.toUtf8().constData()));
     if (master) {
         const icaltimetype start = icalcomponent_get_dtstart(master.get());
@@ -538,7 +577,7 @@ void AppointmentSeries::changeAll(const QString& key, const std::optional<QStrin
                 series.updateRow(row->rowid, row->begin, row->end, fittedText);
                 link.summary = fittedText;
             }
-            series.m_items.putOccurrence(link);
+            series.replaceOccurrence(link);
         }
         item->component = textOf(master.get());
         series.m_items.put(*item);

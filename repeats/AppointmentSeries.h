@@ -12,7 +12,8 @@
 namespace qm::store
 {
 class Connection;
-}
+class DataSource;
+} // namespace qm::store
 
 namespace qm::exchange
 {
@@ -60,6 +61,8 @@ public:
     // The series of the appointment row with that key, if it is an occurrence of one.
     static std::optional<SeriesOfAppointment> ofKey(store::Connection& connection,
                                                     const QString& key);
+    // The same through a window's data source (the file it has open).
+    static std::optional<SeriesOfAppointment> ofKey(store::DataSource& data, const QString& key);
 
     // The appointment of that key repeats by rule from its own day and time on: it becomes the
     // first occurrence of a series. Of an occurrence: the series repeats by rule instead, from

@@ -6,7 +6,10 @@
 #include "CalendarFiles.h"
 #include "DiaryFixture.h"
 #include "common/DateText.h"
+#include "exchange/DiaryFile.h"
 #include "exchange/SeriesWindow.h"
+#include "history/ImportStep.h"
+#include "history/WriteJournal.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -263,6 +266,70 @@ TEST_F(Repeats, DeletingAllOrStoppingLeavesOnlyWhatTheUserKeeps)
     series().deleteAll(keyOn(u"2026-06-18"_s));
     EXPECT_EQ(rowsOf(*diary), QStringList{u"2026-06-04 15:00-16:00 Other"_s});
     EXPECT_EQ(qm::test::number(diary->path(), "SELECT count(*) FROM CalendarItems"), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+// Every row of the tables a change of a series writes, as text.
+QStringList everything(const QString& path)
+{
+    QStringList rows;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    for (const char* sql :
+         {"SELECT * FROM Appoint ORDER BY rowid", "SELECT * FROM CalendarItems ORDER BY id",
+          "SELECT * FROM CalendarSeries ORDER BY item_id",
+          "SELECT * FROM CalendarOccurrences ORDER BY item_id, recurrence_id"}) {
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &select, nullptr);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            QStringList values;
+            for (int i = 0; i < sqlite3_column_count(select); ++i)
+                values.append(QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(select, i))));
+            rows.append(values.join(u'|'));
+        }
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST_F(Repeats, EachChangeIsOneStepWhoseUndoPutsTheFileBackAsItWas)
+{
+    weeklyOnMondayAndThursday();
+    sql("UPDATE Appoint SET [Desc] = 'Physio (late)' WHERE [Date] = '2026-06-04'");
+    const QString occurrence = keyOn(u"2026-06-11"_s);
+    const std::function<void(AppointmentSeries&)> changes[] = {
+        [&](AppointmentSeries& s) { s.changeAll(occurrence, std::nullopt, 3600, 1800); },
+        [&](AppointmentSeries& s) { s.changeAll(occurrence, u"Physiotherapy"_s, 0, 0); },
+        [&](AppointmentSeries& s) { s.makeRepeat(occurrence, weekly({Qt::Friday})); },
+        [&](AppointmentSeries& s) { s.stopRepeating(occurrence); },
+        [&](AppointmentSeries& s) { s.deleteAll(occurrence); },
+    };
+    for (const auto& change : changes) {
+        const QStringList before = everything(diary->path());
+        qm::history::WriteJournal journal(
+            {u"Appoint"_s, u"CalendarItems"_s, u"CalendarSeries"_s, u"CalendarOccurrences"_s});
+        AppointmentSeries file = series();
+        file.options.beforeWriting = [&](qm::store::Connection& c) {
+            journal.begin(c);
+        };
+        file.options.afterWriting = [&](qm::store::Connection& c) {
+            journal.end(c);
+        };
+        change(file);
+        ASSERT_NE(everything(diary->path()), before);
+        qm::history::ImportStep step(journal.take(), u"Change"_s);
+        {
+            qm::exchange::DiaryFile opened(diary->path(), false);
+            step.undo(opened.connection());
+        }
+        EXPECT_EQ(everything(diary->path()), before);
+    }
 }
 
 } // namespace
