@@ -143,7 +143,7 @@ void EditHistory::appointmentWritten(const QString& key, qint64 row, bool delete
     }
 }
 
-bool EditHistory::imported(history::WriteJournal& journal)
+bool EditHistory::imported(history::WriteJournal& journal, const QString& name)
 {
     if (!m_history || !journal.ended())
         return true;
@@ -151,7 +151,7 @@ bool EditHistory::imported(history::WriteJournal& journal)
         m_history->clear();
         return false;
     }
-    m_history->record(std::make_unique<history::ImportStep>(journal.take()));
+    m_history->record(std::make_unique<history::ImportStep>(journal.take(), name));
     return true;
 }
 
