@@ -10,10 +10,14 @@
 #include "exchange/SeriesWindow.h"
 #include "history/ImportStep.h"
 #include "history/WriteJournal.h"
+#include "printing/PageRequest.h"
+#include "printing/PdfExport.h"
+#include "tests/printing/PrintDiary.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -330,6 +334,23 @@ TEST_F(Repeats, EachChangeIsOneStepWhoseUndoPutsTheFileBackAsItWas)
         }
         EXPECT_EQ(everything(diary->path()), before);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(Repeats, PrintedDayShowsAnOccurrenceLikeAnyAppointment)
+{
+    weeklyOnMondayAndThursday();
+    const QString pdf = dir.file(u"day.pdf"_s);
+    const qm::printing::PdfExportResult day = qm::printing::exportPdf(
+        diary->path(), pdf, qm::printing::PageRequest::day(QDate(2026, 7, 16)));
+    ASSERT_TRUE(day.ok) << day.message.toStdString();
+    const QString text = qm::test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QRegularExpression(u"Appointments\\s+10:00\u201311:00\\s+Physio"_s)))
+        << text.toStdString();
 }
 
 } // namespace
