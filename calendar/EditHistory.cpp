@@ -149,7 +149,7 @@ void EditHistory::appointmentWritten(const QString& key, qint64 row, bool delete
     }
 }
 
-bool EditHistory::imported(history::WriteJournal& journal)
+bool EditHistory::imported(history::WriteJournal& journal, const QString& name)
 {
     if (!m_history || !journal.ended())
         return true;
@@ -157,7 +157,7 @@ bool EditHistory::imported(history::WriteJournal& journal)
         m_history->clear();
         return false;
     }
-    m_history->record(std::make_unique<history::ImportStep>(journal.take()));
+    m_history->record(std::make_unique<history::ImportStep>(journal.take(), name));
     return true;
 }
 

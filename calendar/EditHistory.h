@@ -70,7 +70,9 @@ public:
     // An import of the File menu was stored, its writes followed by journal: it becomes the step
     // "Import". An import too large to undo (WriteJournal::kMaxRows) clears the steps instead,
     // since the steps before it would no longer be what the next undo takes back; false then.
-    bool imported(history::WriteJournal& journal);
+    // name: the step's name for another task written as one (a change to a repeating
+    // appointment); "Import" when empty.
+    bool imported(history::WriteJournal& journal, const QString& name = {});
     // Another change the window stored, as a step of its own (a reminder chosen).
     void stored(std::unique_ptr<history::Step> step);
 

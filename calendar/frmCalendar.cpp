@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/frmCalendar.h"
 
+#include "calendar/AppointmentRepeats.h"
 #include "calendar/CalendarSearch.h"
 #include "calendar/ContentArea.h"
 #include "calendar/DataSourceBinding.h"
@@ -154,6 +155,7 @@ frmCalendar::frmCalendar(QWidget* parent) : Form(parent)
     m_sync = new WindowSync(*this);
     m_dayViewMenu = new DayViewMenu(*this);
     m_dayReminders = new DayReminders(*this);
+    new AppointmentRepeats(*this);
     buildProgramMenus();
 }
 

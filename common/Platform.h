@@ -16,9 +16,15 @@ inline constexpr int kMbOkStop = 16;        // OK with the stop icon
 inline constexpr int kMbYesNoStop = 20;     // Yes and No with the stop icon
 inline constexpr int kMbYesNoQuestion = 36; // Yes and No with the question icon
 inline constexpr int kMbOkInformation = 64; // OK with the information icon
+// "This One", "All" and "Cancel" with the question icon: a change to one of a repeating
+// appointment's occurrences.
+inline constexpr int kMbThisOneAllCancel = 35;
 inline constexpr int kAnswerOk = 1;
 inline constexpr int kAnswerYes = 6;
 inline constexpr int kAnswerNo = 7;
+inline constexpr int kAnswerCancel = 2;
+inline constexpr int kAnswerThisOne = 8;
+inline constexpr int kAnswerAll = 9;
 // The default answer of a box is its first button unless a caller asks for another.
 inline constexpr int kAnswerFirst = 0;
 
@@ -52,7 +58,8 @@ class Platform
 public:
     virtual ~Platform() = default;
 
-    // Shows a modal message box and returns the answer (kAnswerOk, kAnswerYes or kAnswerNo).
+    // Shows a modal message box and returns the answer (kAnswerOk, kAnswerYes or kAnswerNo; of
+    // kMbThisOneAllCancel kAnswerThisOne, kAnswerAll or kAnswerCancel, which Escape gives too).
     // Enter gives the default answer: the first button's, or kAnswerNo when a question must not
     // be answered Yes by a hasty Enter (deleting a file, say).
     virtual int MsgBox(const QString& text, int buttons, const QString& title,

@@ -2,11 +2,13 @@
 #include "common/QtPlatform.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace qm
 {
@@ -64,10 +66,23 @@ int QtPlatform::MsgBox(const QString& text, int buttons, const QString& title, i
         break;
     }
     const bool yesNo = (buttons & 7) == 4;
+    const bool thisOneOrAll = (buttons & 7) == 3;
     QMessageBox box(icon, title, text,
-                    yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
+                    thisOneOrAll ? QMessageBox::NoButton
+                    : yesNo      ? (QMessageBox::Yes | QMessageBox::No)
+                                 : QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MsgBox"));
+    QPushButton* thisOne = nullptr;
+    QPushButton* all = nullptr;
+    if (thisOneOrAll) {
+        thisOne = box.addButton(QCoreApplication::translate("Platform", "This One"),
+                                QMessageBox::AcceptRole);
+        all =
+            box.addButton(QCoreApplication::translate("Platform", "All"), QMessageBox::AcceptRole);
+        box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+        box.setDefaultButton(thisOne);
+    }
     if (yesNo && defaultAnswer == kAnswerNo)
         box.setDefaultButton(QMessageBox::No);
     // The pointer of the screen must not stay an hourglass over a question.
@@ -77,6 +92,10 @@ int QtPlatform::MsgBox(const QString& text, int buttons, const QString& title, i
     const int answer = box.exec();
     if (overridden)
         QApplication::restoreOverrideCursor();
+    if (thisOneOrAll)
+        return box.clickedButton() == thisOne ? kAnswerThisOne
+               : box.clickedButton() == all   ? kAnswerAll
+                                              : kAnswerCancel;
     if (yesNo)
         return answer == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
     return kAnswerOk;

@@ -9,6 +9,7 @@
 #include "common/ReminderTimes.h"
 #include "exchange/KeptDetails.h"
 #include "reminders/AppointmentReminder.h"
+#include "repeats/AppointmentSeries.h"
 #include "store/DataSource.h"
 #include "store/Recordset.h"
 #include "store/Statement.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 
@@ -181,6 +183,7 @@ void DayAppointments::LoadDayAppointments()
         }
         showKeptDetails();
         showReminders();
+        showRepeats();
     } catch (const store::StoreError& error) {
         tasks.RemoveAll();
         report(QCoreApplication::translate("DayAppointments",
@@ -259,6 +262,57 @@ void DayAppointments::showReminders()
     m_parts.day.update();
 }
 
+void DayAppointments::showRepeats()
+{
+    widgets::TaskList& tasks = m_parts.day.Tasks();
+    if (tasks.Count() == 0 || !m_parts.data2.hasTable(u"CalendarOccurrences"_s))
+        return;
+    try {
+        for (int i = 0; i < tasks.Count(); ++i) {
+            const std::optional<QString> key = keyText(tasks.item(i).TagVariant());
+            if (!key)
+                continue;
+            const std::optional<repeats::SeriesOfAppointment> series =
+                repeats::AppointmentSeries::ofKey(m_parts.data2, *key);
+            if (!series)
+                continue;
+            widgets::Task& task = tasks.item(i);
+            task.setRepeats(true);
+            const QString rule = series->describe();
+            task.setDetails(task.Details().isEmpty() ? rule : task.Details() + u'\n' + rule);
+        }
+    } catch (const store::StoreError&) {
+        // The appointments are listed all the same, without their marks.
+    }
+    m_parts.day.update();
+}
+
+int DayAppointments::askThisOneOrAll(const QString& key, bool deleting)
+{
+    if (!m_series.changeAll || !m_parts.data2.hasTable(u"CalendarOccurrences"_s))
+        return kAnswerThisOne;
+    try {
+        if (!repeats::AppointmentSeries::ofKey(m_parts.data2, key))
+            return kAnswerThisOne;
+    } catch (const store::StoreError&) {
+        return kAnswerThisOne;
+    }
+    return platform().MsgBox(
+        deleting ? QCoreApplication::translate(
+                       "DayAppointments",
+                       "This appointment repeats. Delete only this one, or all of them?")
+                 : QCoreApplication::translate(
+                       "DayAppointments",
+                       "This appointment repeats. Change only this one, or all of them?"),
+        kMbThisOneAllCancel,
+        QCoreApplication::translate("DayAppointments", "Repeating Appointment"));
+}
+
+void DayAppointments::reloadLater(const QString& key)
+{
+    QTimer::singleShot(0, &m_parts.day, [this, key] { reloadShownDay(key); });
+}
+
 void DayAppointments::reloadShownDay(const QString& currentKey, std::optional<qint64> currentRow)
 {
     m_parts.day.commitOpenEdit();
@@ -331,6 +385,36 @@ void DayAppointments::TaskEditEnd(int taskIndex, int /*second*/, int cancel, int
                 const std::optional<QString> key = keyText(task.TagVariant());
                 if (key && findTaskRow(rows, task, *key)) {
                     const qint64 row = rows.rowNumber();
+                    const int answer = askThisOneOrAll(*key, false);
+                    if (answer == kAnswerCancel) {
+                        reloadLater(*key);
+                        return;
+                    }
+                    if (answer == kAnswerAll) {
+                        // The series changes as this occurrence was changed: its text, and its
+                        // times by as much as this one's moved.
+                        const QString oldText = fieldText(rows.field(u"Desc"_s));
+                        const QTime oldBegin =
+                            datetext::parseTime(fieldText(rows.field(u"BeginTime"_s)))
+                                .value_or(QTime(0, 0));
+                        const QTime oldEnd =
+                            datetext::parseTime(fieldText(rows.field(u"EndTime"_s)))
+                                .value_or(oldBegin);
+                        const QTime newBegin =
+                            datetext::parseTime(task.BeginTime()).value_or(oldBegin);
+                        const QTime newEnd = datetext::parseTime(task.EndTime()).value_or(oldEnd);
+                        const std::optional<QString> text =
+                            task.Text() != oldText ? std::optional<QString>(task.Text())
+                                                   : std::nullopt;
+                        const qint64 beginShift = oldBegin.secsTo(newBegin);
+                        const qint64 endShift = oldEnd.secsTo(newEnd);
+                        const QString changedKey = *key;
+                        QTimer::singleShot(
+                            0, &m_parts.day, [this, changedKey, text, beginShift, endShift] {
+                                m_series.changeAll(changedKey, text, beginShift, endShift);
+                            });
+                        return;
+                    }
                     if (m_parts.aboutToWrite)
                         m_parts.aboutToWrite(*key, row);
                     rows.Edit();
@@ -387,6 +471,17 @@ void DayAppointments::TaskDeleting(int /*first*/, int /*second*/)
         store::Recordset& rows = data.recordset();
         if (findTaskRow(rows, task, *key)) {
             const qint64 row = rows.rowNumber();
+            const int answer = askThisOneOrAll(*key, true);
+            if (answer == kAnswerCancel) {
+                reloadLater(*key);
+                return;
+            }
+            if (answer == kAnswerAll) {
+                const QString deletedKey = *key;
+                QTimer::singleShot(0, &m_parts.day,
+                                   [this, deletedKey] { m_series.deleteAll(deletedKey); });
+                return;
+            }
             if (m_parts.aboutToWrite)
                 m_parts.aboutToWrite(*key, row);
             rows.Delete();

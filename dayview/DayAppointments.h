@@ -81,6 +81,16 @@ public:
     // Shows on each listed task whether its appointment reminds (the bell, and the words in
     // its tool tip), as the items of the file tell; nothing is read when the file has none.
     void showReminders();
+    // What the window does when the user chose "All" for a change to, or the deletion of, an
+    // occurrence of a repeating appointment: the series changes (a new text, or its times moved
+    // by seconds), or goes. Called once the day view's edit has ended.
+    struct SeriesHandlers {
+        std::function<void(const QString& key, const std::optional<QString>& text,
+                           qint64 beginShift, qint64 endShift)>
+            changeAll;
+        std::function<void(const QString& key)> deleteAll;
+    };
+    void setSeriesHandlers(SeriesHandlers handlers) { m_series = std::move(handlers); }
 
     // Handlers of the day view's signals.
     void TaskEditBegin(int first, int isExisting);
@@ -95,6 +105,15 @@ private:
     // Gives the listed tasks whose appointments came from another program's events what those
     // events tell beyond the text (where, and a description), read once for the whole day.
     void showKeptDetails();
+    // Marks the listed tasks that are occurrences of repeating appointments, and names the rule
+    // in their details.
+    void showRepeats();
+    // Asks whether a change (or deletion) of a repeating appointment's occurrence is for this
+    // one alone or for all: kAnswerThisOne (or for an appointment that does not repeat),
+    // kAnswerAll or kAnswerCancel.
+    int askThisOneOrAll(const QString& key, bool deleting);
+    // Lists the shown day again once the day view's current event is over.
+    void reloadLater(const QString& key);
     void tellChanged();
     // Stores task t as a new row under a key of its own.
     void addRow(int t);
@@ -107,6 +126,7 @@ private:
 
     DayViewParts m_parts;
     std::function<void(const QString& key, int taskIndex)> m_appointmentAdded;
+    SeriesHandlers m_series;
 };
 
 } // namespace qm::dayview

@@ -222,9 +222,16 @@ void ItemStore::putSeries(qint64 item, QDate from, QDate to)
 {
     if (!hasSeries())
         createSeries();
+    // The row it replaces is deleted first, not replaced in place: a replacement is no deletion
+    // to the triggers that follow a task's writes for its undo.
+    {
+        store::StatementUse remove(
+            m_connection.prepared(u"DELETE FROM CalendarSeries WHERE item_id = ?1"_s));
+        remove->bind(1, item);
+        remove->step();
+    }
     store::StatementUse write(m_connection.prepared(
-        u"INSERT OR REPLACE INTO CalendarSeries (item_id, shown_from, shown_to) "
-        u"VALUES (?1, ?2, ?3)"_s));
+        u"INSERT INTO CalendarSeries (item_id, shown_from, shown_to) VALUES (?1, ?2, ?3)"_s));
     write->bind(1, item);
     write->bind(2, from.toString(Qt::ISODate));
     write->bind(3, to.toString(Qt::ISODate));
@@ -263,8 +270,10 @@ void ItemStore::putOccurrence(const Occurrence& occurrence)
 {
     if (!hasSeries())
         createSeries();
+    // As for the series: the link it replaces goes first.
+    removeOccurrence(occurrence.item, occurrence.recurrenceId);
     store::StatementUse write(m_connection.prepared(
-        u"INSERT OR REPLACE INTO CalendarOccurrences (item_id, recurrence_id, original_start, "
+        u"INSERT INTO CalendarOccurrences (item_id, recurrence_id, original_start, "
         u"appointment_key, day, begin_time, end_time, summary) "
         u"VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"_s));
     write->bind(1, occurrence.item);

@@ -47,11 +47,14 @@ TableRows::Values allFields(const QList<QVariant>& values)
 
 } // namespace
 
-ImportStep::ImportStep(FileWrites writes) : m_writes(std::move(writes)) {}
+ImportStep::ImportStep(FileWrites writes, QString name)
+    : m_writes(std::move(writes)), m_name(std::move(name))
+{
+}
 
 QString ImportStep::name() const
 {
-    return QCoreApplication::translate("History", "Import");
+    return m_name.isEmpty() ? QCoreApplication::translate("History", "Import") : m_name;
 }
 
 bool ImportStep::changesNothing() const

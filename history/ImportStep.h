@@ -26,7 +26,9 @@ class TableRows;
 class ImportStep : public Step
 {
 public:
-    explicit ImportStep(FileWrites writes);
+    // name: how the Edit menu names the step, when it is no import (a change to a repeating
+    // appointment, written the same way).
+    explicit ImportStep(FileWrites writes, QString name = {});
 
     QString name() const override;
     bool changesNothing() const override;
@@ -41,6 +43,7 @@ private:
     static QString describe(const TableRows& rows, const QList<QVariant>& values);
 
     FileWrites m_writes;
+    QString m_name;
     // The other side, made by apply() and taken once the file holds it.
     std::optional<FileWrites> m_turned;
 };

@@ -27,6 +27,13 @@ int ScriptedPlatform::MsgBox(const QString& text, int buttons, const QString& ti
     m_log << QStringLiteral("MsgBox %1%2 [%3] %4").arg(buttons).arg(defaultText, title, text);
     if (onMsgBox)
         onMsgBox(text);
+    if ((buttons & 7) == 3) {
+        if (answers.empty())
+            return kAnswerCancel;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
     if ((buttons & 7) == 4) {
         if (answers.empty())
             return kAnswerNo;

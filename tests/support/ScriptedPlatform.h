@@ -40,7 +40,8 @@ public:
     QDate today() const override { return m_now.date(); }
     QDateTime now() const override;
 
-    // Answers of the Yes/No boxes, in order; an unscripted Yes/No box answers No.
+    // Answers of the Yes/No boxes (and of the This One/All/Cancel ones), in order; an unscripted
+    // Yes/No box answers No, an unscripted This One/All/Cancel box Cancel.
     std::deque<int> answers;
     // Files the dialog picks, in order; an unscripted dialog is cancelled.
     std::deque<QString> pickedFiles;
