@@ -141,6 +141,16 @@ void DayNotes::showDay(const QString& dateText)
     w.MarkEnabled = markEnabled;
 }
 
+void DayNotes::setEditorDay(const QString& dateText)
+{
+    m_editorDay = dateText;
+    // Assistive tools say whose note the editor holds.
+    const auto day = datetext::parseDay(dateText);
+    w.Text1->setAccessibleName(day && day->isValid()
+                                   ? frmCalendar::tr("Notes for %1").arg(datetext::longDate(*day))
+                                   : frmCalendar::tr("Notes"));
+}
+
 void DayNotes::loadDay(const QString& dateText)
 {
     w.SelectedDate = dateText;
@@ -172,7 +182,7 @@ bool DayNotes::readDay(const QString& dateText, bool setCategory)
         // unless its note changed meanwhile (an undo).
         const bool keepEditor =
             stayOnDay && note == m_storedNote && sameNote(w.Text1->noteText(), m_shownNote);
-        m_editorDay = dateText;
+        setEditorDay(dateText);
         m_storedNote = note;
         if (!keepEditor) {
             w.Text1->setPlainText(note);
@@ -184,7 +194,7 @@ bool DayNotes::readDay(const QString& dateText, bool setCategory)
     } catch (const store::StoreError& error) {
         // The editor must not keep another day's note under this day.
         w.NotesRecordExists = 0;
-        m_editorDay = dateText;
+        setEditorDay(dateText);
         m_storedNote.clear();
         m_shownNote.clear();
         w.Text1->setPlainText(QString());

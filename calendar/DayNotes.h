@@ -71,6 +71,8 @@ private:
     // when it could not be stored.
     bool storeNote(const QString& text, const QString& shownAs, Leaving leaving);
     void dropOpenEdit();
+    // The editor shows the day's note from now on, and is named after the day.
+    void setEditorDay(const QString& dateText);
     // Makes the day's row current; false when the day has none yet.
     bool findDayRow(const QString& day);
 

@@ -248,6 +248,9 @@ void frmCalendar::buildLayout()
     Label1 = hintLabel(u"Label1"_s, tr("Press ENTER to update."), content);
 
     Text1 = new NotesEditor(content);
+    Text1->setAccessibleName(tr("Notes"));
+    // The label names the editor to assistive tools.
+    Label2->setBuddy(Text1);
     Text1->setFont(sansSerif(false));
     QPalette textPal = Text1->palette();
     textPal.setColor(QPalette::Base, Qt::white);

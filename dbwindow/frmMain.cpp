@@ -202,6 +202,9 @@ void frmMain::buildControls(QWidget* client)
     twips::place(Label1, 180, 630, 2625, 285);
     Path = named(new QLineEdit(Panel3D1), u"Path"_s);
     twips::place(Path, 2790, 540, 4065, 285);
+    // Each label names its field to assistive tools.
+    Label2->setBuddy(DBName);
+    Label1->setBuddy(Path);
 
     Panel3D2 = named(new Panel3D(client), u"Panel3D2"_s);
     twips::place(Panel3D2, 90, 1170, 7125, 825);

@@ -11,7 +11,7 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev li
           libglib2.0-bin man-db groff-base libical-dev tzdata python3-icalendar poppler-utils
           qt6-l10n-tools qt6-tools-dev calcurse khal
           clang-14 libclang-rt-14-dev radicale openssl
-          qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus)
+          qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus at-spi2-core python3-pyatspi)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/widgets/CalendarView.h"
 
+#include "calendar/widgets/CalendarViewAccessible.h"
 #include "calendar/widgets/DayKeys.h"
 #include "calendar/widgets/ViewPalette.h"
 #include "common/DateText.h"
 #include "common/Platform.h"
 
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -17,14 +19,12 @@ namespace qm::widgets
 CalendarView::CalendarView(const QString& accessibleName, QWidget* parent)
     : QWidget(parent), m_styles([this](QDate day) {
           update();
-          if (day == m_current || !day.isValid())
-              updateAccessibleText();
+          tellDayChanged(day);
           Q_EMIT dayStyleChanged(day);
       }),
       m_marks([this](QDate day) {
           update();
-          if (day == m_current || !day.isValid())
-              updateAccessibleText();
+          tellDayChanged(day);
       }),
       m_styleSets([this] {
           update();
@@ -34,6 +34,7 @@ CalendarView::CalendarView(const QString& accessibleName, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(accessibleName);
+    CalendarViewAccessible::install();
 }
 
 QString CalendarView::CurrentDate() const
@@ -137,6 +138,8 @@ void CalendarView::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     update();
+    // The view took the focus; within it the current day has it.
+    tellFocus();
 }
 
 void CalendarView::focusOutEvent(QFocusEvent* event)
@@ -145,11 +148,99 @@ void CalendarView::focusOutEvent(QFocusEvent* event)
     update();
 }
 
-void CalendarView::updateAccessibleText()
+QString CalendarView::describeDay(QDate day, bool withSelected) const
 {
-    setAccessibleDescription(MonthGrid::describe(m_current, m_styles.styleOf(m_current),
-                                                 isSelectedDay(m_current),
-                                                 m_marks.markOf(m_current)));
+    return MonthGrid::describe(day, m_styles.styleOf(day), withSelected && isSelectedDay(day),
+                               m_marks.markOf(day), day == platform().today());
+}
+
+namespace
+{
+
+CalendarViewAccessible* tableOf(CalendarView* view)
+{
+    if (!QAccessible::isActive())
+        return nullptr;
+    return dynamic_cast<CalendarViewAccessible*>(QAccessible::queryAccessibleInterface(view));
+}
+
+void tell(QAccessibleInterface* iface, QAccessible::Event type)
+{
+    if (!iface)
+        return;
+    QAccessibleEvent event(iface, type);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+void CalendarView::tellAssistiveTools()
+{
+    CalendarViewAccessible* table = tableOf(this);
+    if (!table) {
+        // Nobody listens: whoever comes later is told everything afresh.
+        m_toldTitle.clear();
+        m_toldCurrent = QDate();
+        m_toldSelected.clear();
+        return;
+    }
+    const QString shown = title();
+    if (shown != m_toldTitle) {
+        if (!m_toldTitle.isEmpty()) {
+            // Other days are shown: the cells of the days gone go too.
+            QAccessibleTableModelChangeEvent reset(this,
+                                                   QAccessibleTableModelChangeEvent::ModelReset);
+            QAccessible::updateAccessibility(&reset);
+            tell(table->child(0), QAccessible::NameChanged);
+        }
+        m_toldTitle = shown;
+        m_toldSelected.clear();
+    }
+
+    QSet<qint64> selected;
+    const int rows = gridRows();
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < MonthGrid::kDays; ++column) {
+            const QDate day = dayInCell(row, column);
+            if (day.isValid() && isSelectedDay(day))
+                selected.insert(day.toJulianDay());
+        }
+    }
+    if (selected != m_toldSelected) {
+        for (const qint64 day : selected - m_toldSelected)
+            tell(table->cellFor(QDate::fromJulianDay(day)), QAccessible::SelectionAdd);
+        for (const qint64 day : m_toldSelected - selected)
+            tell(table->cellFor(QDate::fromJulianDay(day)), QAccessible::SelectionRemove);
+        tell(table, QAccessible::SelectionWithin);
+        m_toldSelected = selected;
+    }
+
+    if (m_current != m_toldCurrent) {
+        m_toldCurrent = m_current;
+        tellFocus();
+    }
+}
+
+void CalendarView::tellFocus()
+{
+    CalendarViewAccessible* table = tableOf(this);
+    if (!table || !hasFocus())
+        return;
+    QAccessibleInterface* cell = table->cellFor(m_current);
+    tell(cell, QAccessible::Focus);
+    if (cell) {
+        QAccessibleEvent active(this, QAccessible::ActiveDescendantChanged);
+        active.setChild(table->indexOfChild(cell));
+        QAccessible::updateAccessibility(&active);
+    }
+}
+
+void CalendarView::tellDayChanged(QDate day)
+{
+    CalendarViewAccessible* table = tableOf(this);
+    if (!table || !day.isValid())
+        return;
+    tell(table->cellFor(day), QAccessible::NameChanged);
 }
 
 bool CalendarView::event(QEvent* event)
@@ -158,10 +249,7 @@ bool CalendarView::event(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const QDate day = dayAt(help->pos());
         if (day.isValid())
-            QToolTip::showText(help->globalPos(),
-                               MonthGrid::describe(day, m_styles.styleOf(day), isSelectedDay(day),
-                                                   m_marks.markOf(day)),
-                               this);
+            QToolTip::showText(help->globalPos(), describeDay(day), this);
         else
             QToolTip::hideText();
         return true;

@@ -8,6 +8,8 @@
 #include "calendar/widgets/StyleSetList.h"
 
 #include <QDate>
+#include <QPoint>
+#include <QSet>
 #include <QWidget>
 
 class QPainter;
@@ -17,7 +19,9 @@ namespace qm::widgets
 
 // What the month and the year view have in common: the current day, the style sets and the
 // style and marks of each day, the notifications, the keys that move the current day, and the
-// tool tip and accessible text of a day. Dates run from 1990-01-01 to 2100-12-31 and pass as
+// tool tip of a day. Assistive tools read a view as a table (CalendarViewAccessible): its title,
+// then one cell per shown day, named as the day's tool tip reads; a move, a click or a change of
+// the selection is told to them as it happens. Dates run from 1990-01-01 to 2100-12-31 and pass as
 // "yyyy-MM-dd" texts; every text qm::datetext::parse reads is accepted.
 //
 // Keys: arrows move a day or a week, Page Up/Down a month, Ctrl+Page Up/Down a year, Home/End
@@ -45,12 +49,27 @@ public:
     DayMarkMap& dayMarks() { return m_marks; }
 
     QDate currentDay() const { return m_current; }
+    // The day (taken into the range) becomes the current day, as a move with the keys makes it.
+    void goToDay(QDate day) { moveTo(clampToRange(day)); }
     // Where a day's cell lies in the widget (empty when the view does not show it).
     virtual QRect dayRect(QDate day) const = 0;
     // The day under a point; invalid where no day is shown.
     virtual QDate dayAt(QPoint pos) const = 0;
     // Whether the day is shown as selected.
     virtual bool isSelectedDay(QDate day) const = 0;
+
+    // The view's title as shown ("December 2026", "2026") and the band it is drawn in.
+    virtual QString title() const = 0;
+    virtual QRect titleBand() const = 0;
+    // The shown days as a grid of rows of seven, Sunday first: the number of rows, the day in a
+    // cell (invalid where no day is shown) and the cell of a day (x the column, y the row; -1, -1
+    // when the day is not shown).
+    virtual int gridRows() const = 0;
+    virtual QDate dayInCell(int row, int column) const = 0;
+    virtual QPoint cellOfDay(QDate day) const = 0;
+    // What a day's tool tip says: "Thursday, March 14, 1996, today, Event, note, 3 appointments,
+    // selected" (the last only when asked for and the day is selected).
+    QString describeDay(QDate day, bool withSelected = true) const;
 
 Q_SIGNALS:
     void DateSelected(const QString& dateText, int a, int b, int c);
@@ -79,7 +98,11 @@ protected:
     // A key that is no navigation key, T or Enter; true when the view used it.
     virtual bool otherKey(QKeyEvent* event);
 
-    void updateAccessibleText();
+    // Tells assistive tools what changed since they were last told: the month or year shown, the
+    // selected days, the current day (as the focus, while the view has it).
+    void tellAssistiveTools();
+    // A day's text changed (its category or marks); an invalid date: many days.
+    void tellDayChanged(QDate day);
 
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -92,6 +115,14 @@ protected:
     QDate m_current;
     MonthGrid::DayNumbers m_numbers;
     MonthGrid::DayNumbers m_boldNumbers;
+
+private:
+    void tellFocus();
+
+    // What assistive tools were last told.
+    QString m_toldTitle;
+    QDate m_toldCurrent;
+    QSet<qint64> m_toldSelected;
 };
 
 } // namespace qm::widgets

@@ -130,9 +130,12 @@ double MonthGrid::contrast(const QColor& a, const QColor& b)
     return ViewPalette::contrast(a, b);
 }
 
-QString MonthGrid::describe(QDate day, const QString& styleName, bool selected, DayMark mark)
+QString MonthGrid::describe(QDate day, const QString& styleName, bool selected, DayMark mark,
+                            bool today)
 {
     QString text = datetext::longDate(day);
+    if (today)
+        text += QCoreApplication::translate("MonthGrid", ", today");
     if (!styleName.isEmpty()) {
         const Category* category = categoryNamed(styleName);
         text += QStringLiteral(", ") + (category ? category->caption() : styleName);

@@ -110,10 +110,10 @@ public:
 
     void paint(QPainter& painter, const Look& look, const State& state) const;
 
-    // What assistive tools and tool tips say of a day: "Thursday, March 14, 1996, Event, note,
-    // 3 appointments, selected".
+    // What assistive tools and tool tips say of a day: "Thursday, March 14, 1996, today, Event,
+    // note, 3 appointments, selected".
     static QString describe(QDate day, const QString& styleName, bool selected,
-                            DayMark mark = DayMark());
+                            DayMark mark = DayMark(), bool today = false);
     // The contrast of two colours as the accessibility guidelines reckon it, from 1 (none) to
     // 21; a mark needs 3.
     static double contrast(const QColor& a, const QColor& b);

@@ -49,7 +49,7 @@ int buttonCode(Qt::MouseButton button)
 SSMonth::SSMonth(QWidget* parent)
     : CalendarView(tr("Month view"), parent), m_selected(&m_styles, [this] {
           update();
-          updateAccessibleText();
+          tellAssistiveTools();
       })
 {
     m_prevYear = stepButton(this, "btnPrevYear", QStringLiteral("\u00AB"),
@@ -119,6 +119,30 @@ QDate SSMonth::lastShown() const
     return firstShown().addDays(MonthGrid::kWeeks * MonthGrid::kDays - 1);
 }
 
+QString SSMonth::title() const
+{
+    return QLocale().standaloneMonthName(m_current.month()) + u' ' +
+           QString::number(m_current.year());
+}
+
+QDate SSMonth::dayInCell(int row, int column) const
+{
+    if (row < 0 || row >= MonthGrid::kWeeks || column < 0 || column >= MonthGrid::kDays)
+        return QDate();
+    const QDate day = firstShown().addDays(row * MonthGrid::kDays + column);
+    return inRange(day) ? day : QDate();
+}
+
+QPoint SSMonth::cellOfDay(QDate day) const
+{
+    if (!inRange(day))
+        return QPoint(-1, -1);
+    const qint64 index = firstShown().daysTo(day);
+    if (index < 0 || index >= MonthGrid::kWeeks * MonthGrid::kDays)
+        return QPoint(-1, -1);
+    return QPoint(int(index % MonthGrid::kDays), int(index / MonthGrid::kDays));
+}
+
 QRect SSMonth::dayRect(QDate day) const
 {
     if (!inRange(day))
@@ -137,9 +161,7 @@ void SSMonth::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect title = titleRect();
     painter.fillRect(title, palette().window());
-    paintTitle(painter, title, font(),
-               QLocale().standaloneMonthName(m_current.month()) + u' ' +
-                   QString::number(m_current.year()));
+    paintTitle(painter, title, font(), this->title());
 
     // Larger than designed, the numbers grow with the cells.
     const QSize designed = sizeHint();
@@ -253,8 +275,8 @@ void SSMonth::showDay(QDate day)
     m_prevMonth->setEnabled(inRange(day.addMonths(-1)));
     m_nextMonth->setEnabled(inRange(day.addMonths(1)));
     m_nextYear->setEnabled(inRange(day.addYears(1)));
-    updateAccessibleText();
     update();
+    tellAssistiveTools();
 }
 
 void SSMonth::stepTo(QDate day, int key, Qt::KeyboardModifiers modifiers)

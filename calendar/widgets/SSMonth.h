@@ -43,8 +43,8 @@ namespace qm::widgets
 //    taken to the nearest end of the range; a text that is no date is ignored (nothing changes,
 //    nothing is raised).
 //  - DateSelected's three further arguments are always 0.
-// Each day shows its marks (dayMarks: a note, appointments) and says them in its tool tip and,
-// for the current day, in the view's accessible description. A view larger than its designed
+// Each day shows its marks (dayMarks: a note, appointments) and says them in its tool tip and in
+// its cell as assistive tools read it. A view larger than its designed
 // size draws its day numbers larger, and writes under each number the day's lines (dayLines: the
 // first line of its note, its first appointments) as far as the cell has room for them; at the
 // designed size no cell has.
@@ -74,6 +74,11 @@ public:
     QRect dayRect(QDate day) const override;
     QDate dayAt(QPoint pos) const override;
     bool isSelectedDay(QDate day) const override { return m_selected.contains(day); }
+    QString title() const override;
+    QRect titleBand() const override { return titleRect(); }
+    int gridRows() const override { return MonthGrid::kWeeks; }
+    QDate dayInCell(int row, int column) const override;
+    QPoint cellOfDay(QDate day) const override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -42,7 +42,7 @@ SSYear::SSYear(QWidget* parent) : CalendarView(tr("Year view"), parent)
     connect(m_prevYear, &QToolButton::clicked, this, [this] { moveTo(m_current.addYears(-1)); });
     connect(m_nextYear, &QToolButton::clicked, this, [this] { moveTo(m_current.addYears(1)); });
     m_current = clampToRange(platform().today());
-    moveTo(m_current); // nobody listens yet; sets the buttons and the accessible text
+    moveTo(m_current); // nobody listens yet; sets the buttons
 }
 
 SSYear::~SSYear() = default;
@@ -144,6 +144,36 @@ QFont monthNameFont(const QFont& base)
 
 } // namespace
 
+namespace
+{
+
+// The first day of the six weeks a month's grid shows.
+QDate firstShownOf(int year, int month)
+{
+    return MonthGrid(QDate(year, month, 1), QRect(0, 0, 70, 70)).firstShown();
+}
+
+} // namespace
+
+QDate SSYear::dayInCell(int row, int column) const
+{
+    if (row < 0 || row >= gridRows() || column < 0 || column >= MonthGrid::kDays)
+        return QDate();
+    const int month = row / MonthGrid::kWeeks + 1;
+    const QDate day = firstShownOf(m_current.year(), month)
+                          .addDays((row % MonthGrid::kWeeks) * MonthGrid::kDays + column);
+    return day.month() == month && inRange(day) ? day : QDate();
+}
+
+QPoint SSYear::cellOfDay(QDate day) const
+{
+    if (!inRange(day) || day.year() != m_current.year())
+        return QPoint(-1, -1);
+    const qint64 index = firstShownOf(day.year(), day.month()).daysTo(day);
+    return QPoint(int(index % MonthGrid::kDays),
+                  (day.month() - 1) * MonthGrid::kWeeks + int(index / MonthGrid::kDays));
+}
+
 QRect SSYear::dayRect(QDate day) const
 {
     if (!inRange(day) || day.year() != m_current.year())
@@ -175,7 +205,7 @@ void SSYear::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
 
-    paintTitle(painter, titleRect(), grown(font()), QString::number(m_current.year()));
+    paintTitle(painter, titleRect(), grown(font()), title());
 
     MonthGrid::Look look = gridLook();
     look.dayFont = grown(m_dayFont);
@@ -259,8 +289,8 @@ void SSYear::reachTo(QDate day)
     m_current = day;
     m_prevYear->setEnabled(inRange(day.addYears(-1)));
     m_nextYear->setEnabled(inRange(day.addYears(1)));
-    updateAccessibleText();
     update();
+    tellAssistiveTools();
     Q_EMIT DateSelected(datetext::dayText(day), 0, 0, 0);
 }
 

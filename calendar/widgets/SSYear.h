@@ -31,7 +31,8 @@ namespace qm::widgets
 // (selectedDays), the day reached is the current day and is reported. Any other click, move or
 // write selects the current day alone again.
 //
-// Each day shows its marks (dayMarks: a note, appointments) and says them in its tool tip. A view
+// Each day shows its marks (dayMarks: a note, appointments) and says them in its tool tip and in
+// its cell as assistive tools read it. A view
 // larger than its designed size grows its cells and its type with them; YearFontSize stays the
 // size given for the designed size.
 class SSYear : public CalendarView
@@ -54,6 +55,12 @@ public:
     QRect dayRect(QDate day) const override;
     QDate dayAt(QPoint pos) const override;
     bool isSelectedDay(QDate day) const override;
+    QString title() const override { return QString::number(m_current.year()); }
+    QRect titleBand() const override { return titleRect(); }
+    // The twelve months one under the other, six weeks each.
+    int gridRows() const override { return 12 * MonthGrid::kWeeks; }
+    QDate dayInCell(int row, int column) const override;
+    QPoint cellOfDay(QDate day) const override;
     // The selected days, from the anchor to the current day; the current day alone unless a
     // range was chosen with Shift.
     QList<QDate> selectedDays() const;

@@ -12,6 +12,7 @@
 #include "calendar/widgets/SSMonth.h"
 #include "calendar/widgets/SSYear.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QTest>
 
@@ -78,8 +79,12 @@ TEST_F(DayMarksTest, EachDayIsMarkedWithWhatTheFileHolds)
         EXPECT_EQ(markOf(w, c.day), c.mark);
     }
     // Assistive tools hear it, the category too.
-    EXPECT_EQ(w->SSMonth1->accessibleDescription(),
-              u"Sunday, December 13, 2026, Vacation, note, 3 appointments"_s);
+    const QPoint cell = w->SSMonth1->cellOfDay(QDate(2026, 12, 13));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w->SSMonth1)
+                  ->tableInterface()
+                  ->cellAt(cell.y(), cell.x())
+                  ->text(QAccessible::Name),
+              u"Sunday, December 13, 2026, today, Vacation, note, 3 appointments"_s);
 
     // Only the years shown are read; another comes when a view shows it.
     EXPECT_EQ(markOf(w, QDate(1996, 3, 5)), DayMark());

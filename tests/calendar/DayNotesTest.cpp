@@ -15,7 +15,9 @@
 #include "store/DataSource.h"
 #include "store/Recordset.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QLabel>
 #include <QFile>
 #include <QRadioButton>
 #include <QTest>
@@ -103,12 +105,19 @@ TEST_F(DayNotesTest, ASelectedDayShowsItsNoteAndCategory)
         SCOPED_TRACE(c.why);
         clickMonthDay(w, QDate(2026, 12, c.day));
         EXPECT_EQ(w->Text1->toPlainText(), c.shown);
+        EXPECT_EQ(w->Text1->accessibleName(),
+                  u"Notes for "_s + qm::datetext::longDate(QDate(2026, 12, c.day)));
         EXPECT_EQ(w->Frame3D1->value(), c.option);
         EXPECT_EQ(w->NotesRecordExists, -1);
         EXPECT_TRUE(frmCalendar::isTrue(w->MarkEnabled));
     }
     // Showing wrote nothing.
     EXPECT_EQ(masterRows(path), rows);
+    // The "Notes:" label names the editor to assistive tools.
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(w->Label2);
+    const auto labelled = label->relations(QAccessible::Labelled);
+    ASSERT_EQ(labelled.size(), 1);
+    EXPECT_EQ(labelled.first().first->object(), w->Text1);
 }
 
 TEST_F(DayNotesTest, AnEmptyDateTextKeepsWhatTheEditorShows)

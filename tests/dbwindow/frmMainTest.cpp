@@ -5,6 +5,7 @@
 #include "tests/dbwindow/DatabaseWindowFixture.h"
 #include "tests/support/Wait.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -71,6 +72,26 @@ TEST_F(DatabaseWindow, TabVisitsTheFieldsThenTheButtons)
         visited << QApplication::focusWidget()->objectName();
     }
     EXPECT_EQ(visited, (QStringList{u"Path"_s, u"btnCreate"_s, u"btnCancel"_s, u"DBName"_s}));
+}
+
+TEST_F(DatabaseWindow, AssistiveToolsHearEachFieldByItsLabel)
+{
+    const struct {
+        QWidget* field;
+        QString name;
+    } fields[] = {
+        {window->DBName, u"Name of database:"_s},
+        {window->Path, u"Where to create the database:"_s},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.name.toStdString());
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(f.field);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(QAccessible::Name), f.name);
+        const auto labels = field->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels.first().first->text(QAccessible::Name), f.name);
+    }
 }
 
 TEST_F(DatabaseWindow, LeavingTheNameFieldChecksTheName)

@@ -4,6 +4,7 @@
 #include "tests/calendar/widgets/ViewProbe.h"
 #include "tests/support/ScriptedPlatform.h"
 
+#include <QAccessible>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -52,6 +53,13 @@ protected:
     {
         QTest::mouseClick(view.get(), button, modifiers, centreOf(day));
     }
+    // The day's cell as assistive tools read it.
+    QAccessibleInterface* cellOf(const QString& day) const
+    {
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view.get());
+        const QPoint at = view->cellOfDay(QDate::fromString(day, Qt::ISODate));
+        return table->tableInterface()->cellAt(at.y(), at.x());
+    }
     QStringList selectedDays() const
     {
         QStringList out;
@@ -70,7 +78,8 @@ TEST_F(SSMonthTest, OpensOnTodayWithNothingSelected)
     EXPECT_EQ(view->CurrentDate(), u"1996-03-13"_s);
     EXPECT_EQ(view->SelectedDays().Count(), 0);
     EXPECT_FALSE(view->accessibleName().isEmpty());
-    EXPECT_EQ(view->accessibleDescription(), u"Wednesday, March 13, 1996"_s);
+    // The days' cells say the days; the view itself keeps no text that goes stale.
+    EXPECT_TRUE(view->accessibleDescription().isEmpty());
 }
 
 TEST_F(SSMonthTest, AssistiveToolsHearTheCurrentDay)
@@ -78,9 +87,13 @@ TEST_F(SSMonthTest, AssistiveToolsHearTheCurrentDay)
     view->StyleSets()(u"Event"_s).setBackColor(255);
     click(u"1996-03-14"_s);
     view->Day(u"1996-03-14"_s).setStyleset(u"Event"_s);
-    EXPECT_EQ(view->accessibleDescription(), u"Thursday, March 14, 1996, Event, selected"_s);
+    QAccessibleInterface* cell = cellOf(u"1996-03-14"_s);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), u"Thursday, March 14, 1996, Event"_s);
+    EXPECT_TRUE(cell->state().selected);
     view->SelectedDays().RemoveAll();
-    EXPECT_EQ(view->accessibleDescription(), u"Thursday, March 14, 1996, Event"_s);
+    EXPECT_EQ(cell->text(QAccessible::Name), u"Thursday, March 14, 1996, Event"_s);
+    EXPECT_FALSE(cell->state().selected);
 }
 
 TEST_F(SSMonthTest, ClickRaisesMouseDownBeforeSelectingTheDay)
@@ -431,8 +444,8 @@ TEST_F(SSMonthTest, WhatADayHoldsIsMarkedOnEveryColourAndSaid)
     EXPECT_EQ(QToolTip::text(), u"Wednesday, March 20, 1996, Event, note, 3 appointments"_s);
     view->setCurrentDate(u"1996-03-20"_s);
     view->dayMarks().setMark(day, {false, 1});
-    EXPECT_EQ(view->accessibleDescription(),
-              u"Wednesday, March 20, 1996, Event, 1 appointment, selected"_s);
+    EXPECT_EQ(cellOf(u"1996-03-20"_s)->text(QAccessible::Name),
+              u"Wednesday, March 20, 1996, Event, 1 appointment"_s);
 }
 
 TEST_F(SSMonthTest, ACategorysLetterTellsItWithoutItsColour)
