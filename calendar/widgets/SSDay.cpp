@@ -946,6 +946,13 @@ void SSDay::keyPressEvent(QKeyEvent* event)
     const auto mods = event->modifiers();
     const bool ctrl = mods & Qt::ControlModifier;
     const bool shift = mods & Qt::ShiftModifier;
+    // Shift+F10 opens the context menu as the Menu key does.
+    if (event->key() == Qt::Key_F10 && shift && !ctrl) {
+        event->accept();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), mapToGlobal(QPoint()));
+        contextMenuEvent(&menu);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down: {
