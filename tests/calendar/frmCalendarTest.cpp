@@ -236,10 +236,10 @@ TEST_F(CalendarWindowTest, ATabSwitchTakesTheFocusStraightToTheNewView)
     ASSERT_NE(w, nullptr);
     w->SSMonth1->setFocus(Qt::OtherFocusReason);
     // Every widget that holds the focus on the way: only the new view may.
-    QStringList path;
+    QStringList holders;
     const QMetaObject::Connection watch =
-        QObject::connect(qApp, &QApplication::focusChanged, [&path](QWidget*, QWidget* now) {
-            path << (now ? now->objectName() : u"(none)"_s);
+        QObject::connect(qApp, &QApplication::focusChanged, [&holders](QWidget*, QWidget* now) {
+            holders << (now ? now->objectName() : u"(none)"_s);
         });
     const struct {
         Qt::Key key;
@@ -250,15 +250,15 @@ TEST_F(CalendarWindowTest, ATabSwitchTakesTheFocusStraightToTheNewView)
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.view.toStdString());
-        path.clear();
+        holders.clear();
         QTest::keyClick(QApplication::focusWidget(), step.key, Qt::ControlModifier);
-        EXPECT_EQ(path, QStringList{step.view});
+        EXPECT_EQ(holders, QStringList{step.view});
     }
     // From the notes editor too the focus goes to the view alone.
     w->Text1->setFocus(Qt::MouseFocusReason);
-    path.clear();
+    holders.clear();
     QTest::keyClick(w->Text1, Qt::Key_1, Qt::ControlModifier);
-    EXPECT_EQ(path, QStringList{u"SSDay1"_s});
+    EXPECT_EQ(holders, QStringList{u"SSDay1"_s});
     QObject::disconnect(watch);
 }
 
