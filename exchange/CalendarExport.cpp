@@ -51,21 +51,6 @@ bool samePath(const QString& a, const QString& b)
     return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
-// A time on the diary's own clock: floating, with no zone.
-icaltimetype floatingTime(QDate day, QTime time)
-{
-    icaltimetype t = icaltime_null_time();
-    t.year = day.year();
-    t.month = day.month();
-    t.day = day.day();
-    t.hour = time.hour();
-    t.minute = time.minute();
-    t.second = time.second();
-    t.is_date = 0;
-    t.zone = nullptr;
-    return t;
-}
-
 icaltimetype dateOnly(QDate day)
 {
     icaltimetype t = icaltime_null_time();

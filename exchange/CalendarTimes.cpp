@@ -201,4 +201,18 @@ QString CalendarTimes::writtenText(const IcalMoment& moment)
     return text;
 }
 
+icaltimetype floatingTime(QDate day, QTime time)
+{
+    icaltimetype t = icaltime_null_time();
+    t.year = day.year();
+    t.month = day.month();
+    t.day = day.day();
+    t.hour = time.hour();
+    t.minute = time.minute();
+    t.second = time.second();
+    t.is_date = 0;
+    t.zone = nullptr;
+    return t;
+}
+
 } // namespace qm::exchange

@@ -24,6 +24,10 @@ struct IcalMoment {
     bool isDate() const { return time.is_date != 0; }
 };
 
+// A time on the diary's own clock, as the diary's own appointments are written: floating, with no
+// zone.
+icaltimetype floatingTime(QDate day, QTime time);
+
 // Reads the dates and times of one VCALENDAR: finds the zone a TZID names (the calendar's own
 // VTIMEZONE, else the system's zone of that name) and brings times onto the diary's local clock.
 // VTIMEZONEs that libical could not expand in bounded time are dropped from the calendar first.

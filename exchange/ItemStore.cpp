@@ -2,6 +2,7 @@
 #include "exchange/ItemStore.h"
 
 #include "store/Connection.h"
+#include "store/Statement.h"
 #include "store/StatementUse.h"
 
 using namespace Qt::StringLiterals;
@@ -16,6 +17,25 @@ const QString kTable = u"CalendarItems"_s;
 
 const QString kColumns = u"id, uid, recurrence_id, component, zones, appointment_key, day, "
                          u"begin_time, end_time, summary, day_category, kind"_s;
+
+// The item of the row a statement selecting kColumns stands on.
+ItemStore::Item itemAt(store::Statement& select)
+{
+    ItemStore::Item item;
+    item.id = select.integer(0);
+    item.uid = select.text(1);
+    item.recurrenceId = select.text(2);
+    item.component = select.text(3);
+    item.zones = select.text(4);
+    item.appointmentKey = select.text(5);
+    item.day = select.text(6);
+    item.begin = select.text(7);
+    item.end = select.text(8);
+    item.summary = select.text(9);
+    item.dayCategory = select.text(10);
+    item.kind = select.text(11);
+    return item;
+}
 
 } // namespace
 
@@ -337,21 +357,35 @@ std::optional<ItemStore::Item> ItemStore::find(const QString& uid,
             kColumns)));
     select->bind(1, uid);
     select->bind(2, recurrenceId);
-    if (!select->step())
+    return select->step() ? std::optional<Item>(itemAt(*select)) : std::nullopt;
+}
+
+std::optional<ItemStore::Item> ItemStore::ofAppointment(const QString& key) const
+{
+    if (!exists())
         return std::nullopt;
-    Item item;
-    item.id = select->integer(0);
-    item.uid = select->text(1);
-    item.recurrenceId = select->text(2);
-    item.component = select->text(3);
-    item.zones = select->text(4);
-    item.appointmentKey = select->text(5);
-    item.day = select->text(6);
-    item.begin = select->text(7);
-    item.end = select->text(8);
-    item.summary = select->text(9);
-    item.dayCategory = select->text(10);
-    item.kind = select->text(11);
+    return itemWhere(u"id = (SELECT max(id) FROM CalendarItems WHERE appointment_key = ?1)"_s, key);
+}
+
+std::optional<ItemStore::Item> ItemStore::seriesOfOccurrence(const QString& key) const
+{
+    if (!hasSeries())
+        return std::nullopt;
+    return itemWhere(
+        u"id = (SELECT item_id FROM CalendarOccurrences WHERE appointment_key = ?1 LIMIT 1)"_s,
+        key);
+}
+
+std::optional<ItemStore::Item> ItemStore::itemWhere(const QString& condition,
+                                                    const QString& value) const
+{
+    store::StatementUse select(m_connection.prepared(
+        u"SELECT %1 FROM CalendarItems WHERE %2 LIMIT 1"_s.arg(kColumns, condition)));
+    select->bind(1, value);
+    std::optional<Item> item;
+    if (select->step())
+        item = itemAt(*select);
+    select->reset();
     return item;
 }
 

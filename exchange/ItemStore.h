@@ -98,6 +98,11 @@ public:
 
     // The item with that UID and recurrence id, if the file has one.
     std::optional<Item> find(const QString& uid, const QString& recurrenceId) const;
+    // The item an appointment row was made from or exported as: the latest one linked to its
+    // key, as an export links them.
+    std::optional<Item> ofAppointment(const QString& key) const;
+    // The repeating event whose occurrence the appointment row is.
+    std::optional<Item> seriesOfOccurrence(const QString& key) const;
 
     // Stores a new item (id 0), or replaces the one with that id. Makes the table first when the
     // file has none. Runs inside the caller's transaction.
@@ -138,6 +143,8 @@ public:
                          const QString& dayCategory);
 
 private:
+    // The first item the condition (on the table's columns, with ?1 bound to value) selects.
+    std::optional<Item> itemWhere(const QString& condition, const QString& value) const;
     void create();
     void createSeries();
     void createDayLines();

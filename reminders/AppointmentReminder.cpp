@@ -3,6 +3,7 @@
 
 #include "common/DateText.h"
 #include "exchange/AppointmentUid.h"
+#include "exchange/CalendarTimes.h"
 #include "exchange/DiaryFile.h"
 #include "exchange/IcalPtr.h"
 #include "exchange/ItemStore.h"
@@ -40,19 +41,6 @@ exchange::IcalComponentPtr eventOf(const QString& component)
     return parsed;
 }
 
-icaltimetype floating(const QDate& day, const QTime& time)
-{
-    icaltimetype t = icaltime_null_time();
-    t.year = day.year();
-    t.month = day.month();
-    t.day = day.day();
-    t.hour = time.hour();
-    t.minute = time.minute();
-    t.second = time.second();
-    t.is_date = 0;
-    return t;
-}
-
 // The appointment a key names, as its first row holds it.
 struct Row {
     QString day, begin, end;
@@ -85,10 +73,10 @@ QString ownEvent(const QString& uid, const Row& row)
                                       now.toSecsSinceEpoch(), 0, icaltimezone_get_utc_timezone())));
     const QDate day = datetext::parseDay(row.day).value_or(QDate());
     const QTime begin = datetext::parseTime(row.begin).value_or(QTime(0, 0));
-    icalcomponent_add_property(e, icalproperty_new_dtstart(floating(day, begin)));
+    icalcomponent_add_property(e, icalproperty_new_dtstart(exchange::floatingTime(day, begin)));
     // An end before the beginning has no iCalendar form: the event takes no time.
     if (const std::optional<QTime> end = datetext::parseTime(row.end); end && *end >= begin)
-        icalcomponent_add_property(e, icalproperty_new_dtend(floating(day, *end)));
+        icalcomponent_add_property(e, icalproperty_new_dtend(exchange::floatingTime(day, *end)));
     if (row.text)
         icalcomponent_add_property(
             e, icalproperty_new_summary(QString(*row.text).replace(u"\r\n"_s, u"\n"_s).toUtf8()));
@@ -190,48 +178,14 @@ struct Holder {
     bool ofSeries = false;
 };
 
-std::optional<exchange::ItemStore::Item> itemWhere(store::Connection& connection,
-                                                   const QString& where, const QString& value)
-{
-    store::StatementUse select(connection.prepared(
-        u"SELECT id, uid, recurrence_id, component, zones, appointment_key, day, begin_time, "
-        u"end_time, summary, day_category, kind FROM CalendarItems WHERE "_s +
-        where));
-    select->bind(1, value);
-    if (!select->step())
-        return std::nullopt;
-    exchange::ItemStore::Item item;
-    item.id = select->integer(0);
-    item.uid = select->text(1);
-    item.recurrenceId = select->text(2);
-    item.component = select->text(3);
-    item.zones = select->text(4);
-    item.appointmentKey = select->text(5);
-    item.day = select->text(6);
-    item.begin = select->text(7);
-    item.end = select->text(8);
-    item.summary = select->text(9);
-    item.dayCategory = select->text(10);
-    item.kind = select->text(11);
-    select->reset();
-    return item;
-}
-
 Holder holderOf(store::Connection& connection, const QString& key)
 {
     Holder holder;
-    exchange::ItemStore items(connection);
-    if (!items.exists())
+    const exchange::ItemStore items(connection);
+    holder.item = items.ofAppointment(key);
+    if (holder.item)
         return holder;
-    // As an export links them: the latest item made for the key.
-    holder.item = itemWhere(
-        connection, u"id = (SELECT max(id) FROM CalendarItems WHERE appointment_key = ?1)"_s, key);
-    if (holder.item || !items.hasSeries())
-        return holder;
-    holder.item = itemWhere(
-        connection,
-        u"id = (SELECT item_id FROM CalendarOccurrences WHERE appointment_key = ?1 LIMIT 1)"_s,
-        key);
+    holder.item = items.seriesOfOccurrence(key);
     holder.ofSeries = holder.item.has_value();
     return holder;
 }

@@ -4,6 +4,7 @@
 #include "common/DateText.h"
 #include "exchange/AppointmentUid.h"
 #include "exchange/CalendarReader.h"
+#include "exchange/CalendarTimes.h"
 #include "exchange/DiaryFile.h"
 #include "exchange/DiaryWriter.h"
 #include "exchange/ExchangeFailure.h"
@@ -98,19 +99,6 @@ void newVersion(icalcomponent* component, const QDateTime& now)
     const QDateTime utc = now.toUTC();
     setProperty(component, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(
                                utc.toSecsSinceEpoch(), 0, icaltimezone_get_utc_timezone())));
-}
-
-icaltimetype floatingTime(QDate day, QTime time)
-{
-    icaltimetype t = icaltime_null_time();
-    t.year = day.year();
-    t.month = day.month();
-    t.day = day.day();
-    t.hour = time.hour();
-    t.minute = time.minute();
-    t.second = time.second();
-    t.is_date = 0;
-    return t;
 }
 
 // Moves every value of the properties of that kind by seconds, keeping their parameters.
@@ -443,11 +431,11 @@ void AppointmentSeries::makeRepeat(const QString& key, const RepeatRule& rule)
             master.reset(icalcomponent_new_vevent());
             icalcomponent_add_property(master.get(),
                                        icalproperty_new_uid(uid.toUtf8().constData()));
-            icalcomponent_add_property(master.get(),
-                                       icalproperty_new_dtstart(floatingTime(day, begin)));
+            icalcomponent_add_property(
+                master.get(), icalproperty_new_dtstart(exchange::floatingTime(day, begin)));
             if (end && *end >= begin)
-                icalcomponent_add_property(master.get(),
-                                           icalproperty_new_dtend(floatingTime(day, *end)));
+                icalcomponent_add_property(
+                    master.get(), icalproperty_new_dtend(exchange::floatingTime(day, *end)));
             icalcomponent_add_property(master.get(),
                                        icalproperty_new_summary(row->text.toUtf8().constData()));
             start = day;
