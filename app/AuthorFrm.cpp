@@ -69,6 +69,7 @@ AuthorFrm::AuthorFrm(QWidget* parent) : Form(parent)
     Picture1->setPixmap(dbwindow::aboutPicture(twips::toPixels(QSize(2460, 1860))));
     Picture1->move(twips::toPixels(240, 120));
     Picture1->adjustSize();
+    Picture1->setAccessibleName(tr("Picture: a calendar page with a pen lying across it"));
 
     lbl_Program = new QLabel(u"Quillmere"_s, client);
     lbl_Program->setObjectName(u"lbl_Program"_s);

@@ -2,6 +2,7 @@
 #include "calendar/FileTask.h"
 
 #include <QMetaObject>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -55,6 +56,9 @@ bool FileTask::start(const QString& name, const QString& title, const QString& l
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     dialog->setValue(0);
+    // The bar is told by the task's name, as the dialog is.
+    if (auto* bar = dialog->findChild<QProgressBar*>())
+        bar->setAccessibleName(title);
     TaskProgress* progress = m_progress.get();
     connect(dialog, &QProgressDialog::canceled, this, [this, progress, dialog] {
         progress->cancel();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/NotesEditor.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +16,15 @@ namespace qm::calendar
 namespace
 {
 
+// The "Stored" cue is a notification to assistive tools: one that shows is spoken.
+QAccessibleInterface* storedCueFactory(const QString& /*className*/, QObject* object)
+{
+    auto* label = qobject_cast<QLabel*>(object);
+    if (!label || label->objectName() != u"lblNoteStored"_s)
+        return nullptr;
+    return new QAccessibleWidget(label, QAccessible::Notification);
+}
+
 bool isWindowSwitch(Qt::FocusReason reason)
 {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
@@ -25,9 +36,16 @@ NotesEditor::NotesEditor(QWidget* parent) : QPlainTextEdit(parent)
 {
     setObjectName(u"Text1"_s);
     setTabChangesFocus(true);
+    static const bool cueFactoryInstalled = [] {
+        QAccessible::installFactory(storedCueFactory);
+        return true;
+    }();
+    Q_UNUSED(cueFactoryInstalled);
 
-    m_storedCue = new QLabel(tr("\u2713 Stored"), viewport());
+    // Named before it has a text, as assistive tools see it from its first text on.
+    m_storedCue = new QLabel(viewport());
     m_storedCue->setObjectName(u"lblNoteStored"_s);
+    m_storedCue->setText(tr("\u2713 Stored"));
     m_storedCue->setAccessibleName(tr("The note is stored"));
     m_storedCue->setStyleSheet(u"color: #2e6b2e; background: rgba(255, 255, 255, 210);"_s);
     m_storedCue->adjustSize();
@@ -51,6 +69,12 @@ void NotesEditor::showStoredCue()
     m_storedCue->adjustSize();
     placeStoredCue();
     m_storedCue->show();
+    // Told also where the cue already showed (a note stored twice over), as an alert for the
+    // tools that listen for one.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent stored(m_storedCue, QAccessible::Alert);
+        QAccessible::updateAccessibility(&stored);
+    }
 }
 
 bool NotesEditor::storedCueShown() const

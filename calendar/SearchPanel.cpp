@@ -68,6 +68,7 @@ SearchPanel::SearchPanel(search::DiaryIndex& index, QLineEdit& field, QWidget* p
 
     m_progress->setObjectName(u"prgSearchIndex"_s);
     m_progress->setFormat(tr("Preparing the search\u2026 %p%"));
+    m_progress->setAccessibleName(tr("Preparing the search"));
     m_progress->setRange(0, 0);
     m_progress->hide();
 
@@ -75,6 +76,7 @@ SearchPanel::SearchPanel(search::DiaryIndex& index, QLineEdit& field, QWidget* p
     m_status->setWordWrap(true);
 
     m_list->setObjectName(u"lstSearchResults"_s);
+    m_list->setAccessibleName(tr("Search results"));
     m_list->setItemDelegate(new SearchResultDelegate(m_list));
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);

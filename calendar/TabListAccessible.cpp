@@ -3,6 +3,7 @@
 
 #include "calendar/TabAccessible.h"
 #include "calendar/TabArea.h"
+#include "calendar/TabHolderAccessible.h"
 #include "calendar/TabStrip.h"
 
 #include <QCoreApplication>
@@ -17,8 +18,14 @@ namespace
 QAccessibleInterface* tabStripFactory(const QString& /*className*/, QObject* object)
 {
     TabStrip* strip = TabListAccessible::stripOf(object);
-    if (!strip)
+    if (!strip) {
+        // The strip's holder lists the click areas once, under the tab list.
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (widget && !widget->isWindow() &&
+            widget->findChild<TabStrip*>(QString(), Qt::FindDirectChildrenOnly))
+            return new TabHolderAccessible(widget);
         return nullptr;
+    }
     if (auto* area = qobject_cast<TabArea*>(object))
         return new TabAccessible(area, strip);
     return new TabListAccessible(strip->TabImage, strip);

@@ -2,6 +2,7 @@
 #include "calendar/WindowSync.h"
 
 #include "calendar/DayNotes.h"
+#include "calendar/StatusLineAccessible.h"
 #include "calendar/frmCalendar.h"
 #include "calendar/widgets/SSDay.h"
 #include "calendar/widgets/SSMonth.h"
@@ -261,6 +262,7 @@ void WindowSync::finished(const sync::SyncOutcome& outcome)
     if (!outcome.ok) {
         const QString line = tr("Sync failed at %1: %2").arg(time, outcome.failure);
         showStatus(line);
+        StatusLineAccessible::announce(w.statusLine);
         m_status->setToolTip(outcome.failure);
         // The same failure again (the server still away) is not told again.
         if (outcome.failure != m_lastFailure) {
@@ -279,6 +281,7 @@ void WindowSync::finished(const sync::SyncOutcome& outcome)
         line = tr("Sync works again.") + u' ' + line;
     m_lastFailure.clear();
     showStatus(line);
+    StatusLineAccessible::announce(w.statusLine);
     m_status->setToolTip(report.summary());
     if (!report.merged.isEmpty())
         platform().MsgBox(tr("Some items were changed both here and on the server since the "

@@ -20,6 +20,7 @@
 #include "calendar/NotesEditor.h"
 #include "calendar/OpeningBackup.h"
 #include "calendar/SeriesReach.h"
+#include "calendar/StatusLineAccessible.h"
 #include "calendar/TabArea.h"
 #include "calendar/WindowPlacement.h"
 #include "calendar/WindowReminders.h"
@@ -227,6 +228,12 @@ void frmCalendar::buildLayout()
     frame->addWidget(statusLine);
     // The status line has no background of its own: its messages and counts lie on the grey.
     DarkInk::keep(statusLine);
+    // A message (a copy under way, a backup that failed) is spoken as it shows.
+    StatusLineAccessible::install();
+    connect(statusLine, &QStatusBar::messageChanged, this, [this](const QString& message) {
+        if (!message.isEmpty())
+            StatusLineAccessible::announce(statusLine);
+    });
 
     m_tabs = new TabStrip(content);
 

@@ -2,6 +2,7 @@
 #include "common/Forms.h"
 
 #include "common/ButtonKeys.h"
+#include "common/FormAccessible.h"
 #include "common/MenuBarFocus.h"
 
 #include <QCloseEvent>
@@ -64,7 +65,10 @@ void endWhenNoWindowRemains()
 
 } // namespace
 
-Form::Form(QWidget* parent) : QWidget(parent), m_buttonKeys(new ButtonKeys(this)) {}
+Form::Form(QWidget* parent) : QWidget(parent), m_buttonKeys(new ButtonKeys(this))
+{
+    FormAccessible::install();
+}
 
 bool Form::event(QEvent* e)
 {

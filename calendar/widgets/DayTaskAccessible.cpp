@@ -10,9 +10,14 @@ DayTaskAccessible::DayTaskAccessible(SSDay* view, int taskIndex) : m_view(view),
 {
 }
 
+bool DayTaskAccessible::hasTask() const
+{
+    return !m_leaving && m_view && m_view->Tasks().isIndex(m_index);
+}
+
 bool DayTaskAccessible::isValid() const
 {
-    return m_view && m_view->Tasks().isIndex(m_index);
+    return m_leaving ? !m_view.isNull() : hasTask();
 }
 
 QWindow* DayTaskAccessible::window() const
@@ -28,7 +33,7 @@ QAccessibleInterface* DayTaskAccessible::parent() const
 
 QString DayTaskAccessible::text(QAccessible::Text t) const
 {
-    if (!isValid())
+    if (!hasTask())
         return QString();
     switch (t) {
     case QAccessible::Name:
@@ -42,7 +47,7 @@ QString DayTaskAccessible::text(QAccessible::Text t) const
 
 QRect DayTaskAccessible::rect() const
 {
-    if (!isValid())
+    if (!hasTask())
         return QRect();
     const QRect shown = m_view->taskRect(m_index);
     if (shown.isEmpty())
@@ -53,7 +58,7 @@ QRect DayTaskAccessible::rect() const
 QAccessible::State DayTaskAccessible::state() const
 {
     QAccessible::State state;
-    if (!isValid()) {
+    if (!hasTask()) {
         state.invalid = true;
         return state;
     }
@@ -82,7 +87,7 @@ QStringList DayTaskAccessible::actionNames() const
 
 void DayTaskAccessible::doAction(const QString& actionName)
 {
-    if (!isValid() || (actionName != pressAction() && actionName != setFocusAction()))
+    if (!hasTask() || (actionName != pressAction() && actionName != setFocusAction()))
         return;
     m_view->setFocus(Qt::OtherFocusReason);
     m_view->setCurrentTask(m_index);

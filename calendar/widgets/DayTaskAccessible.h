@@ -21,6 +21,9 @@ public:
     int taskIndex() const { return m_index; }
     // The task moved up in the list when one before it was removed.
     void setTaskIndex(int taskIndex) { m_index = taskIndex; }
+    // The task was removed: the item stays valid, with nothing to tell, only so that assistive
+    // tools can be told it is gone before it is deleted.
+    void leave() { m_leaving = true; }
 
     // QAccessibleInterface
     bool isValid() const override;
@@ -44,8 +47,11 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
+    bool hasTask() const;
+
     QPointer<SSDay> m_view;
     int m_index;
+    bool m_leaving = false;
 };
 
 } // namespace qm::widgets

@@ -54,12 +54,36 @@ QAccessibleInterface* DayViewAccessible::itemFor(int taskIndex) const
     return QAccessible::accessibleInterface(id);
 }
 
+void DayViewAccessible::taskAdded(int taskIndex)
+{
+    // Items after it in the list move down by one.
+    if (taskIndex < m_items.size())
+        m_items.insert(taskIndex, 0);
+    for (qsizetype i = taskIndex + 1; i < m_items.size(); ++i)
+        if (m_items.at(i))
+            static_cast<DayTaskAccessible*>(QAccessible::accessibleInterface(m_items.at(i)))
+                ->setTaskIndex(int(i));
+    if (QAccessibleInterface* item = itemFor(taskIndex)) {
+        QAccessibleEvent created(item, QAccessible::ObjectCreated);
+        QAccessible::updateAccessibility(&created);
+    }
+}
+
+void DayViewAccessible::tellGone(QAccessible::Id id)
+{
+    auto* item = static_cast<DayTaskAccessible*>(QAccessible::accessibleInterface(id));
+    item->leave();
+    QAccessibleEvent destroyed(item, QAccessible::ObjectDestroyed);
+    QAccessible::updateAccessibility(&destroyed);
+    QAccessible::deleteAccessibleInterface(id);
+}
+
 void DayViewAccessible::taskRemoved(int taskIndex)
 {
     if (taskIndex < 0 || taskIndex >= m_items.size())
         return;
     if (m_items.at(taskIndex))
-        QAccessible::deleteAccessibleInterface(m_items.at(taskIndex));
+        tellGone(m_items.at(taskIndex));
     m_items.removeAt(taskIndex);
     for (qsizetype i = taskIndex; i < m_items.size(); ++i)
         if (m_items.at(i))
@@ -71,7 +95,7 @@ void DayViewAccessible::allTasksRemoved()
 {
     for (const QAccessible::Id id : std::as_const(m_items))
         if (id)
-            QAccessible::deleteAccessibleInterface(id);
+            tellGone(id);
     m_items.clear();
 }
 

@@ -27,7 +27,9 @@ public:
     SSDay* view() const;
     // The item of a task by its index in the view's list; none for no task.
     QAccessibleInterface* itemFor(int taskIndex) const;
-    // The view's tasks left or were removed: their items go with them.
+    // A task was added to the view's list: its item is made and told to assistive tools.
+    void taskAdded(int taskIndex);
+    // The view's tasks left or were removed: their items go with them, told gone.
     void taskRemoved(int taskIndex);
     void allTasksRemoved();
 
@@ -42,6 +44,7 @@ public:
 
 private:
     int widgetChildCount() const;
+    void tellGone(QAccessible::Id id);
 
     mutable QList<QAccessible::Id> m_items;
 };

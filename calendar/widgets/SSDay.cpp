@@ -221,6 +221,8 @@ void SSDay::tasksChanged(TaskList::Change change, int index)
             : nullptr;
     switch (change) {
     case TaskList::Change::Added:
+        if (accessible)
+            accessible->taskAdded(index);
         break;
     case TaskList::Change::RemovedAll:
         if (accessible)

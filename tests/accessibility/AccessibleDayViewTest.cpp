@@ -181,6 +181,27 @@ TEST_F(AccessibleDayViewTest, RemovedAppointmentsTakeTheirItemsAlong)
     EXPECT_TRUE(events.take(u"NameChanged"_s).contains(u"Day view, Tuesday, December 15, 2026"_s));
 }
 
+TEST_F(AccessibleDayViewTest, AnAppointmentAddedOrRemovedIsToldAsAChildOfTheList)
+{
+    // Added: its item is made and told, in its place in the order of the day.
+    view->Tasks().Add(u"08:30"_s, u"08:45"_s, u"Call home"_s);
+    EXPECT_EQ(events.take(u"ObjectCreated"_s), QStringList{u"08:30\u201308:45, Call home"_s});
+    EXPECT_EQ(itemNames().first(), u"08:30\u201308:45, Call home"_s);
+    QAccessibleInterface* added = items().first();
+    EXPECT_EQ(added->parent(), iface);
+    EXPECT_EQ(iface->indexOfChild(added), iface->childCount() - 4);
+
+    // Deleted: its item is told gone before it goes; the others stay.
+    view->setCurrentTask(0);
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_EQ(events.take(u"ObjectDestroyed"_s).size(), 1);
+    EXPECT_EQ(items().size(), 3);
+
+    // Another day: every item is told gone.
+    view->Tasks().RemoveAll();
+    EXPECT_EQ(events.take(u"ObjectDestroyed"_s).size(), 3);
+}
+
 TEST_F(AccessibleDayViewTest, ActivatingAnItemMakesItTheCurrentAppointment)
 {
     QAccessibleInterface* review = items().at(2);

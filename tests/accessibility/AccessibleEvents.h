@@ -68,6 +68,10 @@ public:
             return QStringLiteral("Selection");
         case QAccessible::ValueChanged:
             return QStringLiteral("ValueChanged");
+        case QAccessible::ObjectCreated:
+            return QStringLiteral("ObjectCreated");
+        case QAccessible::ObjectDestroyed:
+            return QStringLiteral("ObjectDestroyed");
         default:
             return QStringLiteral("Event%1").arg(int(type));
         }

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-TEST(ScreenReader, ReadsTheMonthsDaysAsCellsOfATable)
+TEST(ScreenReader, ReadsTheMonthsDaysAsCellsOfATableAndReachesEveryControl)
 {
     qm::test::TempDir dir;
     const QString diary = dir.file(u"Diary.mdb"_s);
@@ -61,6 +61,11 @@ TEST(ScreenReader, ReadsTheMonthsDaysAsCellsOfATable)
     ASSERT_EQ(todays.size(), 1) << qPrintable(read);
     EXPECT_TRUE(todays.first().contains(u"focused"_s)) << qPrintable(todays.first());
     EXPECT_TRUE(todays.first().contains(u"focusable"_s)) << qPrintable(todays.first());
+
+    // The search field in the menu bar's corner is reached from the window, and the status line
+    // reads as one.
+    EXPECT_TRUE(lines.contains(u"ENTRY Search notes and appointments"_s)) << qPrintable(read);
+    EXPECT_TRUE(lines.contains(u"STATUSBAR"_s)) << qPrintable(read);
 }
 
 } // namespace

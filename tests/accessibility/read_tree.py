@@ -7,6 +7,8 @@
 #   CELL <name>|<states>    each of its cells, with the states selected and focused where set
 #   TABLIST <name>          a page tab list, then
 #   TAB <name>|<states>     each of its tabs
+#   ENTRY <name>            a text field that is showing (the search field in the menu bar)
+#   STATUSBAR               a status bar
 # Waits for the program (given by its process id) to be on the bus and its month view to have
 # cells, up to the given number of seconds.
 import sys
@@ -60,6 +62,12 @@ def read(app):
                     lines.append("HEADING " + child.name)
                 elif child.getRole() == pyatspi.ROLE_TABLE_CELL:
                     lines.append("CELL " + child.name + "|" + states_of(child))
+        elif (role in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT)
+              and node.getState().contains(pyatspi.STATE_EDITABLE)
+              and node.getState().contains(pyatspi.STATE_SHOWING)):
+            lines.append("ENTRY " + node.name)
+        elif role == pyatspi.ROLE_STATUS_BAR:
+            lines.append("STATUSBAR")
         elif role == pyatspi.ROLE_PAGE_TAB_LIST:
             lines.append("TABLIST " + node.name)
             for i in range(node.childCount):
