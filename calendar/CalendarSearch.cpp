@@ -2,6 +2,7 @@
 #include "calendar/CalendarSearch.h"
 
 #include "calendar/ContentArea.h"
+#include "calendar/ReadablePlaceholder.h"
 #include "calendar/SearchPanel.h"
 #include "calendar/frmCalendar.h"
 #include "calendar/widgets/SSDay.h"
@@ -46,6 +47,7 @@ CalendarSearch::CalendarSearch(frmCalendar& window, const QString& path)
 {
     m_field->setObjectName(u"txtSearch"_s);
     m_field->setPlaceholderText(tr("Search notes and appointments"));
+    ReadablePlaceholder::keep(m_field);
     m_field->setAccessibleName(tr("Search notes and appointments"));
     m_field->setToolTip(tr("Find a word or a \"phrase\" in every note and appointment (Ctrl+F)"));
     m_field->setClearButtonEnabled(true);
