@@ -152,12 +152,13 @@ QColor MonthGrid::dayInk(const QColor& paper, const QColor& ink, const QColor& b
 
 QList<QRectF> MonthGrid::categoryCue(int categoryIndex, const QRectF& cell, const QRectF& clear)
 {
-    // Lines as thick as the cell allows below and beside the number, up to two pixels.
-    const double below = qMin(2.0, cell.bottom() - clear.bottom());
-    const double beside = qMin(2.0, clear.left() - cell.left());
+    // Lines as thick as the cell allows below and beside the number, up to two pixels, on whole
+    // pixels: a line smoothed into its neighbours would fade into the category's colour.
+    const double below = std::floor(qMin(2.0, cell.bottom() - clear.bottom()));
+    const double beside = std::floor(qMin(2.0, clear.left() - cell.left()));
     // The right part of the bottom is kept for the appointments' square.
-    const double along = cell.width() * 0.6;
-    const double up = cell.height() * 0.6;
+    const double along = std::floor(cell.width() * 0.6);
+    const double up = std::floor(cell.height() * 0.6);
     const QRectF bottom(cell.left(), cell.bottom() - below, along, below);
     const QRectF left(cell.left(), cell.bottom() - up, beside, up);
     switch (categoryIndex) {
