@@ -2,6 +2,7 @@
 #include "calendar/CalendarSearch.h"
 
 #include "calendar/ContentArea.h"
+#include "calendar/ReadablePlaceholder.h"
 #include "calendar/SearchPanel.h"
 #include "calendar/frmCalendar.h"
 #include "calendar/widgets/SSDay.h"
@@ -46,6 +47,7 @@ CalendarSearch::CalendarSearch(frmCalendar& window, const QString& path)
 {
     m_field->setObjectName(u"txtSearch"_s);
     m_field->setPlaceholderText(tr("Search notes and appointments"));
+    ReadablePlaceholder::keep(m_field);
     m_field->setAccessibleName(tr("Search notes and appointments"));
     m_field->setToolTip(tr("Find a word or a \"phrase\" in every note and appointment (Ctrl+F)"));
     m_field->setClearButtonEnabled(true);
@@ -137,7 +139,14 @@ void CalendarSearch::open(FieldText text)
         // before plus the panel either way.
         m_panel->show();
         if (grows) {
-            w.resize(width + kPanelWidth, w.height());
+            const int widest = widestOnScreen();
+            if (width + kPanelWidth > widest) {
+                m_widthBeforeInside = width;
+                makeRoomInside(width + kPanelWidth - widest);
+                w.layout()->activate();
+                w.resize(qMax(width, widest), w.height());
+            } else
+                w.resize(width + kPanelWidth, w.height());
             keepOnScreen();
         }
     }
@@ -155,9 +164,44 @@ void CalendarSearch::keepOnScreen()
         w.move(qMax(room.left(), w.x() - over), w.y());
 }
 
+int CalendarSearch::widestOnScreen() const
+{
+    const QScreen* screen = w.screen();
+    if (!screen)
+        return QWIDGETSIZE_MAX;
+    const int frame = w.frameGeometry().width() - w.width();
+    return screen->availableGeometry().width() - frame;
+}
+
+void CalendarSearch::makeRoomInside(int overflow)
+{
+    ContentArea* content = w.contentArea();
+    const int designed = content->designedSize().width();
+    int leastViews = 0;
+    for (const QWidget* view :
+         std::initializer_list<const QWidget*>{w.SSMonth1, w.SSYear1, w.SSDay1})
+        leastViews = qMax(leastViews, view->minimumSizeHint().width());
+    const int viewsCanGive = qMax(0, w.SSMonth1->width() - leastViews);
+    const int fromViews = qMin(overflow, viewsCanGive);
+    const int fromPanel = qMin(overflow - fromViews, kPanelWidth - kPanelLeastWidth);
+    // Beyond both, the views narrow past their least width: the window stays on the screen.
+    const int fromViewsAgain = overflow - fromViews - fromPanel;
+    content->setMinimumWidth(qMax(1, designed - fromViews - fromViewsAgain));
+    m_panel->setFixedWidth(kPanelWidth - fromPanel);
+}
+
 void CalendarSearch::close()
 {
-    if (isOpen()) {
+    if (isOpen() && m_widthBeforeInside > 0) {
+        // The panel gives its room back to the views, and the window its width before.
+        const int before = m_widthBeforeInside;
+        m_widthBeforeInside = 0;
+        m_panel->hide();
+        m_panel->setFixedWidth(kPanelWidth);
+        w.contentArea()->setMinimumWidth(w.contentArea()->designedSize().width());
+        w.layout()->activate();
+        w.resize(before, w.height());
+    } else if (isOpen()) {
         const bool shrinks = !(w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
         const int width = w.width();
         m_panel->hide();

@@ -33,8 +33,10 @@ class CalendarSearch : public QObject
 {
     Q_OBJECT
 public:
-    // The panel's width in pixels, which the window grows by.
+    // The panel's width in pixels, which the window grows by; on a screen without that room the
+    // panel may narrow down to its least width.
     static constexpr int kPanelWidth = 340;
+    static constexpr int kPanelLeastWidth = 200;
 
     CalendarSearch(frmCalendar& window, const QString& path);
     ~CalendarSearch() override;
@@ -63,6 +65,12 @@ private:
     void focusShownView();
     // A window grown past the screen's right edge moves left as far as it must.
     void keepOnScreen();
+    // How wide the window may be on its screen, its frame inside the screen's free area.
+    int widestOnScreen() const;
+    // Where the screen has no room for the panel beside the content, the views narrow (as far as
+    // they keep their least width), then the panel, then the views again: the window ends no
+    // wider than the screen.
+    void makeRoomInside(int overflow);
     // The index is only kept current once a search has asked for it.
     bool indexInUse() const;
 
@@ -71,6 +79,8 @@ private:
     QLineEdit* m_field;
     QAction* m_find;
     SearchPanel* m_panel;
+    // Set while the panel took its room inside the window: the window's width before.
+    int m_widthBeforeInside = 0;
 };
 
 } // namespace qm::calendar

@@ -302,9 +302,11 @@ void frmCalendar::buildLayout()
 void frmCalendar::placeControls(QSize size)
 {
     const QSize designed = m_content->designedSize();
-    const int wider = qMax(0, size.width() - designed.width());
+    // A wider window shares its room between the views and the notes; a narrower one (where the
+    // screen has no room for the search panel beside the content) narrows the views alone.
+    const int wider = size.width() - designed.width();
     const int taller = qMax(0, size.height() - designed.height());
-    const int views = wider * kViewsShareInPercent / 100;
+    const int views = wider < 0 ? wider : wider * kViewsShareInPercent / 100;
     const int notes = wider - views;
     // A control at its place in twips, moved right and down and grown by some pixels.
     auto place = [](QWidget* widget, QRect twipsRect, int right, int down, int growWidth,

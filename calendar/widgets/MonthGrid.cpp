@@ -24,11 +24,6 @@ namespace
 // Row 0 holds the headings, rows 1..6 the weeks.
 constexpr int kRows = MonthGrid::kWeeks + 1;
 
-bool isDark(const QColor& c)
-{
-    return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF() < 0.5;
-}
-
 // The colour of a mark on a background: the wanted one where it stands out at 3 to 1 (what a
 // graphic mark needs), else black or white, whichever stands out more.
 QColor markColourOn(const QColor& background, const QColor& wanted)
@@ -130,6 +125,63 @@ double MonthGrid::contrast(const QColor& a, const QColor& b)
     return ViewPalette::contrast(a, b);
 }
 
+QColor MonthGrid::dayBackground(const QColor& paper, std::optional<QColor> category, bool own)
+{
+    if (!category)
+        return paper;
+    return own ? *category : ViewPalette::blend(*category, paper, 0.55);
+}
+
+QColor MonthGrid::todayInk(const QColor& background)
+{
+    return markColourOn(background, QColor(200, 0, 0));
+}
+
+QColor MonthGrid::selectionInk(const QColor& paper)
+{
+    return markColourOn(paper, QColor(0, 0, 128));
+}
+
+QColor MonthGrid::dayInk(const QColor& paper, const QColor& ink, const QColor& background, bool own)
+{
+    const ViewPalette colours(paper, ink);
+    if (own)
+        return background == colours.paper() ? colours.ink() : ViewPalette::inkOn(background);
+    return ViewPalette::readableOn(background, colours.shade(0.41), 4.5);
+}
+
+QList<QRectF> MonthGrid::categoryCue(int categoryIndex, const QRectF& cell, const QRectF& clear)
+{
+    // Lines as thick as the cell allows below and beside the number, up to two pixels, on whole
+    // pixels: a line smoothed into its neighbours would fade into the category's colour.
+    const double below = std::floor(qMin(2.0, cell.bottom() - clear.bottom()));
+    const double beside = std::floor(qMin(2.0, clear.left() - cell.left()));
+    // The right part of the bottom is kept for the appointments' square.
+    const double along = std::floor(cell.width() * 0.6);
+    const double up = std::floor(cell.height() * 0.6);
+    const QRectF bottom(cell.left(), cell.bottom() - below, along, below);
+    const QRectF left(cell.left(), cell.bottom() - up, beside, up);
+    switch (categoryIndex) {
+    case 1:
+        return below >= 1 ? QList<QRectF>{bottom} : QList<QRectF>{};
+    case 2:
+        return beside >= 1 ? QList<QRectF>{left} : QList<QRectF>{};
+    case 3:
+        return below >= 1 && beside >= 1 ? QList<QRectF>{bottom, left} : QList<QRectF>{};
+    case 4: {
+        // A dashed line along the bottom.
+        if (below < 1)
+            return {};
+        QList<QRectF> dashes;
+        for (double x = 0; x + 2 <= along; x += 4)
+            dashes.append(QRectF(cell.left() + x, cell.bottom() - below, 2, below));
+        return dashes;
+    }
+    default:
+        return {};
+    }
+}
+
 QString MonthGrid::describe(QDate day, const QString& styleName, bool selected, DayMark mark,
                             bool today)
 {
@@ -189,10 +241,8 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
     const ViewPalette colours(look.paper, look.ink);
     const QColor base = colours.paper();
     const QColor ink = colours.ink();
-    const QColor dimInk = colours.shade(0.41);
     const QColor gridLine = colours.shade(0.82);
-    const QColor selectionInk = markColourOn(base, QColor(0, 0, 128));
-    const QColor todayInk(200, 0, 0);
+    const QColor selectionInk = MonthGrid::selectionInk(base);
 
     painter.save();
     painter.fillRect(m_area, base);
@@ -223,19 +273,16 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
         Cell& cell = cells[std::size_t(cellCount++)];
         cell.day = day;
         cell.rect = cellRect(index);
-        QColor back = base;
-        if (state.styles && state.styleSets) {
-            if (const auto colour = state.styleSets->colourOf(state.styles->styleOf(day)))
-                back = own ? *colour : ViewPalette::blend(*colour, base, 0.55);
-        }
+        const QColor back = dayBackground(
+            base,
+            state.styles && state.styleSets ? state.styleSets->colourOf(state.styles->styleOf(day))
+                                            : std::nullopt,
+            own);
         if (back != base)
             painter.fillRect(cell.rect, back);
         cell.background = back;
         cell.selected = own && state.isSelected && state.isSelected(day);
-        cell.text = !own           ? dimInk
-                    : back == base ? ink
-                    : isDark(back) ? QColor(Qt::white)
-                                   : QColor(Qt::black);
+        cell.text = dayInk(base, ink, back, own);
         cell.bold = cell.selected;
         outlines.append(cell.rect);
     }
@@ -258,7 +305,7 @@ void MonthGrid::paint(QPainter& painter, const Look& look, const State& state) c
         // more. Where the cell has room a ring goes around the number, inside the selection
         // frame; elsewhere a corner at the top left, clear of the number.
         cell.bold = true;
-        const QColor mark = markColourOn(cell.background, todayInk);
+        const QColor mark = todayInk(cell.background);
         const QRect& r = cell.rect;
         const QRectF number = QRectF(numberRect(cell)).adjusted(-1, -1, 1, 1);
         const QPointF centre = QRectF(r).center();
@@ -403,13 +450,24 @@ void MonthGrid::paintMarks(QPainter& painter, const State& state, const Cell& ce
     const double side = qMin(r.width(), r.height());
     // Every mark keeps a pixel clear of the number.
     const QRectF clear = QRectF(number()).adjusted(-1, -1, 1, 1);
+    auto paintCue = [&] {
+        const Category* category = categoryNamed(state.styles->styleOf(cell.day));
+        if (!category)
+            return;
+        for (const QRectF& part : categoryCue(category->index, r, clear)) {
+            painter.fillRect(part, cell.selected ? edge : ink);
+            covered.append(part);
+        }
+    };
     auto paintLetter = [&](double inset) {
         if (letter.isEmpty())
             return;
         QRectF box(0, 0, metrics.horizontalAdvance(letter) + 4, metrics.height());
         box.moveBottomLeft(QPointF(r.left() + inset, r.bottom() - inset));
-        if (!r.contains(box) || box.intersects(clear))
+        if (!r.contains(box) || box.intersects(clear)) {
+            paintCue();
             return;
+        }
         painter.setPen(contrast(ink, cell.background) >= contrast(edge, cell.background) ? ink
                                                                                          : edge);
         painter.drawText(box, Qt::AlignCenter, letter);

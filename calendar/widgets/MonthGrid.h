@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QFontMetricsF;
 class QPainter;
@@ -117,6 +118,24 @@ public:
     // The contrast of two colours as the accessibility guidelines reckon it, from 1 (none) to
     // 21; a mark needs 3.
     static double contrast(const QColor& a, const QColor& b);
+    // A day's background: the paper, its category's colour, or for a day of the months around
+    // that colour paled towards the paper.
+    static QColor dayBackground(const QColor& paper, std::optional<QColor> category, bool own);
+    // Today's ring (dark red where that stands out) and the selection's frame (navy), on a
+    // background.
+    static QColor todayInk(const QColor& background);
+    static QColor selectionInk(const QColor& paper);
+    // The ink a day's number and lines are written in on the cell's background: the view's own
+    // ink on its paper, black or white on a category's colour, and for a day of the months
+    // around (own false) a dimmed ink that still reads as text on the background.
+    static QColor dayInk(const QColor& paper, const QColor& ink, const QColor& background,
+                         bool own);
+    // Where a day's style set letter has no room (the year view's small cells), a category is
+    // told by a shape in the cell's bottom left corner as well as by its colour: Event a line
+    // along the bottom, Meeting a line up the left side, Vacation both, Other a dashed line
+    // along the bottom. The shapes for the category index 1..4 in a cell of that size, on whole
+    // pixels and clear of the number; none when the cell has no room.
+    static QList<QRectF> categoryCue(int categoryIndex, const QRectF& cell, const QRectF& clear);
 
 private:
     struct Cell;

@@ -149,6 +149,18 @@ void SSDay::setCategory(const QString& name, std::optional<QColor> colour)
     update();
 }
 
+QColor SSDay::timeBand(const QPalette& palette)
+{
+    return ViewPalette(palette).shade(0.94);
+}
+
+QColor SSDay::timeInk(const QPalette& palette, bool hour)
+{
+    const ViewPalette colours(palette);
+    return hour ? colours.ink()
+                : ViewPalette::readableOn(timeBand(palette), colours.shade(0.53), 4.5);
+}
+
 QColor SSDay::bandInk() const
 {
     return m_categoryColour ? ViewPalette::inkOn(*m_categoryColour)
@@ -477,14 +489,14 @@ void SSDay::paintEvent(QPaintEvent*)
                         slotHeight());
         const bool hour = slot % 2 == 0;
         painter.fillRect(QRect(row.left(), row.top(), timeWidth, row.height()),
-                         colours.shade(0.94));
+                         timeBand(palette()));
         if (slot == m_cursorSlot)
             painter.fillRect(
                 row.adjusted(timeWidth, 0, 0, 0),
                 ViewPalette::blend(palette().color(QPalette::Highlight), colours.paper(), 0.8));
         painter.setPen(hour ? hourLine : halfLine);
         painter.drawLine(row.topLeft(), row.topRight());
-        painter.setPen(hour ? colours.ink() : colours.shade(0.53));
+        painter.setPen(timeInk(palette(), hour));
         painter.drawText(QRect(row.left(), row.top(), timeWidth - 6, row.height()),
                          Qt::AlignRight | Qt::AlignVCenter, timeFromMinutes(slot * kSlotMinutes));
         if (slot == m_cursorSlot && hasFocus() && m_currentTask < 0) {

@@ -54,6 +54,11 @@ public:
     static constexpr int kSlotCount = 24 * 60 / kSlotMinutes;
     static constexpr int kMaxTextLength = 50;
 
+    // The band the times are written on, and the ink of an hour's time and of a half hour's
+    // (lighter, but still read as text), in the view's palette.
+    static QColor timeBand(const QPalette& palette);
+    static QColor timeInk(const QPalette& palette, bool hour);
+
     explicit SSDay(QWidget* parent = nullptr);
     ~SSDay() override;
 

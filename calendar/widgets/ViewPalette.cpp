@@ -42,6 +42,31 @@ QColor ViewPalette::inkOn(const QColor& background)
                                                                               : QColor(Qt::white);
 }
 
+QColor ViewPalette::readableOn(const QColor& background, const QColor& wanted, double ratio)
+{
+    if (contrast(wanted, background) >= ratio)
+        return wanted;
+    const QColor far = inkOn(background);
+    // The contrast grows as the colour moves towards the far end: find the least move that
+    // reaches the ratio (or the far end itself, where nothing less does).
+    double low = 0;
+    double high = 1;
+    for (int step = 0; step < 20; ++step) {
+        const double middle = (low + high) / 2;
+        if (contrast(blend(wanted, far, middle), background) >= ratio)
+            high = middle;
+        else
+            low = middle;
+    }
+    // blend rounds to whole steps of a channel: take one step more where the ratio was missed.
+    QColor found = blend(wanted, far, high);
+    while (contrast(found, background) < ratio && high < 1) {
+        high = qMin(1.0, high + 0.01);
+        found = blend(wanted, far, high);
+    }
+    return found;
+}
+
 double ViewPalette::contrast(const QColor& a, const QColor& b)
 {
     auto channel = [](double c) {

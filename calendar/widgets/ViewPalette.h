@@ -29,6 +29,9 @@ public:
     // The contrast of two colours as the accessibility guidelines reckon it, from 1 (none) to 21
     // (black on white).
     static double contrast(const QColor& a, const QColor& b);
+    // The wanted colour where it reaches the ratio on the background, else the nearest colour
+    // towards black or white (whichever reads better there) that does.
+    static QColor readableOn(const QColor& background, const QColor& wanted, double ratio);
 
 private:
     QColor m_paper;

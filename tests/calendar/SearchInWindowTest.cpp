@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimeZone>
 
@@ -164,11 +165,18 @@ TEST_F(SearchInWindowTest, ResultsLieBesideTheContentAreaAndEscClosesThem)
     EXPECT_EQ(find(w, u"budget"_s).size(), 2);
     EXPECT_TRUE(search->panel()->isVisible());
     EXPECT_TRUE(list->hasFocus()) << "Enter moved to the newest result";
-    waitUntil([&] { return w->width() == width + CalendarSearch::kPanelWidth; });
-    EXPECT_EQ(w->width(), width + CalendarSearch::kPanelWidth);
-    EXPECT_EQ(w->contentArea()->geometry(), content) << "the window grew by the panel";
-    EXPECT_EQ(w->btnExit->geometry(), exitButton);
-    EXPECT_GE(search->panel()->geometry().left(), content.right());
+    // The window grows by the panel as far as its screen has room (the test's screen is
+    // narrower than the window and the panel together: the views make up the rest).
+    const int widest =
+        w->screen()->availableGeometry().width() - (w->frameGeometry().width() - w->width());
+    const int grown = qMin(width + CalendarSearch::kPanelWidth, widest);
+    waitUntil([&] { return w->width() == grown; });
+    EXPECT_EQ(w->width(), grown);
+    if (grown == width + CalendarSearch::kPanelWidth) {
+        EXPECT_EQ(w->contentArea()->geometry(), content) << "the window grew by the panel";
+        EXPECT_EQ(w->btnExit->geometry(), exitButton);
+    }
+    EXPECT_GE(search->panel()->geometry().left(), w->contentArea()->geometry().right());
 
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_FALSE(search->panel()->isVisible());
