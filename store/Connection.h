@@ -109,6 +109,12 @@ public:
 private:
     Connection(QString path, sqlite3* db);
     void configure(OpenOptions options);
+    // Commits go into a write-ahead log, synced at checkpoints rather than at every commit.
+    void useWriteAheadLog();
+    // At the close of the program's last connection to the file.
+    void leaveWriteAheadLog();
+    // What every transaction that writes needs first.
+    void beforeWrite();
     // Throws kErrNotADatabase unless every page of the file reads as the engine wrote it.
     void checkPages();
     static int onProgress(void* connection);
@@ -124,6 +130,7 @@ private:
     QHash<QString, std::optional<TableInfo>> m_tables;
     qint64 m_schemaVersion = -1;
     bool m_inBatch = false;
+    bool m_writeAheadLog = false;
     QStringList m_withFirstWrite;
     std::chrono::steady_clock::time_point m_stepStart = std::chrono::steady_clock::now();
     std::chrono::milliseconds m_stepLimit;

@@ -6,6 +6,7 @@
 #include "tests/support/TempDir.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 
 using qm::test::RawDatabase;
@@ -54,6 +55,8 @@ TEST(KilledWrite, FileIsSoundAndHoldsEveryStoredRow)
         const QString tag = QStringLiteral("run%1").arg(run);
         const int last = writeAndKill(path, tag, 40 + 15 * run);
         ASSERT_GE(last, 40) << "run " << run;
+        // The stored rows were in the write-ahead log, not yet in the file itself.
+        EXPECT_TRUE(QFile::exists(path + QStringLiteral("-wal"))) << "run " << run;
 
         RawDatabase raw(path);
         EXPECT_EQ(raw.value(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
