@@ -3,9 +3,11 @@
 
 #include "calendar/TabArea.h"
 #include "calendar/TabKeys.h"
+#include "calendar/TabListAccessible.h"
 #include "calendar/TabPicture.h"
 #include "common/Twips.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QLabel>
 
@@ -31,6 +33,7 @@ QLabel* pictureHolder(const QString& name, const QPixmap& picture, QWidget* wind
 
 TabStrip::TabStrip(QWidget* window) : QObject(window)
 {
+    TabListAccessible::install();
     // Drawn at the screen's pixel ratio, so that they are sharp on a scaled screen.
     for (int i = 0; i < 3; ++i)
         m_pictures[std::size_t(i)] = drawTabPicture(i, window->devicePixelRatioF());
@@ -70,8 +73,23 @@ void TabStrip::showPicture(Tab tab)
     const QPixmap& picture = m_pictures[std::size_t(tab)];
     if (m_shown == &picture)
         return;
+    const QPixmap* before = m_shown;
     m_shown = &picture;
     TabImage->setPixmap(picture);
+    if (QAccessible::isActive()) {
+        // Assistive tools hear of the tab that is current now, and of the one that is not.
+        QAccessible::State selected;
+        selected.selected = true;
+        for (int i = 0; i < 3; ++i) {
+            const QPixmap* own = &m_pictures[std::size_t(i)];
+            if (own != before && own != m_shown)
+                continue;
+            QAccessibleStateChangeEvent changed(Image2[std::size_t(i)], selected);
+            QAccessible::updateAccessibility(&changed);
+        }
+        QAccessibleEvent chosen(Image2[std::size_t(tab)], QAccessible::Selection);
+        QAccessible::updateAccessibility(&chosen);
+    }
     Q_EMIT shownChanged(int(tab));
 }
 

@@ -651,11 +651,13 @@ void frmCalendar::Image2_Click(int index)
             SSMonth1->setCurrentDate(yearDate);
         Label3->show();
         m_tabs->showPicture(TabStrip::Month);
+        // The new view takes the focus before the others go, so that it does not pass through
+        // another control on the way.
+        SSMonth1->show();
+        SSMonth1->setFocus();
         emptyDayView();
         SSYear1->hide();
         Frame3D1->show();
-        SSMonth1->show();
-        SSMonth1->setFocus();
         break;
     }
     case TabStrip::Year: {
@@ -666,11 +668,11 @@ void frmCalendar::Image2_Click(int index)
                 SSYear1->setCurrentDate(monthDate);
         }
         m_tabs->showPicture(TabStrip::Year);
+        SSYear1->show();
+        SSYear1->setFocus();
         emptyDayView();
         SSMonth1->hide();
         Frame3D1->show();
-        SSYear1->show();
-        SSYear1->setFocus();
         break;
     }
     default:

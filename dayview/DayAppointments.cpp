@@ -122,11 +122,13 @@ void DayAppointments::enterDayTab()
         m_parts.showDayPicture();
     LoadDayAppointments();
 
+    // The day view takes the focus before the others go, so that it does not pass through
+    // another control on the way.
+    m_parts.day.show();
+    m_parts.day.setFocus();
     month.hide();
     year.hide();
     m_parts.frame3D1.hide();
-    m_parts.day.show();
-    m_parts.day.setFocus();
     chooseStartingPosition();
 }
 

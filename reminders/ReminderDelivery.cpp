@@ -17,7 +17,7 @@ QString ReminderDelivery::title(const DueReminder& reminder)
 
 QString ReminderDelivery::body(const DueReminder& reminder)
 {
-    QString text = datetext::dayText(reminder.day);
+    QString text = datetext::longDate(reminder.day);
     if (reminder.begin.isValid()) {
         text += u", "_s + datetext::timeText(reminder.begin);
         if (reminder.end.isValid() && reminder.end != reminder.begin)

@@ -43,21 +43,15 @@ QByteArray zoneId(icalcomponent* zone)
     return name ? QByteArray(name) : QByteArray();
 }
 
-icaltimetype utcTime(const QDateTime& when)
-{
-    return icaltime_from_timet_with_zone(when.toUTC().toSecsSinceEpoch(), 0,
-                                         icaltimezone_get_utc_timezone());
-}
-
-void removeStamps(icalcomponent* component, const std::optional<icaltimetype>& stamp)
+void removeStamps(icalcomponent* component)
 {
     std::vector<icalproperty*> found;
     for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_ANY_PROPERTY); p;
          p = icalcomponent_get_next_property(component, ICAL_ANY_PROPERTY)) {
         const icalproperty_kind kind = icalproperty_isa(p);
-        if (kind == ICAL_DTSTAMP_PROPERTY ||
-            (kind == ICAL_LASTMODIFIED_PROPERTY && stamp &&
-             icaltime_compare(icalproperty_get_lastmodified(p), *stamp) == 0))
+        // Every LAST-MODIFIED goes too, not only the one this export wrote: another program's
+        // stamp that falls in the same second as this export would otherwise count as a change.
+        if (kind == ICAL_DTSTAMP_PROPERTY || kind == ICAL_LASTMODIFIED_PROPERTY)
             found.push_back(p);
     }
     for (icalproperty* p : found) {
@@ -66,26 +60,24 @@ void removeStamps(icalcomponent* component, const std::optional<icaltimetype>& s
     }
 }
 
-QString hashOf(icalcomponent* calendar, const QDateTime& stamp)
+QString hashOf(icalcomponent* calendar)
 {
     IcalComponentPtr copy(icalcomponent_new_clone(calendar));
-    const std::optional<icaltimetype> at =
-        stamp.isValid() ? std::optional<icaltimetype>(utcTime(stamp)) : std::nullopt;
     for (icalcomponent* c = icalcomponent_get_first_component(copy.get(), ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(copy.get(), ICAL_ANY_COMPONENT))
-        removeStamps(c, at);
+        removeStamps(c);
     const QByteArray text = takeIcalString(icalcomponent_as_ical_string_r(copy.get()));
     return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
 }
 
 } // namespace
 
-QString resourceHash(const QByteArray& body, const QDateTime& stamp)
+QString resourceHash(const QByteArray& body, const QDateTime& /*stamp: every stamp is left out*/)
 {
     IcalComponentPtr parsed(icalparser_parse_string(body.constData()));
     if (!parsed || icalcomponent_isa(parsed.get()) != ICAL_VCALENDAR_COMPONENT)
         return {};
-    return hashOf(parsed.get(), stamp);
+    return hashOf(parsed.get());
 }
 
 QList<DiaryResource> splitByUid(const QByteArray& calendar, const QDateTime& stamp)

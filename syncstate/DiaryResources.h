@@ -32,10 +32,10 @@ QList<DiaryResource> diaryResources(const QString& diaryPath, const ResourceOpti
 QList<DiaryResource> splitByUid(const QByteArray& calendar, const QDateTime& stamp);
 
 // The hash of a resource: SHA-256 of its text as libical writes it, without what changes on
-// every export though the item did not: DTSTAMP, and a LAST-MODIFIED equal to the stamp (one the
-// export itself gave a repeating event). Lines are compared unfolded, so the same item gives the
-// same hash whatever the line folding of the text it came in. Empty for a text that is no
-// calendar.
+// every export though the item did not, or that only says when it was written: DTSTAMP and
+// LAST-MODIFIED (the stamp is no longer needed to tell them). Lines are compared unfolded, so the
+// same item gives the same hash whatever the line folding of the text it came in. Empty for a text
+// that is no calendar.
 QString resourceHash(const QByteArray& body, const QDateTime& stamp = {});
 
 } // namespace qm::syncstate

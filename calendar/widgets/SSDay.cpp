@@ -2,12 +2,14 @@
 #include "calendar/widgets/SSDay.h"
 
 #include "calendar/widgets/BandInk.h"
+#include "calendar/widgets/DayViewAccessible.h"
 #include "calendar/widgets/StepButton.h"
 #include "calendar/widgets/TaskTextLimit.h"
 #include "calendar/widgets/ViewPalette.h"
 #include "common/DateText.h"
 #include "common/Twips.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -85,6 +87,8 @@ SSDay::SSDay(QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Before anything asks how assistive tools see the view.
+    DayViewAccessible::install();
     setAccessibleName(tr("Day view"));
 
     m_scrollBar = new QScrollBar(Qt::Vertical, this);
@@ -127,6 +131,11 @@ SSDay::~SSDay()
 void SSDay::setCaption(const QString& caption)
 {
     m_caption = caption;
+    nameEditor();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent named(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+    }
     update();
 }
 
@@ -166,13 +175,14 @@ void SSDay::setCurrentTask(int index)
 {
     if (!m_tasks.isIndex(index)) {
         m_currentTask = -1;
+        tellCurrent();
         update();
         return;
     }
     m_currentTask = index;
     m_cursorSlot = beginSlot(m_tasks.item(index));
     ensureSlotVisible(m_cursorSlot);
-    setAccessibleDescription(m_tasks.item(index).Text());
+    tellCurrent();
     update();
 }
 
@@ -185,6 +195,7 @@ void SSDay::setResetView(int value)
     m_dragMode = 0;
     m_currentTask = -1;
     m_cursorSlot = 0;
+    tellCurrent();
     setTimeIndex(0);
 }
 
@@ -204,10 +215,17 @@ void SSDay::Refresh()
 void SSDay::tasksChanged(TaskList::Change change, int index)
 {
     m_layoutDirty = true;
+    auto* accessible =
+        QAccessible::isActive()
+            ? dynamic_cast<DayViewAccessible*>(QAccessible::queryAccessibleInterface(this))
+            : nullptr;
     switch (change) {
     case TaskList::Change::Added:
         break;
     case TaskList::Change::RemovedAll:
+        if (accessible)
+            accessible->allTasksRemoved();
+        m_toldTask = -1;
         // The tasks under an edit or a drag are gone: nothing is left to report on.
         m_editTask = -1;
         m_dragMode = 0;
@@ -215,6 +233,12 @@ void SSDay::tasksChanged(TaskList::Change change, int index)
         closeEditor();
         break;
     case TaskList::Change::Removed:
+        if (accessible)
+            accessible->taskRemoved(index);
+        if (m_toldTask == index)
+            m_toldTask = -1;
+        else if (m_toldTask > index)
+            --m_toldTask;
         if (m_editTask > index)
             --m_editTask;
         if (m_dragTask > index)
@@ -684,6 +708,7 @@ void SSDay::beginEdit(int index, bool isNew, bool withEditor)
     if (withEditor && !!m_editor->isHidden()) {
         // A text that came in longer than the field is edited whole, never cut.
         m_editor->setText(m_tasks.item(index).Text());
+        nameEditor();
         m_editor->show();
         placeEditor();
         m_editor->setFocus(Qt::OtherFocusReason);
@@ -711,6 +736,8 @@ void SSDay::commitEdit()
     const int countBefore = m_tasks.Count();
     m_layoutDirty = true;
     update();
+    if (changed)
+        tellTaskChanged(index);
     Q_EMIT TaskEditEnd(index, 0, 0, changed ? 1 : 0);
     // A new task left empty is not kept; the handler has been told it is unchanged.
     if (dropNew && m_tasks.Count() == countBefore)
@@ -739,6 +766,7 @@ void SSDay::cancelEdit()
     const int countBefore = m_tasks.Count();
     m_layoutDirty = true;
     update();
+    tellTaskChanged(index);
     Q_EMIT TaskEditEnd(index, 0, -1, 0);
     if (wasNew && m_tasks.Count() == countBefore)
         m_tasks.removeAt(index);
@@ -806,6 +834,8 @@ void SSDay::shiftTimes(int index, int beginSlots, int endSlots)
     m_layoutDirty = true;
     ensureSlotVisible(endSlots != 0 ? endSlot(task) - 1 : m_cursorSlot);
     placeEditor();
+    nameEditor();
+    tellTaskChanged(index);
     update();
     if (ownEdit)
         commitEdit();
@@ -836,9 +866,8 @@ void SSDay::moveCursor(int slot)
             break;
         }
     }
-    setAccessibleDescription(m_currentTask >= 0 ? m_tasks.item(m_currentTask).Text()
-                                                : timeFromMinutes(m_cursorSlot * kSlotMinutes));
     ensureSlotVisible(m_cursorSlot);
+    tellCurrent();
     update();
 }
 
@@ -868,6 +897,7 @@ void SSDay::mousePressEvent(QMouseEvent* event)
     m_dragTask = index;
     m_dragStartSlot = slot;
     m_dragSlotsDone = 0;
+    tellCurrent();
     update();
 }
 
@@ -946,6 +976,13 @@ void SSDay::keyPressEvent(QKeyEvent* event)
     const auto mods = event->modifiers();
     const bool ctrl = mods & Qt::ControlModifier;
     const bool shift = mods & Qt::ShiftModifier;
+    // Shift+F10 opens the context menu as the Menu key does.
+    if (event->key() == Qt::Key_F10 && shift && !ctrl) {
+        event->accept();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), mapToGlobal(QPoint()));
+        contextMenuEvent(&menu);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down: {
@@ -1053,12 +1090,7 @@ bool SSDay::focusNextPrevChild(bool next)
     if (!isVisible())
         return QWidget::focusNextPrevChild(next);
     layoutTasks();
-    std::vector<int> order(static_cast<std::size_t>(m_tasks.Count()));
-    for (int i = 0; i < m_tasks.Count(); ++i)
-        order[std::size_t(i)] = i;
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        return beginSlot(m_tasks.item(a)) < beginSlot(m_tasks.item(b));
-    });
+    const QList<int> order = tasksInTimeOrder();
     auto at = std::find(order.begin(), order.end(), m_currentTask);
     int target = -1;
     if (at == order.end()) {
@@ -1113,12 +1145,110 @@ void SSDay::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     update();
+    // The view took the focus; within it the current task has it.
+    tellCurrent(true);
 }
 
 void SSDay::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     update();
+}
+
+// ---- assistive tools
+
+QString SSDay::describeTask(int index) const
+{
+    if (!m_tasks.isIndex(index))
+        return QString();
+    const Task& task = m_tasks.item(index);
+    QStringList parts{task.BeginTime() + u"\u2013"_s + task.EndTime()};
+    if (!task.Text().trimmed().isEmpty())
+        parts << task.Text().trimmed();
+    if (task.HasReminder())
+        parts << tr("reminder");
+    if (task.Repeats())
+        parts << tr("repeats");
+    return parts.join(u", "_s);
+}
+
+QString SSDay::taskDetailsText(int index) const
+{
+    if (!m_tasks.isIndex(index))
+        return QString();
+    const Task& task = m_tasks.item(index);
+    QStringList parts;
+    if (const QString details = detailsLine(task.Details()); !details.isEmpty())
+        parts << details;
+    if (task.HasReminder() && !task.reminderText().isEmpty())
+        parts << tr("Reminder: %1").arg(task.reminderText());
+    return parts.join(u"; "_s);
+}
+
+QList<int> SSDay::tasksInTimeOrder() const
+{
+    QList<int> order(m_tasks.Count());
+    for (int i = 0; i < m_tasks.Count(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return beginSlot(m_tasks.item(a)) < beginSlot(m_tasks.item(b));
+    });
+    return order;
+}
+
+QString SSDay::cursorTime() const
+{
+    return timeFromMinutes(m_cursorSlot * kSlotMinutes);
+}
+
+void SSDay::nameEditor()
+{
+    if (!m_tasks.isIndex(m_editTask))
+        return;
+    const QString at = m_tasks.item(m_editTask).BeginTime();
+    m_editor->setAccessibleName(m_caption.isEmpty()
+                                    ? tr("Appointment at %1").arg(at)
+                                    : tr("Appointment at %1, %2").arg(at, m_caption));
+}
+
+void SSDay::tellCurrent(bool always)
+{
+    if (!QAccessible::isActive())
+        return;
+    const int task = m_tasks.isIndex(m_currentTask) ? m_currentTask : -1;
+    if (!always && task == m_toldTask && (task >= 0 || m_cursorSlot == m_toldSlot))
+        return;
+    m_toldTask = task;
+    m_toldSlot = m_cursorSlot;
+    if (!hasFocus())
+        return;
+    auto* list = dynamic_cast<DayViewAccessible*>(QAccessible::queryAccessibleInterface(this));
+    if (!list)
+        return;
+    if (QAccessibleInterface* item = list->itemFor(task)) {
+        QAccessibleEvent focus(item, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+        QAccessibleEvent selected(item, QAccessible::Selection);
+        QAccessible::updateAccessibility(&selected);
+        QAccessibleEvent active(this, QAccessible::ActiveDescendantChanged);
+        active.setChild(list->indexOfChild(item));
+        QAccessible::updateAccessibility(&active);
+    } else {
+        // An empty slot: the view's value is its time.
+        QAccessibleValueChangeEvent moved(this, cursorTime());
+        QAccessible::updateAccessibility(&moved);
+    }
+}
+
+void SSDay::tellTaskChanged(int index)
+{
+    if (!QAccessible::isActive() || !m_tasks.isIndex(index))
+        return;
+    auto* list = dynamic_cast<DayViewAccessible*>(QAccessible::queryAccessibleInterface(this));
+    if (QAccessibleInterface* item = list ? list->itemFor(index) : nullptr) {
+        QAccessibleEvent named(item, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+    }
 }
 
 } // namespace qm::widgets

@@ -107,6 +107,15 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // How assistive tools read the view. A task: its times, its text and its marks in words
+    // ("09:00–09:30, Standup with team, reminder, repeats"); its details and its reminder on
+    // their own. The tasks' indexes in the order of the day (earlier first, then list order).
+    // The cursor's slot as a time ("09:30").
+    QString describeTask(int index) const;
+    QString taskDetailsText(int index) const;
+    QList<int> tasksInTimeOrder() const;
+    QString cursorTime() const;
+
 Q_SIGNALS:
     void TaskEditBegin(int taskIndex, int isExisting);
     // cancel -1: no redraw follows (Escape); changed != 0: the task is to be stored.
@@ -170,6 +179,10 @@ private:
     void shiftTimes(int index, int beginSlots, int endSlots);
     void deleteCurrent();
     void syncScrollBar();
+    // Tells assistive tools what moved: the current task (or the cursor's slot), a task changed.
+    void tellCurrent(bool always = false);
+    void tellTaskChanged(int index);
+    void nameEditor();
     // What the caption band is written in: black or white on a category's colour.
     QColor bandInk() const;
 
@@ -199,6 +212,10 @@ private:
     int m_dragTask = -1;
     int m_dragStartSlot = 0;
     int m_dragSlotsDone = 0;
+
+    // What assistive tools were last told was current: a task, else the cursor's slot.
+    int m_toldTask = -1;
+    int m_toldSlot = -1;
 
     mutable std::vector<QRect> m_taskRects;
     mutable bool m_layoutDirty = true;

@@ -64,6 +64,8 @@ public:
             return QStringLiteral("Alert");
         case QAccessible::TableModelChanged:
             return QStringLiteral("TableModelChanged");
+        case QAccessible::Selection:
+            return QStringLiteral("Selection");
         case QAccessible::ValueChanged:
             return QStringLiteral("ValueChanged");
         default:

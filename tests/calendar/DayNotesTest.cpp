@@ -17,8 +17,8 @@
 
 #include <QAccessible>
 #include <QAction>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 #include <functional>

@@ -230,6 +230,38 @@ TEST_F(CalendarWindowTest, TheTabsAreReachedByKeyboardWhereverTheFocusIs)
     EXPECT_EQ(w->Text1->toPlainText(), QString());
 }
 
+TEST_F(CalendarWindowTest, ATabSwitchTakesTheFocusStraightToTheNewView)
+{
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    w->SSMonth1->setFocus(Qt::OtherFocusReason);
+    // Every widget that holds the focus on the way: only the new view may.
+    QStringList holders;
+    const QMetaObject::Connection watch =
+        QObject::connect(qApp, &QApplication::focusChanged, [&holders](QWidget*, QWidget* now) {
+            holders << (now ? now->objectName() : u"(none)"_s);
+        });
+    const struct {
+        Qt::Key key;
+        QString view;
+    } steps[] = {
+        {Qt::Key_3, u"SSYear1"_s}, {Qt::Key_1, u"SSDay1"_s},  {Qt::Key_2, u"SSMonth1"_s},
+        {Qt::Key_1, u"SSDay1"_s},  {Qt::Key_3, u"SSYear1"_s}, {Qt::Key_2, u"SSMonth1"_s},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.view.toStdString());
+        holders.clear();
+        QTest::keyClick(QApplication::focusWidget(), step.key, Qt::ControlModifier);
+        EXPECT_EQ(holders, QStringList{step.view});
+    }
+    // From the notes editor too the focus goes to the view alone.
+    w->Text1->setFocus(Qt::MouseFocusReason);
+    holders.clear();
+    QTest::keyClick(w->Text1, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(holders, QStringList{u"SSDay1"_s});
+    QObject::disconnect(watch);
+}
+
 TEST_F(CalendarWindowTest, EnterOnTheFocusedExitButtonLeadsToTheDatabaseWindow)
 {
     frmCalendar* w = open();

@@ -76,7 +76,8 @@ TEST_F(NotificationDeliveryTest, ServiceShowsTheReminderAtItsTimeAndItsActionsCo
     const Shown& first = service.shown.at(0);
     EXPECT_EQ(first.app, u"Quillmere"_s);
     EXPECT_EQ(first.title, u"Dentist"_s);
-    EXPECT_EQ(first.body, u"2030-01-10, 09:00\u201310:00\nHigh Street 5"_s);
+    EXPECT_EQ(first.body,
+              qm::test::withLongDates(u"2030-01-10, 09:00\u201310:00\nHigh Street 5"_s));
     EXPECT_EQ(first.actions, (QStringList{u"open"_s, u"Open"_s, u"snooze"_s, u"Snooze"_s}));
 
     // Snoozed at 08:46: back at 08:51, not before.
@@ -152,11 +153,12 @@ TEST_F(NotificationDeliveryTest, TheBodyIsTextWhateverTheFileWrote)
         delivery.deliver(reminder);
         waitUntil([&] { return service.shown.size() == 1; });
         ASSERT_EQ(service.shown.size(), 1);
-        EXPECT_EQ(service.shown.at(0).body,
-                  markup
-                      ? u"2030-01-10, 09:00\n&lt;img src=&quot;http://127.0.0.1:9/x.png&quot;/&gt; "
-                        u"&amp; more"_s
-                      : u"2030-01-10, 09:00\n<img src=\"http://127.0.0.1:9/x.png\"/> & more"_s);
+        EXPECT_EQ(
+            service.shown.at(0).body,
+            qm::test::withLongDates(
+                markup ? u"2030-01-10, 09:00\n&lt;img src=&quot;http://127.0.0.1:9/x.png&quot;"
+                         u"/&gt; &amp; more"_s
+                       : u"2030-01-10, 09:00\n<img src=\"http://127.0.0.1:9/x.png\"/> & more"_s));
     }
 }
 
@@ -200,8 +202,9 @@ TEST_F(NotificationDeliveryTest, RemindersSleptThroughAreOneMessage)
         waitUntil([&] { return service.shown.size() == 1; });
         ASSERT_EQ(service.shown.size(), 1);
         EXPECT_EQ(service.shown.at(0).title, u"2 missed reminders"_s);
-        EXPECT_EQ(service.shown.at(0).body, u"Dentist \u2014 2030-01-10, 09:00\u201310:00\n"
-                                            u"Call \u2014 2030-01-10, 11:30\u201311:45"_s);
+        EXPECT_EQ(service.shown.at(0).body,
+                  qm::test::withLongDates(u"Dentist \u2014 2030-01-10, 09:00\u201310:00\n"
+                                          u"Call \u2014 2030-01-10, 11:30\u201311:45"_s));
         service.emitSignal(u"ActionInvoked"_s, {uint(1), u"snooze"_s});
         waitUntil([&] { return snoozed.size() == 2; });
         EXPECT_EQ(snoozed.size(), 2);

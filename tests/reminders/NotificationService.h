@@ -1,15 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/DateText.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QList>
 #include <QObject>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QVariantMap>
 
 namespace qm::test
 {
+
+// A reminder's text as the user reads it: each "yyyy-MM-dd" of the expectation written as the
+// long date the messages give.
+inline QString withLongDates(QString text)
+{
+    static const QRegularExpression isoDay(QStringLiteral("\\d{4}-\\d{2}-\\d{2}"));
+    QRegularExpressionMatch found;
+    while ((found = isoDay.match(text)).hasMatch())
+        text.replace(found.capturedStart(), found.capturedLength(),
+                     datetext::longDate(QDate::fromString(found.captured(), Qt::ISODate)));
+    return text;
+}
 
 // What a notification service was asked to show.
 struct Shown {

@@ -111,7 +111,8 @@ TEST_F(WindowRemindersTest, TheNotificationComesWhenDueAndOpenShowsTheAppointmen
     waitUntil([&] { return service.shown.size() == 1; });
     ASSERT_EQ(service.shown.size(), 1);
     EXPECT_EQ(service.shown.at(0).title, u"Dentist"_s);
-    EXPECT_EQ(service.shown.at(0).body, u"2030-01-10, 09:00\u201310:00\nHigh Street 5"_s);
+    EXPECT_EQ(service.shown.at(0).body,
+              qm::test::withLongDates(u"2030-01-10, 09:00\u201310:00\nHigh Street 5"_s));
 
     // The user went to the Year tab and another day meanwhile; "Open" comes back to the Day tab.
     window->Image2_Click(2);
@@ -160,7 +161,7 @@ TEST_F(WindowRemindersTest, SnoozeBringsItBackFiveMinutesLaterAndAChangedDiaryIs
     lookAt(platform, window, u"12:25:02"_s);
     waitUntil([&] { return service.shown.size() == 3; });
     ASSERT_EQ(service.shown.size(), 3);
-    EXPECT_EQ(service.shown.at(2).body, u"2030-01-10, 12:30\u201312:45"_s);
+    EXPECT_EQ(service.shown.at(2).body, qm::test::withLongDates(u"2030-01-10, 12:30\u201312:45"_s));
     close(window);
 }
 
@@ -176,7 +177,8 @@ TEST_F(WindowRemindersTest, WithoutAServiceTheProgramsOwnWindowReminds)
     EXPECT_EQ(shown->objectName(), u"frmReminder"_s);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->lblTitle->text(), u"Dentist"_s);
-    EXPECT_EQ(shown->lblBody->text(), u"2030-01-10, 09:00\u201310:00\nHigh Street 5"_s);
+    EXPECT_EQ(shown->lblBody->text(),
+              qm::test::withLongDates(u"2030-01-10, 09:00\u201310:00\nHigh Street 5"_s));
     EXPECT_EQ(shown->btnOpen->text(), u"Open"_s);
     EXPECT_EQ(shown->btnSnooze->text(), u"Snooze"_s);
     EXPECT_EQ(shown->btnDismiss->text(), u"Dismiss"_s);
@@ -219,8 +221,9 @@ TEST_F(WindowRemindersTest, RemindersSleptThroughComeOnceTogether)
     ASSERT_EQ(runner.reminderWindows().size(), 1);
     frmReminder* shown = runner.reminderWindows().at(0);
     EXPECT_EQ(shown->lblTitle->text(), u"2 missed reminders"_s);
-    EXPECT_EQ(shown->lblBody->text(), u"Dentist \u2014 2030-01-10, 09:00\u201310:00\n"
-                                      u"Call \u2014 2030-01-10, 11:30\u201311:45"_s);
+    EXPECT_EQ(shown->lblBody->text(),
+              qm::test::withLongDates(u"Dentist \u2014 2030-01-10, 09:00\u201310:00\n"
+                                      u"Call \u2014 2030-01-10, 11:30\u201311:45"_s));
     runner.look();
     QTest::qWait(50);
     EXPECT_EQ(runner.reminderWindows().size(), 1);
@@ -249,7 +252,8 @@ TEST_F(WindowRemindersTest, TheRemindersInTheBackgroundDeliver)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, s_bus->address());
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    environment.insert(u"TZ"_s, u"UTC"_s); // the diary's wall clock
+    environment.insert(u"TZ"_s, u"UTC"_s);   // the diary's wall clock
+    environment.insert(u"LC_ALL"_s, u"C"_s); // its dates as the C locale writes them
     environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(QM_PROGRAM), {u"--reminders"_s, diary.path()});
@@ -260,7 +264,9 @@ TEST_F(WindowRemindersTest, TheRemindersInTheBackgroundDeliver)
     EXPECT_TRUE(shown);
     ASSERT_EQ(service.shown.size(), 1) << program.readAllStandardError().toStdString();
     EXPECT_EQ(service.shown.at(0).title, u"Background"_s);
-    EXPECT_TRUE(service.shown.at(0).body.startsWith(begin.date().toString(u"yyyy-MM-dd"_s)));
+    EXPECT_TRUE(service.shown.at(0).body.startsWith(
+        qm::datetext::longDate(begin.date(), QLocale::c()) + u", "_s))
+        << service.shown.at(0).body.toStdString();
 }
 
 } // namespace

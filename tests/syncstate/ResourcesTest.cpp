@@ -141,6 +141,17 @@ TEST_F(ResourcesTest, AnUnchangedDiaryGivesTheSameHashesOnEveryRun)
         ss::splitByUid("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:e\n\v\nEND:\nEND:", QDateTime());
     ASSERT_EQ(odd.size(), 1);
     EXPECT_EQ(ss::resourceHash(odd.front().body), odd.front().hash);
+
+    // Another program's LAST-MODIFIED that falls in the very second of this export is no change
+    // of the item's.
+    const QByteArray touched = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//EN\r\n"
+                               "BEGIN:VEVENT\r\nUID:t@example.org\r\nDTSTAMP:20261214T180000Z\r\n"
+                               "LAST-MODIFIED:20261214T180000Z\r\nDTSTART:20261215T090000Z\r\n"
+                               "SUMMARY:Touched\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const QList<ss::DiaryResource> sameSecond =
+        ss::splitByUid(touched, QDateTime(QDate(2026, 12, 14), QTime(18, 0), QTimeZone::utc()));
+    ASSERT_EQ(sameSecond.size(), 1);
+    EXPECT_EQ(sameSecond.front().hash, ss::resourceHash(touched));
 }
 
 TEST_F(ResourcesTest, AChangeChangesExactlyThatItemsHash)

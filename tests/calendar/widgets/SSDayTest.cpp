@@ -124,10 +124,16 @@ TEST_F(SSDayTest, AContextMenuIsAskedForOnTheTaskUnderTheClickOrTheCursor)
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[1].first, 0);
     EXPECT_TRUE(view->taskRect(0).contains(view->mapFromGlobal(asked[1].second)));
+    // Shift+F10 as the Menu key.
+    view->setCurrentTask(1);
+    QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[2].first, 1);
+    EXPECT_TRUE(view->taskRect(1).contains(view->mapFromGlobal(asked[2].second)));
     // An empty slot.
     menuEvent(QContextMenuEvent::Mouse, slotPoint(view->IndexFromTime(u"12:00"_s)));
-    ASSERT_EQ(asked.size(), 3);
-    EXPECT_EQ(asked[2].first, -1);
+    ASSERT_EQ(asked.size(), 4);
+    EXPECT_EQ(asked[3].first, -1);
 }
 
 TEST_F(SSDayTest, ABellAndARepeatMarkAreDrawnOnlyOnTheTasksThatHaveThem)
