@@ -236,10 +236,17 @@ std::shared_ptr<Connection> Connection::openShared(const QString& path, OpenOpti
 
 qint64 Connection::dataVersion()
 {
-    Statement& version = prepared(QStringLiteral("PRAGMA data_version"));
-    version.step();
-    const qint64 value = version.integer(0);
-    version.reset();
+    return rawDataVersion() - m_dataVersionShift;
+}
+
+qint64 Connection::rawDataVersion()
+{
+    sqlite3_stmt* version = nullptr;
+    qint64 value = 0;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &version, nullptr) == SQLITE_OK &&
+        sqlite3_step(version) == SQLITE_ROW)
+        value = sqlite3_column_int64(version, 0);
+    sqlite3_finalize(version);
     return value;
 }
 
@@ -340,8 +347,8 @@ void Connection::useWriteAheadLog()
     // into the file at checkpoints. A commit survives the end of the program however it comes
     // (the log is in the system's hands once written); a power cut may lose the last commits
     // before a checkpoint but never damages the file. With exclusive locking the log needs no
-    // shared-memory file. The switch waits for the first write, so that a file only looked at is
-    // left as it was.
+    // shared-memory file. The switch waits for the first commit that changed something, so that a
+    // file only looked at, or read under the write lock, is left as it was.
     if (m_writeAheadLog)
         return;
     // The mode cannot change while a statement of this connection is still reading, nor while
@@ -352,6 +359,7 @@ void Connection::useWriteAheadLog()
         if (sqlite3_stmt_busy(stmt))
             return;
     }
+    const qint64 versionBefore = rawDataVersion();
     sqlite3_busy_timeout(m_db, 0);
     sqlite3_stmt* mode = nullptr;
     if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode = WAL", -1, &mode, nullptr) == SQLITE_OK &&
@@ -360,6 +368,8 @@ void Connection::useWriteAheadLog()
             qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
     sqlite3_finalize(mode);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // The switch counts as a change in this connection's own data version: it is none.
+    m_dataVersionShift += rawDataVersion() - versionBefore;
     if (m_writeAheadLog)
         sqlite3_exec(m_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
 }
@@ -433,6 +443,7 @@ void Connection::write(const std::function<void()>& body)
         Statement& commit = prepared(QStringLiteral("COMMIT"));
         commit.step();
         commit.reset();
+        afterCommit();
     } catch (...) {
         if (!sqlite3_get_autocommit(m_db)) {
             beginStep();
@@ -474,7 +485,15 @@ void Connection::beforeWrite()
     // would take the write into a log no one reads.
     if (!QFileInfo::exists(m_path))
         fail(SQLITE_READONLY_DBMOVED);
-    useWriteAheadLog();
+    m_changesAtBegin = sqlite3_total_changes64(m_db);
+}
+
+void Connection::afterCommit()
+{
+    // Only a transaction that changed something brings in the log: one that only read under the
+    // write lock leaves the file's bytes as they were.
+    if (!m_writeAheadLog && sqlite3_total_changes64(m_db) != m_changesAtBegin)
+        useWriteAheadLog();
 }
 
 void Connection::addWithFirstWrite(const QStringList& statements)
@@ -518,6 +537,7 @@ void Connection::commitBatch()
         throw;
     }
     m_inBatch = false;
+    afterCommit();
 }
 
 void Connection::rollbackBatch()

@@ -113,8 +113,10 @@ private:
     void useWriteAheadLog();
     // At the close of the program's last connection to the file.
     void leaveWriteAheadLog();
-    // What every transaction that writes needs first.
+    // What every transaction that writes needs first, and what follows its commit.
     void beforeWrite();
+    void afterCommit();
+    qint64 rawDataVersion();
     // Throws kErrNotADatabase unless every page of the file reads as the engine wrote it.
     void checkPages();
     static int onProgress(void* connection);
@@ -131,6 +133,8 @@ private:
     qint64 m_schemaVersion = -1;
     bool m_inBatch = false;
     bool m_writeAheadLog = false;
+    qint64 m_changesAtBegin = 0;
+    qint64 m_dataVersionShift = 0;
     QStringList m_withFirstWrite;
     std::chrono::steady_clock::time_point m_stepStart = std::chrono::steady_clock::now();
     std::chrono::milliseconds m_stepLimit;
