@@ -123,15 +123,19 @@ TEST_F(Backups, CopyShowsTheLastCommittedStateWhileAWriterIsBusy)
 TEST_F(Backups, CopyHoldsWhatIsStillOnlyInTheLog)
 {
     const auto program = qm::store::Connection::open(diary->path(), {});
-    program->write([&] {
-        program->execute(u"INSERT INTO Master (Date, Notes) VALUES ('2024-03-06', 'in the log')"_s);
-    });
+    // The first change brings in the log; the second is written into it.
+    for (int i = 0; i < 2; ++i)
+        program->write([&] {
+            program->execute(
+                u"INSERT INTO Master (Date, Notes) VALUES ('2024-03-06', 'in the log')"_s);
+        });
     ASSERT_GT(QFileInfo(diary->path() + u"-wal"_s).size(), 0);
 
     const QString target = dir.file(u"COPY.mdb"_s);
     const bk::BackupResult result = bk::copyDatabase(diary->path(), target);
     ASSERT_TRUE(result.ok) << result.message.toStdString();
-    EXPECT_EQ(qm::test::dayRows(target).size(), 2);
+    EXPECT_EQ(qm::test::dayRows(target).size(), 3);
+    EXPECT_EQ(qm::test::dayRows(target), diary->days());
     EXPECT_FALSE(QFile::exists(target + u"-wal"_s));
 }
 
