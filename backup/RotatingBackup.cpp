@@ -2,6 +2,7 @@
 #include "backup/RotatingBackup.h"
 
 #include "backup/DatabaseCopy.h"
+#include "backup/SourceState.h"
 #include "common/SafeFileWriter.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -49,6 +51,42 @@ bool takesFiles(const QString& folder)
 QString stampOf(const QDateTime& when)
 {
     return when.toString(u"yyyyMMdd-HHmmsszzz");
+}
+
+// Beside the backups: the name of the newest and the state of the database it was taken from.
+QString recordOf(const QString& folder, const QString& databasePath)
+{
+    return QDir(folder).filePath(baseName(databasePath) + u".newest"_s);
+}
+
+// Whether the newest backup holds the database's data as it is now: the record names it and the
+// database's files have not changed since it was taken.
+bool newestHoldsTheData(const QString& folder, const QString& databasePath, QString& newest)
+{
+    const QStringList backups = rotatedBackups(folder, databasePath);
+    if (backups.isEmpty())
+        return false;
+    newest = backups.last();
+    QFile record(recordOf(folder, databasePath));
+    if (!record.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray name = record.readLine().trimmed();
+    if (QFile::decodeName(name) != QFileInfo(newest).fileName())
+        return false;
+    return SourceState::fromText(record.readLine()).stillHolds(databasePath);
+}
+
+void writeRecord(const QString& folder, const QString& databasePath, const QString& backup,
+                 const SourceState& state)
+{
+    QSaveFile record(recordOf(folder, databasePath));
+    if (!state.valid() || !record.open(QIODevice::WriteOnly)) {
+        QFile::remove(recordOf(folder, databasePath));
+        return;
+    }
+    record.write(QFile::encodeName(QFileInfo(backup).fileName()) + '\n' + state.toText() + '\n');
+    if (!record.commit())
+        QFile::remove(recordOf(folder, databasePath));
 }
 
 } // namespace
@@ -114,6 +152,22 @@ BackupResult makeRotatingBackup(const QString& databasePath, const RotationPolic
     SafeFileWriter::removeLeftovers(
         folder, QRegularExpression::escape(baseName(databasePath)) + u"-\\d{8}-\\d{9}\\.mdb"_s,
         true);
+    QString newest;
+    if (policy.skipWhenUnchanged && newestHoldsTheData(folder, databasePath, newest)) {
+        BackupResult result;
+        result.ok = true;
+        result.skipped = true;
+        result.path = QFileInfo(newest).absoluteFilePath();
+        result.message =
+            QCoreApplication::translate("Backup",
+                                        "%1 has not changed since its newest backup, %2: no "
+                                        "new backup was made.")
+                .arg(QDir::toNativeSeparators(databasePath), QDir::toNativeSeparators(newest));
+        return result;
+    }
+    // Taken before the copy: a change while it runs shows as a change at the next comparison.
+    const SourceState state = SourceState::of(databasePath);
+
     QDateTime when = policy.now.isValid() ? policy.now : QDateTime::currentDateTime();
     QString target;
     do {
@@ -124,6 +178,7 @@ BackupResult makeRotatingBackup(const QString& databasePath, const RotationPolic
     BackupResult result = copyDatabase(databasePath, target);
     if (!result.ok)
         return result;
+    writeRecord(folder, databasePath, target, state);
     QStringList backups = rotatedBackups(folder, databasePath);
     const qsizetype keep = std::max(1, policy.keep);
     for (qsizetype i = 0; i + keep < backups.size(); ++i)

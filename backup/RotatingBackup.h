@@ -21,6 +21,9 @@ struct RotationPolicy {
     // The folder in which each database has a backup folder of its own; "quillmere/backups" in
     // the user's data folder ($XDG_DATA_HOME, ~/.local/share) when empty.
     QString dataFolder;
+    // No new backup when the newest one holds the database's data as it is (SourceState, kept
+    // beside the backups as "<name>.newest").
+    bool skipWhenUnchanged = false;
 };
 
 // A backup of a database into its backup folder (backupFolderFor), named

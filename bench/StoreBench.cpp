@@ -56,6 +56,10 @@ struct Plain {
                               nullptr),
               db);
         sqlite3_busy_timeout(db, 2000);
+        // The settings the program writes with: the diary's log in WAL mode, synced at
+        // checkpoints.
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        exec(db, "PRAGMA synchronous = NORMAL");
     }
     ~Plain()
     {

@@ -55,6 +55,8 @@ void OpeningBackup::start()
 {
     backup::RotationPolicy policy;
     policy.besideDatabase = UserOptions::backupsBesideDiary();
+    // A file opened again without a change since is in its newest backup already.
+    policy.skipWhenUnchanged = true;
     m_runner->startRotatingBackup(m_path, policy);
 }
 

@@ -18,7 +18,7 @@ class frmCalendar;
 // The backup made each time the calendar window opens a file it can write: a copy through the
 // database engine's online backup into a folder of the file's own in the user's data folder (or,
 // when the user chose so, into the folder "Backups" beside the file), keeping the newest ten
-// (RotatingBackup).
+// (RotatingBackup). A file that has not changed since its newest backup was taken gets none.
 //
 // Opening never waits for it: the copy starts once the window has painted, on a thread of its
 // own. It never fails the open either: a backup that could not be made is told once, quietly, in

@@ -493,6 +493,10 @@ void frmCalendar::Form_Load()
     // The notes editor shows the note of the day the window opens on, so that what is typed
     // there is added to that note, never written over it.
     m_notes->showDay(SSMonth1->CurrentDate());
+    // The categories, marks and counts are read before the window is first shown: on a display
+    // that paints a window before activating it, the first frame is already coloured. The
+    // activation that follows finds nothing new to read.
+    Form_Activate();
 }
 
 void frmCalendar::SetStyleSetColors()

@@ -236,10 +236,17 @@ std::shared_ptr<Connection> Connection::openShared(const QString& path, OpenOpti
 
 qint64 Connection::dataVersion()
 {
-    Statement& version = prepared(QStringLiteral("PRAGMA data_version"));
-    version.step();
-    const qint64 value = version.integer(0);
-    version.reset();
+    return rawDataVersion() - m_dataVersionShift;
+}
+
+qint64 Connection::rawDataVersion()
+{
+    sqlite3_stmt* version = nullptr;
+    qint64 value = 0;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &version, nullptr) == SQLITE_OK &&
+        sqlite3_step(version) == SQLITE_ROW)
+        value = sqlite3_column_int64(version, 0);
+    sqlite3_finalize(version);
     return value;
 }
 
@@ -289,6 +296,8 @@ Connection::Connection(QString path, sqlite3* db)
 Connection::~Connection()
 {
     m_statements.clear();
+    if (m_writeAheadLog)
+        leaveWriteAheadLog();
     const bool closed = sqlite3_close(m_db) == SQLITE_OK;
     if (!closed)
         sqlite3_close_v2(m_db);
@@ -330,6 +339,39 @@ void Connection::configure(OpenOptions options)
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     if (options.exclusive)
         execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+}
+
+void Connection::useWriteAheadLog()
+{
+    // A commit appends to the log and returns without waiting for the disk; the log is synced
+    // into the file at checkpoints. A commit survives the end of the program however it comes
+    // (the log is in the system's hands once written); a power cut may lose the last commits
+    // before a checkpoint but never damages the file. With exclusive locking the log needs no
+    // shared-memory file. The switch waits for the first commit that changed something, so that a
+    // file only looked at, or read under the write lock, is left as it was.
+    if (m_writeAheadLog)
+        return;
+    // The mode cannot change while a statement of this connection is still reading, nor while
+    // another program has the file open in the old mode: the write then goes through the rollback
+    // journal, waiting for the disk as before, and the next one tries again.
+    for (sqlite3_stmt* stmt = sqlite3_next_stmt(m_db, nullptr); stmt;
+         stmt = sqlite3_next_stmt(m_db, stmt)) {
+        if (sqlite3_stmt_busy(stmt))
+            return;
+    }
+    const qint64 versionBefore = rawDataVersion();
+    sqlite3_busy_timeout(m_db, 0);
+    sqlite3_stmt* mode = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode = WAL", -1, &mode, nullptr) == SQLITE_OK &&
+        sqlite3_step(mode) == SQLITE_ROW)
+        m_writeAheadLog =
+            qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
+    sqlite3_finalize(mode);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // The switch counts as a change in this connection's own data version: it is none.
+    m_dataVersionShift += rawDataVersion() - versionBefore;
+    if (m_writeAheadLog)
+        sqlite3_exec(m_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
 }
 
 Statement& Connection::prepared(const QString& sql)
@@ -391,6 +433,7 @@ void Connection::write(const std::function<void()>& body)
         body();
         return;
     }
+    beforeWrite();
     Statement& begin = prepared(QStringLiteral("BEGIN IMMEDIATE"));
     begin.step();
     begin.reset();
@@ -400,6 +443,7 @@ void Connection::write(const std::function<void()>& body)
         Statement& commit = prepared(QStringLiteral("COMMIT"));
         commit.step();
         commit.reset();
+        afterCommit();
     } catch (...) {
         if (!sqlite3_get_autocommit(m_db)) {
             beginStep();
@@ -413,11 +457,43 @@ void Connection::beginBatch()
 {
     if (m_inBatch)
         return;
+    beforeWrite();
     Statement& begin = prepared(QStringLiteral("BEGIN IMMEDIATE"));
     begin.step();
     begin.reset();
     m_inBatch = true;
     runFirstWriteStatements();
+}
+
+void Connection::leaveWriteAheadLog()
+{
+    {
+        const std::lock_guard lock(g_openGuard);
+        if (g_openFiles.value(m_fileKey) > 1)
+            return;
+    }
+    // Back to the rollback journal, the log folded into the file: a closed diary is one file, as
+    // earlier versions left it, that copies whole and opens to be read where nothing may be
+    // written. While another program has it open the log stays; its last connection folds it in.
+    sqlite3_busy_timeout(m_db, 0);
+    sqlite3_exec(m_db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+}
+
+void Connection::beforeWrite()
+{
+    // The log is written beside the path the file was opened by: a file deleted or moved since
+    // would take the write into a log no one reads.
+    if (!QFileInfo::exists(m_path))
+        fail(SQLITE_READONLY_DBMOVED);
+    m_changesAtBegin = sqlite3_total_changes64(m_db);
+}
+
+void Connection::afterCommit()
+{
+    // Only a transaction that changed something brings in the log: one that only read under the
+    // write lock leaves the file's bytes as they were.
+    if (!m_writeAheadLog && sqlite3_total_changes64(m_db) != m_changesAtBegin)
+        useWriteAheadLog();
 }
 
 void Connection::addWithFirstWrite(const QStringList& statements)
@@ -461,6 +537,7 @@ void Connection::commitBatch()
         throw;
     }
     m_inBatch = false;
+    afterCommit();
 }
 
 void Connection::rollbackBatch()

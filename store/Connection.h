@@ -109,6 +109,14 @@ public:
 private:
     Connection(QString path, sqlite3* db);
     void configure(OpenOptions options);
+    // Commits go into a write-ahead log, synced at checkpoints rather than at every commit.
+    void useWriteAheadLog();
+    // At the close of the program's last connection to the file.
+    void leaveWriteAheadLog();
+    // What every transaction that writes needs first, and what follows its commit.
+    void beforeWrite();
+    void afterCommit();
+    qint64 rawDataVersion();
     // Throws kErrNotADatabase unless every page of the file reads as the engine wrote it.
     void checkPages();
     static int onProgress(void* connection);
@@ -124,6 +132,9 @@ private:
     QHash<QString, std::optional<TableInfo>> m_tables;
     qint64 m_schemaVersion = -1;
     bool m_inBatch = false;
+    bool m_writeAheadLog = false;
+    qint64 m_changesAtBegin = 0;
+    qint64 m_dataVersionShift = 0;
     QStringList m_withFirstWrite;
     std::chrono::steady_clock::time_point m_stepStart = std::chrono::steady_clock::now();
     std::chrono::milliseconds m_stepLimit;

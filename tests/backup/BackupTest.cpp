@@ -7,6 +7,7 @@
 #include "backup/BackupRunner.h"
 #include "backup/DatabaseCopy.h"
 #include "backup/RotatingBackup.h"
+#include "store/Connection.h"
 #include "tests/exchange/DiaryFixture.h"
 #include "tests/support/DesktopDataFolder.h"
 
@@ -115,6 +116,27 @@ TEST_F(Backups, CopyShowsTheLastCommittedStateWhileAWriterIsBusy)
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     EXPECT_EQ(qm::test::dayRows(target).size(), 1);
     EXPECT_EQ(diary->days().size(), 2);
+}
+
+// The program's commits sit in the write-ahead log until a checkpoint: a copy taken meanwhile
+// holds them all the same.
+TEST_F(Backups, CopyHoldsWhatIsStillOnlyInTheLog)
+{
+    const auto program = qm::store::Connection::open(diary->path(), {});
+    // The first change brings in the log; the second is written into it.
+    for (int i = 0; i < 2; ++i)
+        program->write([&] {
+            program->execute(
+                u"INSERT INTO Master (Date, Notes) VALUES ('2024-03-06', 'in the log')"_s);
+        });
+    ASSERT_GT(QFileInfo(diary->path() + u"-wal"_s).size(), 0);
+
+    const QString target = dir.file(u"COPY.mdb"_s);
+    const bk::BackupResult result = bk::copyDatabase(diary->path(), target);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(qm::test::dayRows(target).size(), 3);
+    EXPECT_EQ(qm::test::dayRows(target), diary->days());
+    EXPECT_FALSE(QFile::exists(target + u"-wal"_s));
 }
 
 TEST_F(Backups, FailedCopyLeavesTheTargetAsItWasAndNoFileBehind)
@@ -268,6 +290,58 @@ TEST_F(Backups, RotationKeepsTheNewestTenAndNothingElseIsTouched)
     const QString two = bk::makeRotatingBackup(diary->path(), same).path;
     EXPECT_NE(one, two);
     EXPECT_TRUE(QFile::exists(one) && QFile::exists(two));
+}
+
+// With skipWhenUnchanged, a backup is made only when the newest one does not hold the data as it
+// is: each row's step comes before that backup.
+TEST_F(Backups, AnUnchangedDiaryIsNotBackedUpAgain)
+{
+    bk::RotationPolicy policy = inData;
+    policy.skipWhenUnchanged = true;
+    const QString folder = bk::backupFolderFor(diary->path(), policy);
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        bool made;
+    } steps[] = {
+        {"first backup", [] {}, true},
+        {"nothing changed", [] {}, false},
+        {"the program writes (into its log)",
+         [&] {
+             const auto program = qm::store::Connection::open(diary->path(), {});
+             program->write([&] {
+                 program->execute(
+                     u"UPDATE Master SET Notes = 'changed' WHERE Date = '2024-03-05'"_s);
+             });
+         },
+         true},
+        {"nothing changed after the log was folded in", [] {}, false},
+        {"another program writes", [&] { diary->addDay(u"2024-03-07"_s, u"x"_s, u""_s); }, true},
+        {"the newest backup was deleted",
+         [&] { QFile::remove(bk::rotatedBackups(folder, diary->path()).last()); }, true},
+        {"the record of the newest is damaged",
+         [&] {
+             QFile record(QDir(folder).filePath(u"DIARY.newest"_s));
+             ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+             record.write("nonsense");
+         },
+         true},
+        {"nothing changed again", [] {}, false},
+    };
+    QDateTime when(QDate(2024, 12, 31), QTime(23, 0, 0));
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.run();
+        const QStringList before = bk::rotatedBackups(folder, diary->path());
+        policy.now = when = when.addSecs(60);
+        const bk::BackupResult result = bk::makeRotatingBackup(diary->path(), policy);
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        EXPECT_EQ(result.skipped, !step.made);
+        const QStringList after = bk::rotatedBackups(folder, diary->path());
+        EXPECT_EQ(after.size(), before.size() + (step.made ? 1 : 0));
+        EXPECT_EQ(result.path, after.last());
+        EXPECT_EQ(qm::test::dayRows(after.last()), diary->days());
+    }
 }
 
 TEST_F(Backups, EachDatabaseHasAFolderOfItsOwnInTheUsersDataFolder)

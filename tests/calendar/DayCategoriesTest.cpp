@@ -13,7 +13,9 @@
 #include "calendar/widgets/SSDay.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTest>
 #include <functional>
 #include <sqlite3.h>
@@ -89,6 +91,48 @@ TEST_F(DayCategoriesTest, ActivatePaintsEveryStoredCategoryInBothViews)
         EXPECT_EQ(monthColour(w, day), c.colour) << day.toStdString();
         EXPECT_EQ(yearColour(w, day), c.colour) << day.toStdString();
     }
+}
+
+// What the month view, the year view and the counts show when the window is first shown: on a
+// real display its first paint may come before it is activated, so everything is in by then.
+class FirstShow : public QObject
+{
+public:
+    bool seen = false;
+    std::optional<QColor> month, year;
+    QString counts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = qobject_cast<frmCalendar*>(watched);
+        if (!seen && w && (event->type() == QEvent::Show || event->type() == QEvent::Paint)) {
+            seen = true;
+            month = w->SSMonth1->StyleSets().colourOf(w->SSMonth1->Day(u"2026-12-05"_s).Styleset());
+            year = w->SSYear1->StyleSets().colourOf(w->SSYear1->Day(u"2026-12-05"_s).Styleset());
+            counts = w->statusLine->findChild<QLabel*>(u"lblCounts"_s)->text();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(DayCategoriesTest, TheFirstPaintShowsTheCategoriesMarksAndCounts)
+{
+    addMasterRows(path, {row(u"2026-12-05"_s, u"A note"_s, u"Event"_s),
+                         row(u"2026-12-09"_s, {}, u"Meeting"_s)});
+    FirstShow first;
+    qApp->installEventFilter(&first);
+    frmCalendar* w = open();
+    qApp->removeEventFilter(&first);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(first.seen);
+    EXPECT_EQ(first.month, kRed);
+    EXPECT_EQ(first.year, kRed);
+    EXPECT_TRUE(first.counts.contains(u"Event 1"_s)) << first.counts.toStdString();
+    EXPECT_TRUE(first.counts.contains(u"Meeting 1"_s)) << first.counts.toStdString();
+    EXPECT_TRUE(first.counts.contains(u"Notes 1"_s)) << first.counts.toStdString();
+    // The activation that follows finds nothing new to read.
+    EXPECT_EQ(w->categories().passes(), 1);
 }
 
 TEST_F(DayCategoriesTest, TheRepaintPaintsEachRowsOwnDateOrSkipsTheRow)

@@ -579,6 +579,57 @@ TEST_F(FileMenuTest, OpeningAFileMakesABackupAfterTheFirstPaintWhereTheUserChose
     }
 }
 
+// A diary opened again with no change since its newest backup gets no new one; a change in the
+// window, or by another program while the window was closed, does.
+TEST_F(FileMenuTest, OpeningMakesABackupOnlyWhenTheDiaryChangedSinceTheNewest)
+{
+    addMasterRows(path, {{u"2026-12-05"_s, u"A note"_s, u"Event"_s}});
+    const DesktopDataFolder data(dir.file(u"share"_s));
+    UserOptions::setBackupsBesideDiary(true);
+    const QString folder = dir.file(u"Backups"_s);
+    // Opens the window, lets its backup end, and gives what the backup did.
+    auto openAndBackUp = [&](const std::function<void(frmCalendar*)>& step) {
+        frmCalendar* w = open();
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return backup::BackupResult();
+        backup::BackupRunner& runner = w->openingBackup().runner();
+        waitUntil([&] { return !runner.isRunning() && runner.wait().ok; });
+        const backup::BackupResult made = runner.wait();
+        if (step)
+            step(w);
+        close(w);
+        return made;
+    };
+
+    // The first opening of a diary makes what the window keeps in it of its own.
+    openAndBackUp({});
+    const backup::BackupResult first = openAndBackUp({});
+    ASSERT_TRUE(first.ok) << first.message.toStdString();
+    const backup::BackupResult again = openAndBackUp({});
+    EXPECT_TRUE(again.ok && again.skipped) << again.message.toStdString();
+    EXPECT_EQ(again.path, first.path);
+    const qsizetype backups = backup::rotatedBackups(folder, path).size();
+
+    // Marked in the window: the next opening backs it up.
+    openAndBackUp([&](frmCalendar* w) {
+        clickMonthDay(w, QDate(2026, 12, 9));
+        clickOption(w, 2);
+    });
+    const auto marked = masterRows(path);
+    const backup::BackupResult afterMark = openAndBackUp({});
+    EXPECT_FALSE(afterMark.skipped);
+    EXPECT_EQ(masterRows(afterMark.path), marked);
+    EXPECT_EQ(backup::rotatedBackups(folder, path).size(), backups + 1);
+
+    // Another program writes the file.
+    addMasterRows(path, {{u"2026-12-07"_s, u"From elsewhere"_s, u""_s}});
+    const backup::BackupResult afterOther = openAndBackUp({});
+    EXPECT_FALSE(afterOther.skipped);
+    EXPECT_EQ(masterRows(afterOther.path), masterRows(path));
+    EXPECT_EQ(backup::rotatedBackups(folder, path).size(), backups + 2);
+}
+
 TEST_F(FileMenuTest, ABackupThatCouldNotBeMadeIsToldInTheWholeStatusLine)
 {
     // Neither place takes files: a plain file where either folder would have to be made.

@@ -147,10 +147,9 @@ TEST_F(FailedStep, StepThatCannotCommitWritesNothingAndStaysOnTheStack)
     markAs(3, {kDay, kDay.addDays(1), kDay.addDays(2)});
     const QStringList marked = masterRows();
 
-    // Another program reads the file in a transaction of its own: every day's row is written in
-    // the undo's transaction, but its commit cannot take the file.
-    other().exec(u"BEGIN"_s);
-    other().rows(u"SELECT count(*) FROM Master"_s);
+    // Another program holds the file for a change of its own: the undo's transaction cannot
+    // take it. (A reader no longer stands in a commit's way: commits go to the write-ahead log.)
+    other().exec(u"BEGIN IMMEDIATE"_s);
     const auto [number, text] = failureOf([&] { history->undo(); });
     other().exec(u"COMMIT"_s);
     EXPECT_EQ(number, qm::store::kErrLocked);

@@ -3,11 +3,19 @@
 // stored.
 #include "RawDatabase.h"
 #include "StoreFiles.h"
+#include "store/Connection.h"
+#include "store/StatementUse.h"
+#include "store/StoreError.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempDir.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 
+using qm::store::Connection;
+using qm::store::StatementUse;
 using qm::test::RawDatabase;
 
 namespace
@@ -54,6 +62,8 @@ TEST(KilledWrite, FileIsSoundAndHoldsEveryStoredRow)
         const QString tag = QStringLiteral("run%1").arg(run);
         const int last = writeAndKill(path, tag, 40 + 15 * run);
         ASSERT_GE(last, 40) << "run " << run;
+        // The stored rows were in the write-ahead log, not yet in the file itself.
+        EXPECT_TRUE(QFile::exists(path + QStringLiteral("-wal"))) << "run " << run;
 
         RawDatabase raw(path);
         EXPECT_EQ(raw.value(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
@@ -70,6 +80,65 @@ TEST(KilledWrite, FileIsSoundAndHoldsEveryStoredRow)
                                            "length(Notes) < 20000")),
                   QStringLiteral("0"));
     }
+}
+
+// The rows of the run tagged "left" the connection sees.
+int leftRowsOf(Connection& connection)
+{
+    StatementUse count(connection.prepared(
+        QStringLiteral("SELECT count(*) FROM Master WHERE Notes LIKE 'left-%'")));
+    return count->step() ? static_cast<int>(count->integer(0)) : -1;
+}
+
+// A killed program leaves its diary in the write-ahead log's mode, the last commits only in the
+// log: the diary opens as usual with all of them, and closed, it is one file again.
+TEST(KilledWrite, ADiaryLeftInItsLogOpensWithEveryStoredRow)
+{
+    qm::test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("LEFT.mdb"));
+    qm::test::makeProgramFile(path);
+    const int last = writeAndKill(path, QStringLiteral("left"), 20);
+    ASSERT_GE(last, 20);
+    ASSERT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
+
+    // The three files as the kill left them, on media nothing may be written to.
+    const QString shelf = dir.file(QStringLiteral("shelf"));
+    ASSERT_TRUE(QDir().mkpath(shelf));
+    const QString shelved = shelf + QStringLiteral("/LEFT.mdb");
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFile::exists(path + suffix)) {
+            ASSERT_TRUE(QFile::copy(path + suffix, shelved + suffix));
+        }
+        QFile::setPermissions(shelved + suffix, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    }
+    QFile::setPermissions(shelf, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                     QFileDevice::ReadOther | QFileDevice::ExeOther);
+    {
+        // The engine cannot rebuild the log's index where nothing may be written: such a diary
+        // is refused with a message, never shown without the commits still in its log.
+        qm::test::OrdinaryUser user;
+        if (user.active()) {
+            try {
+                const auto reader = Connection::open(shelved, {.readOnly = true});
+                EXPECT_GE(leftRowsOf(*reader), last + 1);
+            } catch (const qm::store::StoreError& error) {
+                EXPECT_FALSE(error.text().isEmpty());
+            }
+        }
+    }
+
+    {
+        const auto writer = Connection::open(path, {});
+        EXPECT_GE(leftRowsOf(*writer), last + 1);
+        writer->write(
+            [&] { writer->execute(QStringLiteral("UPDATE Master SET StyleSet = 'Meeting'")); });
+    }
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+    RawDatabase raw(path);
+    EXPECT_EQ(raw.value(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
+    EXPECT_EQ(raw.value(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT count(DISTINCT StyleSet) FROM Master")),
+              QStringLiteral("1"));
 }
 
 } // namespace

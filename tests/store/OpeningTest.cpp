@@ -9,6 +9,7 @@
 
 #include "store/Connection.h"
 #include "store/DatabaseLock.h"
+#include "store/StatementUse.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -91,6 +92,39 @@ TEST(Opening, AChangeCutShortIsUndoneOnOpeningToReadOrToldAsNeedingRecovery)
               QStringList{QStringLiteral("2025-03-05 kept")});
     EXPECT_EQ(RawDatabase(copy).value(QStringLiteral("PRAGMA integrity_check")),
               QStringLiteral("ok"));
+}
+
+// A diary the program has written keeps its commits in a write-ahead log while open; closed, it is
+// one file with a rollback journal again, as earlier versions left it, which opens to be read from
+// a folder nothing may be written to.
+TEST(Opening, AWrittenDiaryOnReadOnlyMediaOpensToBeRead)
+{
+    qm::test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("DIARY.mdb"));
+    qm::test::makeProgramFile(path);
+    {
+        auto source = qm::test::openSource(path, QStringLiteral("Master"));
+        source->recordset().AddNew();
+        source->recordset().setField(QStringLiteral("Notes"), QStringLiteral("stored"));
+        source->recordset().Update();
+        EXPECT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
+        source->Unload();
+    }
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-shm")));
+    EXPECT_EQ(RawDatabase(path).value(QStringLiteral("PRAGMA journal_mode")),
+              QStringLiteral("delete"));
+
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther);
+    qm::test::OrdinaryUser user;
+    if (!user.active())
+        GTEST_SKIP() << "cannot run as an ordinary user";
+    const auto reader = Connection::open(path, {.readOnly = true});
+    StatementUse notes(reader->prepared(QStringLiteral("SELECT Notes FROM Master")));
+    ASSERT_TRUE(notes->step());
+    EXPECT_EQ(notes->text(0), QStringLiteral("stored"));
 }
 
 TEST(Opening, NamesTheEngineCannotOpenAreToldForWhatTheyAre)

@@ -37,13 +37,15 @@ inline void damageAPage(const QString& path)
 }
 
 // A copy of a diary taken in the middle of a change larger than the engine's cache, with the
-// change's journal: the change is half in the copy, and the journal is hot.
+// change's journal: the change is half in the copy, and the journal is hot. The diary is kept with
+// a rollback journal, as earlier versions of the program kept it.
 inline void copyMidChange(const QString& path, const QString& copy)
 {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
-                           "PRAGMA cache_size = 2; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                           "PRAGMA journal_mode = DELETE; PRAGMA cache_size = 2; BEGIN; WITH "
+                           "RECURSIVE n(i) AS (SELECT 1 UNION "
                            "ALL SELECT i + 1 FROM n WHERE i < 300) INSERT INTO Master (Date, "
                            "Notes) SELECT '2025-03-06', printf('%.1000c', 'x') FROM n",
                            nullptr, nullptr, nullptr),
