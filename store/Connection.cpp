@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
@@ -40,6 +41,9 @@ QString nativePath(const QString& path)
 // The connections of this program to each file, by the file's full path.
 std::mutex g_openGuard;
 QHash<QString, int> g_openFiles;
+// The files this program's connections took into a write-ahead log: whichever of its connections
+// to such a file closes last folds the log back.
+QSet<QString> g_loggedFiles;
 
 QString fileKey(const QString& path)
 {
@@ -296,15 +300,16 @@ Connection::Connection(QString path, sqlite3* db)
 Connection::~Connection()
 {
     m_statements.clear();
-    if (m_writeAheadLog)
-        leaveWriteAheadLog();
     const bool closed = sqlite3_close(m_db) == SQLITE_OK;
     if (!closed)
         sqlite3_close_v2(m_db);
     const std::lock_guard lock(g_openGuard);
     const int others = --g_openFiles[m_fileKey];
-    if (others == 0)
+    if (others == 0) {
         g_openFiles.remove(m_fileKey);
+        if (g_loggedFiles.remove(m_fileKey) && closed)
+            leaveWriteAheadLog();
+    }
     if (closed && others == 0 && m_removeReaderLogs)
         removeReaderLogs(m_path);
 }
@@ -370,8 +375,11 @@ void Connection::useWriteAheadLog()
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     // The switch counts as a change in this connection's own data version: it is none.
     m_dataVersionShift += rawDataVersion() - versionBefore;
-    if (m_writeAheadLog)
+    if (m_writeAheadLog) {
         sqlite3_exec(m_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+        const std::lock_guard lock(g_openGuard);
+        g_loggedFiles.insert(m_fileKey);
+    }
 }
 
 Statement& Connection::prepared(const QString& sql)
@@ -467,16 +475,16 @@ void Connection::beginBatch()
 
 void Connection::leaveWriteAheadLog()
 {
-    {
-        const std::lock_guard lock(g_openGuard);
-        if (g_openFiles.value(m_fileKey) > 1)
-            return;
-    }
     // Back to the rollback journal, the log folded into the file: a closed diary is one file, as
     // earlier versions left it, that copies whole and opens to be read where nothing may be
-    // written. While another program has it open the log stays; its last connection folds it in.
-    sqlite3_busy_timeout(m_db, 0);
-    sqlite3_exec(m_db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    // written. Through a connection of its own, since the program's last one to the file may
+    // have been opened only to read. While another program has the file open the log stays; its
+    // last connection folds it in.
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &db, SQLITE_OPEN_READWRITE,
+                        nullptr) == SQLITE_OK)
+        sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
 }
 
 void Connection::beforeWrite()

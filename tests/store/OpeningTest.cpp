@@ -94,6 +94,31 @@ TEST(Opening, AChangeCutShortIsUndoneOnOpeningToReadOrToldAsNeedingRecovery)
               QStringLiteral("ok"));
 }
 
+// The log is folded back by whichever of the program's connections to the diary closes last,
+// though it was opened only to read.
+TEST(Opening, ADiaryIsOneFileAgainWhenAReaderClosesAfterItsWriter)
+{
+    qm::test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("DIARY.mdb"));
+    qm::test::makeProgramFile(path);
+    auto writer = qm::test::openSource(path, QStringLiteral("Master"));
+    writer->recordset().AddNew();
+    writer->recordset().setField(QStringLiteral("Notes"), QStringLiteral("stored"));
+    writer->recordset().Update();
+    ASSERT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
+    auto reader = Connection::open(path, {.readOnly = true});
+    writer->Unload();
+    writer.reset();
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
+    reader.reset();
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-shm")));
+    EXPECT_EQ(RawDatabase(path).value(QStringLiteral("PRAGMA journal_mode")),
+              QStringLiteral("delete"));
+    EXPECT_EQ(RawDatabase(path).value(QStringLiteral("SELECT Notes FROM Master")),
+              QStringLiteral("stored"));
+}
+
 // A diary the program has written keeps its commits in a write-ahead log while open; closed, it is
 // one file with a rollback journal again, as earlier versions left it, which opens to be read from
 // a folder nothing may be written to.
