@@ -176,7 +176,7 @@ int CalendarSearch::widestOnScreen() const
 void CalendarSearch::makeRoomInside(int overflow)
 {
     ContentArea* content = w.contentArea();
-    const int designed = content->designedSize().width();
+    const int designed = content->leastSize().width();
     int leastViews = 0;
     for (const QWidget* view :
          std::initializer_list<const QWidget*>{w.SSMonth1, w.SSYear1, w.SSDay1})
@@ -198,7 +198,7 @@ void CalendarSearch::close()
         m_widthBeforeInside = 0;
         m_panel->hide();
         m_panel->setFixedWidth(kPanelWidth);
-        w.contentArea()->setMinimumWidth(w.contentArea()->designedSize().width());
+        w.contentArea()->setMinimumWidth(w.contentArea()->leastSize().width());
         w.layout()->activate();
         w.resize(before, w.height());
     } else if (isOpen()) {

@@ -52,6 +52,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
@@ -305,7 +306,8 @@ void frmCalendar::placeControls(QSize size)
     // A wider window shares its room between the views and the notes; a narrower one (where the
     // screen has no room for the search panel beside the content) narrows the views alone.
     const int wider = size.width() - designed.width();
-    const int taller = qMax(0, size.height() - designed.height());
+    // A shorter one (on a screen smaller than the window) makes the views and the notes shorter.
+    const int taller = size.height() - designed.height();
     const int views = wider < 0 ? wider : wider * kViewsShareInPercent / 100;
     const int notes = wider - views;
     // A control at its place in twips, moved right and down and grown by some pixels.
@@ -326,6 +328,38 @@ void frmCalendar::placeControls(QSize size)
     place(Label3, {6120, 4560, 1275, 1395}, views, taller, 0, 0);
     place(Frame3D1, {7560, 4440, 1365, 1875}, views + notes, taller, 0, 0);
     place(btnExit, {6120, 5640, 1095, 615}, views, taller, 0, 0);
+}
+
+void frmCalendar::fitToScreen()
+{
+    const QScreen* shownOn = screen();
+    if (!shownOn || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect room = shownOn->availableGeometry();
+    layout()->activate();
+    if (frameGeometry().width() <= room.width() && frameGeometry().height() <= room.height())
+        return;
+    // The menu bar, the status line and the desktop's frame (none before the window is shown).
+    const QSize around = frameGeometry().size() - m_content->size();
+    const QSize designed = m_content->designedSize();
+    // The views keep half their width and the notes box two lines.
+    const int notesDesigned = Text1->height() - (m_content->height() - designed.height());
+    const int notesCanGive = qMax(0, notesDesigned - 2 * Text1->fontMetrics().lineSpacing());
+    const QSize least(qMax(designed.width() / 2, room.width() - around.width()),
+                      qMax(designed.height() - notesCanGive, room.height() - around.height()));
+    if (least.width() >= m_content->leastSize().width() &&
+        least.height() >= m_content->leastSize().height())
+        return;
+    m_content->setLeastSize(least);
+    layout()->activate();
+    const QSize frame = frameGeometry().size() - size();
+    resize(qMin(width(), room.width() - frame.width()),
+           qMin(height(), room.height() - frame.height()));
+    const QRect outside = frameGeometry();
+    move(qBound(room.left(), outside.x(),
+                qMax(room.left(), room.left() + room.width() - outside.width())),
+         qBound(room.top(), outside.y(),
+                qMax(room.top(), room.top() + room.height() - outside.height())));
 }
 
 void frmCalendar::connectHandlers()
@@ -479,6 +513,7 @@ void frmCalendar::Form_Load()
         std::make_unique<WindowPlacement>(this, m_content, twips::toPixels(kDesignedSize));
     if (!m_placement->restore())
         twips::centre(this);
+    fitToScreen();
     SetStyleSetColors();
     setStyleSetLetters();
     const std::array<QString, 7> headings{
@@ -610,6 +645,15 @@ void frmCalendar::changeEvent(QEvent* event)
     // depend on the user coming back.
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !m_unloaded)
         SSDay1->commitOpenEdit();
+    // The desktop's frame is known once the window is shown and the desktop has framed it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        fitToScreen();
+}
+
+void frmCalendar::showEvent(QShowEvent* event)
+{
+    Form::showEvent(event);
+    fitToScreen();
 }
 
 void frmCalendar::Form_Unload()

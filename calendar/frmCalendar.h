@@ -221,6 +221,7 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Takes the file's lock; false when the user chose not to open a file another copy holds.
@@ -229,6 +230,9 @@ private:
     void buildProgramMenus();
     // Puts every control at its place for a content area of that size.
     void placeControls(QSize size);
+    // A window larger than its screen's free area (at a large scale, or with large type) is
+    // made to fit it, the views and the notes giving up the room.
+    void fitToScreen();
     void connectHandlers();
     void emptyDayView();
     void btnExit_Click();

@@ -7,9 +7,13 @@
 
 #include "calendar/CalendarSearch.h"
 #include "calendar/ContentArea.h"
+#include "calendar/MarkAsGroup.h"
+#include "calendar/NotesEditor.h"
 #include "calendar/SearchPanel.h"
 #include "calendar/widgets/SSMonth.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -30,6 +34,8 @@ TEST_F(ScaledWindowTest, TheSearchPanelTakesItsRoomInsideAWindowThatFillsTheScre
 {
     if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR") && !qEnvironmentVariableIsSet("QT_FONT_DPI"))
         GTEST_SKIP() << "run with a scale or a type size of its own";
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QStringLiteral("3"))
+        GTEST_SKIP() << "for a window that fits the screen at its designed size";
     frmCalendar* w = open();
     ASSERT_NE(w, nullptr);
     const QRect room = w->screen()->availableGeometry();
@@ -55,6 +61,43 @@ TEST_F(ScaledWindowTest, TheSearchPanelTakesItsRoomInsideAWindowThatFillsTheScre
     EXPECT_EQ(w->width(), width);
     EXPECT_EQ(w->SSMonth1->width(), viewsWidth) << "the views have their room back";
     EXPECT_EQ(search->panel()->width(), CalendarSearch::kPanelWidth);
+    close(w);
+}
+
+// At three times, the window's designed size is larger than the screen: it opens fitted to it,
+// its views and notes shorter and narrower, and stays so when the search panel comes and goes.
+TEST_F(ScaledWindowTest, AWindowLargerThanTheScreenOpensFittedToIt)
+{
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") != QStringLiteral("3"))
+        GTEST_SKIP() << "for a screen smaller than the window's designed size";
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    const QRect room = w->screen()->availableGeometry();
+    const QSize designed = w->contentArea()->designedSize();
+    ASSERT_TRUE(room.width() < designed.width() || room.height() < designed.height());
+    EXPECT_TRUE(room.contains(w->frameGeometry()))
+        << "frame " << w->frameGeometry().x() << "," << w->frameGeometry().y() << " "
+        << w->frameGeometry().width() << "x" << w->frameGeometry().height() << " window "
+        << w->width() << "x" << w->height() << " on " << room.width() << "x" << room.height();
+    EXPECT_LE(w->contentArea()->height(), room.height());
+    // Nothing is pushed out of the content area or under another control.
+    const QWidget* content = w->contentArea();
+    for (const QWidget* control : std::initializer_list<const QWidget*>{
+             w->SSMonth1, w->Text1, w->Label3, w->Frame3D1, w->btnExit})
+        EXPECT_TRUE(content->rect().contains(control->geometry()))
+            << control->objectName().toStdString();
+    EXPECT_LT(w->Text1->geometry().bottom(), w->Label3->geometry().top());
+    EXPECT_GE(w->Text1->height(), 2 * w->Text1->fontMetrics().lineSpacing());
+
+    const int width = w->width();
+    QTest::keyClick(w->SSMonth1, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(w->search()->isOpen());
+    QTest::qWait(50);
+    EXPECT_TRUE(room.contains(w->frameGeometry()));
+    w->search()->close();
+    waitUntil([&] { return w->width() == width; });
+    EXPECT_EQ(w->width(), width);
+    EXPECT_TRUE(room.contains(w->frameGeometry()));
     close(w);
 }
 
