@@ -91,8 +91,54 @@ DiaryWriter::DiaryWriter(const DiaryFile& file) : m_file(file), m_items(file.con
 void DiaryWriter::add(const IncomingCalendar& incoming, ImportSummary& summary,
                       TaskProgress* progress)
 {
-    qint64 count = incoming.appointments.size() + incoming.allDay.size() +
-                   incoming.cancellations.size() + incoming.notes.size() +
+    IncomingCalendar part = incoming;
+    part.remarks.clear();
+    const int half = TaskProgress::kWhole / 2;
+    // The appointments take their share of the second half, the rest what remains of it.
+    const qint64 appointments = part.appointments.size();
+    qint64 count = appointments + part.allDay.size() + part.cancellations.size() +
+                   part.notes.size() + part.categories.size();
+    for (const IncomingSeries& series : part.series)
+        count += series.occurrences.size() + 1;
+    qint64 done = 0;
+    for (const IncomingAppointment& appointment : std::as_const(part.appointments)) {
+        if (progress) {
+            progress->check();
+            progress->report(half, TaskProgress::kWhole, done++, count);
+        }
+        addAppointment(appointment, summary);
+    }
+    part.appointments.clear();
+    addPart(part, summary, nullptr);
+    finish(summary, progress,
+           count > 0 ? half + int(qint64(TaskProgress::kWhole - half) * appointments / count)
+                     : half);
+}
+
+void DiaryWriter::addPart(IncomingCalendar& part, ImportSummary& summary, TaskProgress* progress)
+{
+    for (const IncomingAppointment& appointment : std::as_const(part.appointments)) {
+        if (progress)
+            progress->check();
+        addAppointment(appointment, summary);
+    }
+    const auto wait = [](auto& waiting, auto& list) {
+        if (waiting.isEmpty())
+            waiting = std::move(list);
+        else
+            waiting.append(std::move(list));
+    };
+    wait(m_waiting.allDay, part.allDay);
+    wait(m_waiting.cancellations, part.cancellations);
+    wait(m_waiting.series, part.series);
+    wait(m_waiting.notes, part.notes);
+    wait(m_waiting.categories, part.categories);
+}
+
+void DiaryWriter::finish(ImportSummary& summary, TaskProgress* progress, int first)
+{
+    const IncomingCalendar incoming = std::exchange(m_waiting, IncomingCalendar());
+    qint64 count = incoming.allDay.size() + incoming.cancellations.size() + incoming.notes.size() +
                    incoming.categories.size();
     for (const IncomingSeries& series : incoming.series)
         count += series.occurrences.size() + 1;
@@ -101,12 +147,8 @@ void DiaryWriter::add(const IncomingCalendar& incoming, ImportSummary& summary,
         if (!progress)
             return;
         progress->check();
-        progress->report(TaskProgress::kWhole / 2, TaskProgress::kWhole, done++, count);
+        progress->report(first, TaskProgress::kWhole, done++, count);
     };
-    for (const IncomingAppointment& appointment : incoming.appointments) {
-        step();
-        addAppointment(appointment, summary);
-    }
     for (const IncomingAllDay& allDay : incoming.allDay) {
         step();
         addAllDay(allDay, summary);
@@ -131,13 +173,13 @@ void DiaryWriter::add(const IncomingCalendar& incoming, ImportSummary& summary,
         step();
         setCategory(category, summary);
     }
-    for (const auto& [id, day] : m_keptItems) {
+    for (const auto& [id, day] : std::exchange(m_keptItems, {})) {
         const std::optional<DayRow> row = dayRow(day);
         m_items.setDayCategory(id, row ? row->styleSet : QString());
     }
     // The days of repeating all-day events as this import leaves them, the journal entries and
     // other events of the file written too.
-    for (const auto& [id, day] : m_seriesDays) {
+    for (const auto& [id, day] : std::exchange(m_seriesDays, {})) {
         const std::optional<DayRow> row = dayRow(day);
         m_items.setDayLineState(id, isoDay(day), row ? row->notes : QString(),
                                 row ? row->styleSet : QString());
