@@ -45,13 +45,14 @@ ImportSummary importCalendar(const QString& diaryPath, const QString& calendarPa
         summary.fileName = QDir::toNativeSeparators(calendarPath);
         summary.readAsWindows1252 = reader.readAsWindows1252();
         // The reader's remarks come first, then the writer's.
-        QList<ImportRemark> readerRemarks;
+        ImportSummary read;
         DiaryWriter writer(diary);
         diary.connection().write([&] {
             if (options.beforeWriting)
                 options.beforeWriting(diary.connection());
             reader.readParts([&](IncomingCalendar& part) {
-                readerRemarks.append(std::move(part.remarks));
+                for (ImportRemark& remark : part.remarks)
+                    read.remark(std::move(remark));
                 summary.notKept += part.notKept;
                 writer.addPart(part, summary, options.progress);
             });
@@ -59,7 +60,10 @@ ImportSummary importCalendar(const QString& diaryPath, const QString& calendarPa
             if (options.afterWriting)
                 options.afterWriting(diary.connection());
         });
-        summary.remarks = std::move(readerRemarks) + std::move(summary.remarks);
+        read.addRemarksOf(summary);
+        summary.remarks = std::move(read.remarks);
+        summary.told = read.told;
+        summary.untold = read.untold;
         summary.ok = true;
         return summary;
     } catch (const TaskCancelled&) {

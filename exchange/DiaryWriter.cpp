@@ -243,8 +243,8 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
         // the appointment.
         if (const QList<ItemStore::DayLine> links = m_items.dayLines(known->id); !links.isEmpty()) {
             if (!newer) {
-                summary.remarks.append({ImportRemark::Kind::AlreadyInDiary,
-                                        dayItem(appointment.day, appointment.text)});
+                summary.remark({ImportRemark::Kind::AlreadyInDiary,
+                                dayItem(appointment.day, appointment.text)});
                 return;
             }
             // The appointment is added below, under the same item.
@@ -253,8 +253,8 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
         } else if (const std::optional<AppointmentRow> row =
                        appointmentRow(known->appointmentKey)) {
             if (!newer) {
-                summary.remarks.append({ImportRemark::Kind::AlreadyInDiary,
-                                        dayItem(appointment.day, appointment.text)});
+                summary.remark({ImportRemark::Kind::AlreadyInDiary,
+                                dayItem(appointment.day, appointment.text)});
                 return;
             }
             if (asImported(*known, row->day, row->begin, row->end, row->text)) {
@@ -267,8 +267,8 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
             if (sameDay(row->day, datetext::dayText(appointment.day)) &&
                 sameTime(row->begin, datetext::timeText(appointment.begin)) &&
                 sameTime(row->end, datetext::timeText(appointment.end)) && row->text == text) {
-                summary.remarks.append({ImportRemark::Kind::AlreadyInDiary,
-                                        dayItem(appointment.day, appointment.text)});
+                summary.remark({ImportRemark::Kind::AlreadyInDiary,
+                                dayItem(appointment.day, appointment.text)});
                 // What it holds was kept with the appointment already: not told again.
                 const KeptProperties keptBefore = summary.kept;
                 keepItem(appointment, known->appointmentKey, text, known->id, summary);
@@ -278,7 +278,7 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
             besideChanged = true;
         } else if (known->appointmentKey.isEmpty() && !newer) {
             // Cancelled by a later version than this one.
-            summary.remarks.append(
+            summary.remark(
                 {ImportRemark::Kind::Cancelled, dayItem(appointment.day, appointment.text)});
             return;
         }
@@ -288,7 +288,7 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
     // is that appointment: a program that drops UIDs (calcurse among them) gives the diary's own
     // back so.
     if (appointment.cameWithoutUid() && onItsDayAlready(appointment)) {
-        summary.remarks.append(
+        summary.remark(
             {ImportRemark::Kind::AlreadyInDiary, dayItem(appointment.day, appointment.text)});
         return;
     }
@@ -308,7 +308,7 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
             // The changed appointment of an earlier version keeps its key.
             if (besideChanged)
                 break;
-            summary.remarks.append(
+            summary.remark(
                 {ImportRemark::Kind::AlreadyInDiary, dayItem(appointment.day, appointment.text)});
             // Imported before the diary kept items: the item joins the row it made then.
             if (appointment.item && !known && !appointment.item->uid.isEmpty())
@@ -330,7 +330,7 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
 
     const QString text = fitted(appointment.text);
     if (text != appointment.text)
-        summary.remarks.append(
+        summary.remark(
             {ImportRemark::Kind::TitleShortened, dayItem(appointment.day, appointment.text)});
     store::StatementUse insert(m_file.connection().prepared(m_insertAppointment));
     insert->bind(1, datetext::dayText(appointment.day));
@@ -340,7 +340,7 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
     insert->bind(5, key);
     insert->step();
     if (besideChanged)
-        summary.remarks.append(
+        summary.remark(
             {ImportRemark::Kind::ChangedInBoth, dayItem(appointment.day, appointment.text)});
     else
         ++summary.appointmentsAdded;
@@ -354,7 +354,7 @@ void DiaryWriter::updateAppointment(const IncomingAppointment& appointment,
 {
     const QString text = fitted(appointment.text);
     if (text != appointment.text)
-        summary.remarks.append(
+        summary.remark(
             {ImportRemark::Kind::TitleShortened, dayItem(appointment.day, appointment.text)});
     store::StatementUse update(m_file.connection().prepared(m_updateAppointment));
     update->bind(1, row.rowid);
@@ -377,7 +377,7 @@ void DiaryWriter::cancel(const IncomingCancellation& cancellation, ImportSummary
     std::optional<ItemStore::Item> known = m_items.find(cancellation.uid, QString());
     if (!known || m_keptIds.contains(known->id) ||
         cancellation.version.isOlderThan(ItemVersion::ofText(known->component))) {
-        summary.remarks.append({ImportRemark::Kind::Cancelled, cancellation.name});
+        summary.remark({ImportRemark::Kind::Cancelled, cancellation.name});
         return;
     }
     const QList<ItemStore::DayLine> links = m_items.dayLines(known->id);
@@ -389,16 +389,15 @@ void DiaryWriter::cancel(const IncomingCancellation& cancellation, ImportSummary
         ++summary.eventsCancelled;
     } else if (row && !asImported(*known, row->day, row->begin, row->end, row->text)) {
         // The user's appointment stays, as one of the diary's own.
-        summary.remarks.append(
-            {ImportRemark::Kind::CancelledButChanged,
-             dayItem(datetext::parseDay(row->day).value_or(QDate()), row->text)});
+        summary.remark({ImportRemark::Kind::CancelledButChanged,
+                        dayItem(datetext::parseDay(row->day).value_or(QDate()), row->text)});
     } else if (row) {
         store::StatementUse remove(m_file.connection().prepared(m_deleteAppointment));
         remove->bind(1, row->rowid);
         remove->step();
         ++summary.eventsCancelled;
     } else {
-        summary.remarks.append({ImportRemark::Kind::Cancelled, cancellation.name});
+        summary.remark({ImportRemark::Kind::Cancelled, cancellation.name});
     }
     // The item stays, cancelled, so that an earlier version read again does not bring it back.
     known->component = cancellation.component;
@@ -413,7 +412,7 @@ void DiaryWriter::addSeries(const IncomingSeries& series, ImportSummary& summary
     std::optional<ItemStore::Item> known = m_items.find(series.uid, QString());
     // A UID twice in one file: the first one is taken.
     if (known && m_keptIds.contains(known->id)) {
-        summary.remarks.append({ImportRemark::Kind::AlreadyInDiary, series.name});
+        summary.remark({ImportRemark::Kind::AlreadyInDiary, series.name});
         return;
     }
     const bool newer = known && series.version.isNewerThan(ItemVersion::ofText(known->component));
@@ -427,11 +426,11 @@ void DiaryWriter::addSeries(const IncomingSeries& series, ImportSummary& summary
     if (known && !newer) {
         if (!days && known->appointmentKey.isEmpty()) {
             // Cancelled by a later version than this one.
-            summary.remarks.append({ImportRemark::Kind::Cancelled, series.name});
+            summary.remark({ImportRemark::Kind::Cancelled, series.name});
             return;
         }
         if (series.version.isOlderThan(ItemVersion::ofText(known->component))) {
-            summary.remarks.append({ImportRemark::Kind::AlreadyInDiary, series.name});
+            summary.remark({ImportRemark::Kind::AlreadyInDiary, series.name});
             return;
         }
         // The same version again: only occurrences that have no row (or day line) yet are added.
@@ -452,7 +451,7 @@ void DiaryWriter::addSeries(const IncomingSeries& series, ImportSummary& summary
                 // The user's appointment stays, as one of the diary's own, beside the later
                 // version.
                 changedByUser.insert(link.recurrenceId);
-                summary.remarks.append(
+                summary.remark(
                     {ImportRemark::Kind::ChangedInBoth,
                      dayItem(datetext::parseDay(row->day).value_or(QDate()), row->text)});
             }
@@ -491,9 +490,8 @@ void DiaryWriter::addSeries(const IncomingSeries& series, ImportSummary& summary
     placeSeriesDays(series, id, linked, earlierLines, newer, summary);
     for (const IncomingOccurrence& occurrence : series.occurrences) {
         if (linked.contains(occurrence.recurrenceId)) {
-            summary.remarks.append(
-                {ImportRemark::Kind::AlreadyInDiary,
-                 dayItem(occurrence.appointment.day, occurrence.appointment.text)});
+            summary.remark({ImportRemark::Kind::AlreadyInDiary,
+                            dayItem(occurrence.appointment.day, occurrence.appointment.text)});
             continue;
         }
         placeOccurrence(occurrence, id, changedByUser.contains(occurrence.recurrenceId), summary);
@@ -530,8 +528,8 @@ void DiaryWriter::placeSeriesDays(const IncomingSeries& series, qint64 item,
                             day.line.isEmpty() ? std::nullopt : std::optional<QString>(day.line));
             const std::optional<DayRow> row = dayRow(day.day);
             if (!placed && old->line != day.line && !(row && holdsLines(row->notes, day.line)))
-                summary.remarks.append({ImportRemark::Kind::ChangedInBoth,
-                                        dayItem(day.day, day.line.section(u'\n', 0, 0))});
+                summary.remark({ImportRemark::Kind::ChangedInBoth,
+                                dayItem(day.day, day.line.section(u'\n', 0, 0))});
         }
         if (!placed && !day.line.isEmpty())
             addNote({day.day, day.line}, summary);
@@ -555,8 +553,8 @@ void DiaryWriter::placeSeriesDays(const IncomingSeries& series, qint64 item,
         if (placedDays.contains(old.key()))
             continue;
         if (!old->line.isEmpty() && !rewriteLine(old.key(), old->line, std::nullopt))
-            summary.remarks.append({ImportRemark::Kind::ChangedInBoth,
-                                    dayItem(old.key(), old->line.section(u'\n', 0, 0))});
+            summary.remark({ImportRemark::Kind::ChangedInBoth,
+                            dayItem(old.key(), old->line.section(u'\n', 0, 0))});
         const std::optional<DayRow> row = dayRow(old.key());
         if (row && !old->givenCategory.isEmpty() && row->styleSet == old->givenCategory)
             setDayCategory(old.key(), QString());
@@ -583,7 +581,7 @@ void DiaryWriter::placeOccurrence(const IncomingOccurrence& occurrence, qint64 i
         const QString candidate = hashedKey(appointment.identity, attempt);
         const KeyUse use = keyUse(candidate, appointment.day);
         if (use == KeyUse::SameDay && !beside) {
-            summary.remarks.append(
+            summary.remark(
                 {ImportRemark::Kind::AlreadyInDiary, dayItem(appointment.day, appointment.text)});
             link.appointmentKey = candidate;
             m_items.putOccurrence(link);
@@ -598,7 +596,7 @@ void DiaryWriter::placeOccurrence(const IncomingOccurrence& occurrence, qint64 i
             key = candidate;
     }
     if (text != appointment.text)
-        summary.remarks.append(
+        summary.remark(
             {ImportRemark::Kind::TitleShortened, dayItem(appointment.day, appointment.text)});
     store::StatementUse insert(m_file.connection().prepared(m_insertAppointment));
     insert->bind(1, link.day);
@@ -617,7 +615,7 @@ void DiaryWriter::cancelSeries(const IncomingSeries& series, ImportSummary& summ
     std::optional<ItemStore::Item> known = m_items.find(series.uid, QString());
     if (!known || m_keptIds.contains(known->id) || !m_items.seriesDays(known->id) ||
         series.version.isOlderThan(ItemVersion::ofText(known->component))) {
-        summary.remarks.append({ImportRemark::Kind::Cancelled, series.name});
+        summary.remark({ImportRemark::Kind::Cancelled, series.name});
         return;
     }
     for (const ItemStore::Occurrence& link : m_items.occurrences(known->id)) {
@@ -631,9 +629,8 @@ void DiaryWriter::cancelSeries(const IncomingSeries& series, ImportSummary& summ
             remove->step();
         } else {
             // The user's appointment stays, as one of the diary's own.
-            summary.remarks.append(
-                {ImportRemark::Kind::CancelledButChanged,
-                 dayItem(datetext::parseDay(row->day).value_or(QDate()), row->text)});
+            summary.remark({ImportRemark::Kind::CancelledButChanged,
+                            dayItem(datetext::parseDay(row->day).value_or(QDate()), row->text)});
         }
     }
     if (const QList<ItemStore::DayLine> links = m_items.dayLines(known->id); !links.isEmpty()) {
@@ -693,8 +690,8 @@ void DiaryWriter::cancelAllDay(const QList<ItemStore::DayLine>& links, ImportSum
         const QDate day = QDate::fromString(link.day, Qt::ISODate);
         if (!link.line.isEmpty() && !rewriteLine(day, link.line, std::nullopt))
             // The user changed the line: the note stays as the user left it.
-            summary.remarks.append({ImportRemark::Kind::CancelledButChanged,
-                                    dayItem(day, link.line.section(u'\n', 0, 0))});
+            summary.remark({ImportRemark::Kind::CancelledButChanged,
+                            dayItem(day, link.line.section(u'\n', 0, 0))});
         // The category the event gave its day goes with it, if the day still has it.
         const std::optional<DayRow> row = dayRow(day);
         if (row && !link.givenCategory.isEmpty() && row->styleSet == link.givenCategory)
@@ -724,7 +721,7 @@ void DiaryWriter::addAllDay(const IncomingAllDay& allDay, ImportSummary& summary
     if (known && !newer) {
         if (links.isEmpty()) {
             // Cancelled by a later version than this one.
-            summary.remarks.append({ImportRemark::Kind::Cancelled, allDay.name});
+            summary.remark({ImportRemark::Kind::Cancelled, allDay.name});
             return;
         }
         // The event is in the diary while a day's note still holds its line; one whose lines the
@@ -735,7 +732,7 @@ void DiaryWriter::addAllDay(const IncomingAllDay& allDay, ImportSummary& summary
             held = held || link.line.isEmpty() || (row && holdsLines(row->notes, link.line));
         }
         if (held) {
-            summary.remarks.append({ImportRemark::Kind::AlreadyInNote, allDay.name});
+            summary.remark({ImportRemark::Kind::AlreadyInNote, allDay.name});
             return;
         }
     }
@@ -752,8 +749,8 @@ void DiaryWriter::addAllDay(const IncomingAllDay& allDay, ImportSummary& summary
                                  allDay.line.isEmpty() ? std::nullopt
                                                        : std::optional<QString>(allDay.line));
             if (!placed && newer && old->line != allDay.line)
-                summary.remarks.append({ImportRemark::Kind::ChangedInBoth,
-                                        dayItem(day, allDay.line.section(u'\n', 0, 0))});
+                summary.remark({ImportRemark::Kind::ChangedInBoth,
+                                dayItem(day, allDay.line.section(u'\n', 0, 0))});
         }
         if (!placed && !allDay.line.isEmpty())
             addNote({day, allDay.line}, summary);
@@ -770,8 +767,8 @@ void DiaryWriter::addAllDay(const IncomingAllDay& allDay, ImportSummary& summary
         if (allDay.days.contains(old.key()))
             continue;
         if (!old->line.isEmpty() && !rewriteLine(old.key(), old->line, std::nullopt) && newer)
-            summary.remarks.append({ImportRemark::Kind::ChangedInBoth,
-                                    dayItem(old.key(), old->line.section(u'\n', 0, 0))});
+            summary.remark({ImportRemark::Kind::ChangedInBoth,
+                            dayItem(old.key(), old->line.section(u'\n', 0, 0))});
         const std::optional<DayRow> row = dayRow(old.key());
         if (row && !old->givenCategory.isEmpty() && row->styleSet == old->givenCategory)
             setDayCategory(old.key(), QString());
@@ -847,7 +844,7 @@ void DiaryWriter::addNote(const IncomingNote& note, ImportSummary& summary)
 {
     const std::optional<DayRow> row = dayRow(note.day);
     if (row && holdsLines(row->notes, note.text)) {
-        summary.remarks.append(
+        summary.remark(
             {ImportRemark::Kind::AlreadyInNote, dayItem(note.day, note.text.section(u'\n', 0, 0))});
         return;
     }
@@ -876,10 +873,10 @@ void DiaryWriter::setCategory(const IncomingCategory& category, ImportSummary& s
     const auto replaceable = m_replaceableCategories.constFind(category.day);
     if (row && !row->styleSet.isEmpty() &&
         (replaceable == m_replaceableCategories.cend() || *replaceable != row->styleSet)) {
-        summary.remarks.append({ImportRemark::Kind::CategoryKept,
-                                dayItem(category.day, QCoreApplication::translate(
-                                                          "Exchange", "kept %1, the file gave %2")
-                                                          .arg(row->styleSet, category.stored))});
+        summary.remark({ImportRemark::Kind::CategoryKept,
+                        dayItem(category.day,
+                                QCoreApplication::translate("Exchange", "kept %1, the file gave %2")
+                                    .arg(row->styleSet, category.stored))});
         return;
     }
     if (row) {

@@ -6,8 +6,15 @@
 #include "DiaryFixture.h"
 #include "exchange/CalendarImport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
 
 using namespace Qt::StringLiterals;
 namespace ex = qm::exchange;
@@ -282,6 +289,122 @@ TEST_F(BigFiles, AnItemOverThirtyTwoMegabytesIsRefused)
     EXPECT_TRUE(summary.text().contains(u"holds a line or an item of more than 32 MB"_s))
         << summary.text().toStdString();
     EXPECT_TRUE(diary.appointments().isEmpty());
+}
+
+} // namespace
+
+namespace
+{
+
+// Reading a big diary's export into that diary tells every appointment as there already: the
+// summary counts them all and keeps a thousand of each kind to name.
+TEST(ImportRemarks, ManyOfAKindAreCountedAndAThousandKept)
+{
+    ex::ImportSummary summary;
+    summary.ok = true;
+    for (int i = 0; i < 1500; ++i)
+        summary.remark({ex::ImportRemark::Kind::AlreadyInDiary, u"Day %1"_s.arg(i)});
+    summary.remark({ex::ImportRemark::Kind::CutAtMidnight, u"Late"_s});
+    ex::ImportSummary later;
+    for (int i = 0; i < 1200; ++i)
+        later.remark({ex::ImportRemark::Kind::AlreadyInDiary, u"Other %1"_s.arg(i)});
+    summary.addRemarksOf(later);
+    EXPECT_EQ(summary.count(ex::ImportRemark::Kind::AlreadyInDiary), 2700);
+    EXPECT_EQ(summary.count(ex::ImportRemark::Kind::CutAtMidnight), 1);
+    EXPECT_EQ(summary.remarks.size(), 2001);
+    EXPECT_TRUE(summary.text().contains(
+        u"2700 appointments were in the diary already and were not added again (Day 0; Day 1; "
+        u"Day 2; …)"_s))
+        << summary.text().toStdString();
+}
+
+} // namespace
+
+namespace
+{
+
+// The program's own import of a file shaped as its export of a big diary (a note a day and a
+// dozen appointments), in a child process: its peak memory does not grow with the file. The file
+// is 8 MB; QM_IMPORT_MEMORY_MB asks for another size (100 for the size of the benchmarks'
+// diary), and the figures are printed.
+struct ChildRun {
+    int status = -1;
+    double seconds = 0;
+    double peakMb = 0;
+};
+
+ChildRun runProgram(const QStringList& arguments)
+{
+    QList<QByteArray> bytes{QByteArray(QM_PROGRAM)};
+    for (const QString& argument : arguments)
+        bytes.append(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& argument : bytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    ChildRun run;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return run;
+    rusage usage{};
+    int status = 0;
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.seconds = double(timer.elapsed()) / 1000.0;
+    run.peakMb = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    return run;
+}
+
+TEST(ProgramImport, MemoryDoesNotGrowWithTheFile)
+{
+    const qint64 megabytes = qEnvironmentVariableIsSet("QM_IMPORT_MEMORY_MB")
+                                 ? qEnvironmentVariableIntValue("QM_IMPORT_MEMORY_MB")
+                                 : 8;
+    qm::test::TempDir dir;
+    const QString path = dir.file(u"export.ics"_s);
+    int appointments = 0;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tests//Export//EN\r\n");
+        const QDateTime firstKey(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+        QByteArray text;
+        for (QDate day(1990, 1, 1); file.size() < megabytes * 1024 * 1024; day = day.addDays(1)) {
+            const QByteArray date = day.toString(u"yyyyMMdd").toLatin1();
+            text = "BEGIN:VJOURNAL\r\nUID:note-" + date +
+                   "@quillmere\r\nDTSTAMP:20261214T120000Z\r\nDTSTART;VALUE=DATE:" + date +
+                   "\r\nDESCRIPTION:The note of a day\\, with words enough to be a note of a few "
+                   "hundred\r\n  characters as notes are: lorem ipsum dolor sit amet\r\n"
+                   "CATEGORIES:Meeting\r\nEND:VJOURNAL\r\n";
+            for (int i = 0; i < 12; ++i, ++appointments) {
+                const QByteArray key =
+                    firstKey.addSecs(appointments).toString(u"yyyyMMdd'T'HHmmss").toLatin1();
+                const QByteArray hour = QByteArray::number(8 + i % 10).rightJustified(2, '0');
+                text += "BEGIN:VEVENT\r\nUID:appointment-" + key +
+                        "@quillmere\r\nDTSTAMP:20261214T120000Z\r\nDTSTART:" + date + "T" + hour +
+                        "0000\r\nDTEND:" + date + "T" + hour + "3000\r\nSUMMARY:Appointment " +
+                        QByteArray::number(i) + " of " + date + "\r\nEND:VEVENT\r\n";
+            }
+            file.write(text);
+        }
+        file.write("END:VCALENDAR\r\n");
+    }
+    qm::test::Diary diary(dir.file(u"D.mdb"_s));
+    const ChildRun empty = runProgram({u"--import-ics"_s, diary.path(), path});
+    ASSERT_EQ(empty.status, 0);
+    const qint64 rows = qm::test::number(diary.path(), "SELECT count(*) FROM Appoint");
+    EXPECT_EQ(rows, appointments);
+    const ChildRun again = runProgram({u"--import-ics"_s, diary.path(), path});
+    ASSERT_EQ(again.status, 0);
+    EXPECT_EQ(qm::test::number(diary.path(), "SELECT count(*) FROM Appoint"), rows);
+    std::printf("%lld MB, %d appointments: into an empty diary %.1f s, peak %.0f MB; into itself "
+                "%.1f s, peak %.0f MB\n",
+                megabytes, appointments, empty.seconds, empty.peakMb, again.seconds, again.peakMb);
+    EXPECT_LT(empty.peakMb, 150);
+    EXPECT_LT(again.peakMb, 150);
 }
 
 } // namespace
