@@ -366,6 +366,7 @@ TEST(ProgramImport, MemoryDoesNotGrowWithTheFile)
     qm::test::TempDir dir;
     const QString path = dir.file(u"export.ics"_s);
     int appointments = 0;
+    qint64 key = 0;
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -379,11 +380,15 @@ TEST(ProgramImport, MemoryDoesNotGrowWithTheFile)
                    "\r\nDESCRIPTION:The note of a day\\, with words enough to be a note of a few "
                    "hundred\r\n  characters as notes are: lorem ipsum dolor sit amet\r\n"
                    "CATEGORIES:Meeting\r\nEND:VJOURNAL\r\n";
-            for (int i = 0; i < 12; ++i, ++appointments) {
-                const QByteArray key =
-                    firstKey.addSecs(appointments).toString(u"yyyyMMdd'T'HHmmss").toLatin1();
+            // A file bigger than the diary's years repeats keys of none of them: its days past
+            // 2100 are left out.
+            const bool inYears = day.year() <= 2100;
+            for (int i = 0; i < 12; ++i, ++key) {
+                appointments += inYears ? 1 : 0;
+                const QByteArray keyText =
+                    firstKey.addSecs(key).toString(u"yyyyMMdd'T'HHmmss").toLatin1();
                 const QByteArray hour = QByteArray::number(8 + i % 10).rightJustified(2, '0');
-                text += "BEGIN:VEVENT\r\nUID:appointment-" + key +
+                text += "BEGIN:VEVENT\r\nUID:appointment-" + keyText +
                         "@quillmere\r\nDTSTAMP:20261214T120000Z\r\nDTSTART:" + date + "T" + hour +
                         "0000\r\nDTEND:" + date + "T" + hour + "3000\r\nSUMMARY:Appointment " +
                         QByteArray::number(i) + " of " + date + "\r\nEND:VEVENT\r\n";
