@@ -9,7 +9,6 @@
 #include "exchange/DiaryCategory.h"
 #include "exchange/ExchangeFailure.h"
 #include "exchange/IcalPtr.h"
-#include "exchange/LineSource.h"
 #include "exchange/Recurrence.h"
 #include "exchange/SeriesWindow.h"
 #include "exchange/UnknownComponents.h"

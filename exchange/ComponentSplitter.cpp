@@ -5,7 +5,7 @@
 #include "exchange/Windows1252.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <utility>
 
 namespace qm::exchange
 {

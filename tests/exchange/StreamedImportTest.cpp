@@ -333,6 +333,8 @@ struct ChildRun {
     double peakMb = 0;
 };
 
+// The peak is the child's as the system counts it, which starts from the memory of the process
+// that started it (this test's, small when the test runs alone, as ctest runs it).
 ChildRun runProgram(const QStringList& arguments)
 {
     QList<QByteArray> bytes{QByteArray(QM_PROGRAM)};
@@ -408,8 +410,11 @@ TEST(ProgramImport, MemoryDoesNotGrowWithTheFile)
     std::printf("%lld MB, %d appointments: into an empty diary %.1f s, peak %.0f MB; into itself "
                 "%.1f s, peak %.0f MB\n",
                 megabytes, appointments, empty.seconds, empty.peakMb, again.seconds, again.peakMb);
+    // Under AddressSanitizer its shadow memory would be measured too.
+#if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(empty.peakMb, 150);
     EXPECT_LT(again.peakMb, 150);
+#endif
 }
 
 } // namespace
