@@ -75,13 +75,10 @@ qm::exchange::ExportOptions exportOptions()
     return options;
 }
 
-// Limits far above what the files ask for: the figures are of the work, not of a refusal.
 qm::exchange::ImportOptions importOptions()
 {
     qm::exchange::ImportOptions options;
     options.localZone = QTimeZone::utc();
-    options.maxFileBytes = qint64(1) << 30;
-    options.maxNewItems = 10000000;
     return options;
 }
 
@@ -393,6 +390,43 @@ void floorImportDiary(const QString& calendar, const QString& diary)
     icalcomponent_free(root);
 }
 
+// The import's floor for the diary's export read into the diary itself: every appointment found
+// by its key and every day by its date, and nothing written.
+void floorImportSelf(const QString& calendar, const QString& diary)
+{
+    icalcomponent* root = parseFile(calendar);
+    sqlite3* db = openDatabase(diary, SQLITE_OPEN_READWRITE);
+    exec(db, "BEGIN IMMEDIATE");
+    sqlite3_stmt* appoint = prepare(db, "SELECT Date FROM Appoint WHERE TagVariant = ?");
+    sqlite3_stmt* master = prepare(db, "SELECT Notes FROM Master WHERE Date = ?");
+    qint64 found = 0;
+    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
+        sqlite3_stmt* stmt = nullptr;
+        if (icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT) {
+            stmt = appoint;
+            bindText(
+                appoint, 1,
+                qm::exchange::keyOfUid(propertyText(c, ICAL_UID_PROPERTY)).value_or(QString()));
+        } else if (icalcomponent_isa(c) == ICAL_VJOURNAL_COMPONENT) {
+            stmt = master;
+            bindText(master, 1, qm::datetext::dayText(dayOf(icalcomponent_get_dtstart(c))));
+        } else {
+            continue;
+        }
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            ++found;
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(appoint);
+    sqlite3_finalize(master);
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+    icalcomponent_free(root);
+    if (found == 0)
+        std::fprintf(stderr, "the floor found nothing of the file in the diary\n");
+}
+
 QString serialised(icalcomponent* component)
 {
     char* text = icalcomponent_as_ical_string_r(component);
@@ -555,6 +589,28 @@ const std::map<std::string, Job>& jobs()
                                           floorImportDiary(g_diaryFile, importFloor);
                                           return QString();
                                       }};
+        const QString selfTarget = inFolder(u"import-self.mdb"_s);
+        const QString selfFloor = inFolder(u"import-self-floor.mdb"_s);
+        const auto copyOfDiary = [](const QString& path) {
+            removeDatabase(path);
+            QFile::copy(g_diary, path);
+        };
+        made["import-self"] = {[=] { copyOfDiary(selfTarget); },
+                               [=] {
+                                   const auto summary = qm::exchange::importCalendar(
+                                       selfTarget, g_diaryFile, importOptions());
+                                   if (summary.ok && summary.appointmentsAdded +
+                                                             summary.noteTextsAdded +
+                                                             summary.categoriesSet !=
+                                                         0)
+                                       return u"the import added to the diary"_s;
+                                   return failureOf(summary.ok, summary.message);
+                               }};
+        made["import-self-floor"] = {[=] { copyOfDiary(selfFloor); },
+                                     [=] {
+                                         floorImportSelf(g_diaryFile, selfFloor);
+                                         return QString();
+                                     }};
         const QString keptTarget = inFolder(u"import-kept.mdb"_s);
         const QString keptFloor = inFolder(u"import-kept-floor.mdb"_s);
         made["import-kept"] = {[=] { freshDiary(keptTarget); },
@@ -719,6 +775,14 @@ void Exchange_ImportDiary(benchmark::State& state)
          rowsDigest(inFolder(u"import.mdb"_s)) == rowsDigest(inFolder(u"import-floor.mdb"_s)));
 }
 
+void Exchange_ImportSelf(benchmark::State& state)
+{
+    measure(state, "import-self", "import: the diary's export into the diary");
+    tell("import of the diary's export into the diary",
+         rowsDigest(inFolder(u"import-self.mdb"_s)) == rowsDigest(g_diary) &&
+             rowsDigest(inFolder(u"import-self-floor.mdb"_s)) == rowsDigest(g_diary));
+}
+
 void Exchange_ImportKept(benchmark::State& state)
 {
     measure(state, "import-kept", "import: foreign events kept");
@@ -736,6 +800,7 @@ void Exchange_ExportKept(benchmark::State& state)
 
 BENCHMARK(Exchange_ExportDiary)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Exchange_ImportDiary)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Exchange_ImportSelf)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Exchange_ImportKept)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Exchange_ExportKept)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -21,6 +21,9 @@ namespace qm::exchange
 namespace
 {
 
+// The writing that follows the file's last part starts here (of TaskProgress::kWhole).
+constexpr int kWritten = TaskProgress::kWhole * 19 / 20;
+
 ImportSummary failed(const QString& message)
 {
     ImportSummary summary;
@@ -35,20 +38,32 @@ ImportSummary importCalendar(const QString& diaryPath, const QString& calendarPa
 {
     try {
         DiaryFile diary(diaryPath, false);
-        IncomingCalendar incoming = CalendarReader(options).read(calendarPath);
+        // What cannot be imported at all is found before the transaction begins.
+        CalendarReader reader(options);
+        reader.open(calendarPath);
         ImportSummary summary;
         summary.fileName = QDir::toNativeSeparators(calendarPath);
-        summary.remarks = std::move(incoming.remarks);
-        summary.notKept = incoming.notKept;
-        summary.readAsWindows1252 = incoming.readAsWindows1252;
+        summary.readAsWindows1252 = reader.readAsWindows1252();
+        // The reader's remarks come first, then the writer's.
+        ImportSummary read;
         DiaryWriter writer(diary);
         diary.connection().write([&] {
             if (options.beforeWriting)
                 options.beforeWriting(diary.connection());
-            writer.add(incoming, summary, options.progress);
+            reader.readParts([&](IncomingCalendar& part) {
+                for (ImportRemark& remark : part.remarks)
+                    read.remark(std::move(remark));
+                summary.notKept += part.notKept;
+                writer.addPart(part, summary, options.progress);
+            });
+            writer.finish(summary, options.progress, kWritten);
             if (options.afterWriting)
                 options.afterWriting(diary.connection());
         });
+        read.addRemarksOf(summary);
+        summary.remarks = std::move(read.remarks);
+        summary.told = read.told;
+        summary.untold = read.untold;
         summary.ok = true;
         return summary;
     } catch (const TaskCancelled&) {

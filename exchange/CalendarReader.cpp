@@ -5,19 +5,21 @@
 #include "common/DateText.h"
 #include "common/TaskProgress.h"
 #include "exchange/AppointmentUid.h"
+#include "exchange/ComponentSplitter.h"
 #include "exchange/DiaryCategory.h"
 #include "exchange/ExchangeFailure.h"
 #include "exchange/IcalPtr.h"
-#include "exchange/LineSource.h"
 #include "exchange/Recurrence.h"
 #include "exchange/SeriesWindow.h"
 #include "exchange/UnknownComponents.h"
 #include "exchange/Windows1252.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +37,83 @@ constexpr QByteArrayView kCalendarBegin("BEGIN:VCALENDAR");
 constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
 // How much of a journal entry's text names it in a remark.
 constexpr int kNameLength = 40;
+
+// The first reading takes a fifth of the way, the second most of the rest; the writing that
+// follows the last part takes what remains.
+constexpr int kScanned = TaskProgress::kWhole / 5;
+constexpr int kRead = TaskProgress::kWhole * 19 / 20;
+// How much of the file's start tells whether it is a calendar at all.
+constexpr qint64 kPeekBytes = 64 * 1024;
+// No calendar needs a line or an item this big: it is the most a whole file could be before.
+constexpr qint64 kMaxPieceBytes = 32 * 1024 * 1024;
+
+bool hasContent(QByteArrayView bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; });
+}
+
+ExchangeFailure notCalendar(const QString& fileText)
+{
+    return ExchangeFailure(
+        QCoreApplication::translate("Exchange",
+                                    "The file %1 is not an iCalendar file: it does not begin with "
+                                    "BEGIN:VCALENDAR. Nothing was imported.")
+            .arg(fileText));
+}
+
+// Whether a component's text has a line that repeats it or replaces an occurrence (perhaps in a
+// component inside it: the parser tells).
+bool namesRecurrence(const QByteArray& text)
+{
+    for (qsizetype i = text.indexOf('\n'); i >= 0; i = text.indexOf('\n', i + 1)) {
+        const char* line = text.constData() + i + 1;
+        const qsizetype left = text.size() - i - 1;
+        for (const char* name : {"RRULE", "RDATE", "RECURRENCE-ID"}) {
+            const qsizetype size = qsizetype(qstrlen(name));
+            if (left >= size && qstrnicmp(line, name, size) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+template <typename T> void moveOnto(QList<T>& into, QList<T>& from)
+{
+    if (into.isEmpty())
+        into = std::move(from);
+    else
+        into.append(std::move(from));
+}
+
+// Adds a part of a file to what came before it.
+void appendPart(IncomingCalendar& whole, IncomingCalendar& part)
+{
+    moveOnto(whole.appointments, part.appointments);
+    moveOnto(whole.notes, part.notes);
+    moveOnto(whole.categories, part.categories);
+    moveOnto(whole.cancellations, part.cancellations);
+    moveOnto(whole.series, part.series);
+    moveOnto(whole.allDay, part.allDay);
+    moveOnto(whole.remarks, part.remarks);
+    whole.notKept += part.notKept;
+    whole.readAsWindows1252 = whole.readAsWindows1252 || part.readAsWindows1252;
+}
+
+// Empties a part handed on for the next one; the code page stays.
+void takeNextPart(IncomingCalendar& part)
+{
+    const bool windows1252 = part.readAsWindows1252;
+    part.appointments.clear();
+    part.notes.clear();
+    part.categories.clear();
+    part.cancellations.clear();
+    part.series.clear();
+    part.allDay.clear();
+    part.remarks.clear();
+    part.notKept = {};
+    part.readAsWindows1252 = windows1252;
+}
 
 bool beginsWithCalendar(QByteArrayView bytes)
 {
@@ -222,12 +301,11 @@ bool isOwnNoteUid(const QString& uid)
 
 CalendarReader::CalendarReader(ImportOptions options) : m_options(std::move(options)) {}
 
-IncomingCalendar CalendarReader::read(const QString& path)
+CalendarReader::~CalendarReader() = default;
+
+void CalendarReader::open(const QString& path)
 {
     m_fileText = QDir::toNativeSeparators(path);
-    m_incoming = {};
-    m_additions = 0;
-
     const QFileInfo info(path);
     if (!info.exists())
         throw ExchangeFailure(
@@ -236,117 +314,209 @@ IncomingCalendar CalendarReader::read(const QString& path)
         throw ExchangeFailure(
             QCoreApplication::translate("Exchange", "%1 is a folder, not an iCalendar file.")
                 .arg(m_fileText));
-    const auto tooBig = [&](qint64 size) {
-        return ExchangeFailure(
+    if (m_options.maxFileBytes && info.size() > *m_options.maxFileBytes)
+        throw ExchangeFailure(
             QCoreApplication::translate(
                 "Exchange", "The file %1 is %2 MB; files of up to %3 MB can be imported. "
                             "Nothing was imported.")
                 .arg(m_fileText)
-                .arg(double(size) / kBytesPerMegabyte, 0, 'f', 1)
-                .arg(double(m_options.maxFileBytes) / kBytesPerMegabyte, 0, 'f', 0));
-    };
-    if (info.size() > m_options.maxFileBytes)
-        throw tooBig(info.size());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+                .arg(double(info.size()) / kBytesPerMegabyte, 0, 'f', 1)
+                .arg(double(*m_options.maxFileBytes) / kBytesPerMegabyte, 0, 'f', 0));
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
         throw ExchangeFailure(
             QCoreApplication::translate("Exchange", "The file %1 could not be read: %2")
-                .arg(m_fileText, file.errorString()));
-    QByteArray bytes = file.read(m_options.maxFileBytes + 1);
-    if (bytes.size() > m_options.maxFileBytes)
-        throw tooBig(bytes.size());
-    return readBytes(std::move(bytes));
+                .arg(m_fileText, file->errorString()));
+    m_device = std::move(file);
+    scan();
+}
+
+void CalendarReader::openText(const QByteArray& text, const QString& name)
+{
+    m_fileText = name;
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(text);
+    buffer->open(QIODevice::ReadOnly);
+    m_device = std::move(buffer);
+    scan();
+}
+
+IncomingCalendar CalendarReader::read(const QString& path)
+{
+    open(path);
+    IncomingCalendar whole;
+    readParts([&](IncomingCalendar& part) { appendPart(whole, part); });
+    return whole;
 }
 
 IncomingCalendar CalendarReader::readText(const QByteArray& text, const QString& name)
 {
-    m_fileText = name;
-    m_incoming = {};
-    m_additions = 0;
-    return readBytes(text);
+    openText(text, name);
+    IncomingCalendar whole;
+    readParts([&](IncomingCalendar& part) { appendPart(whole, part); });
+    return whole;
 }
 
-IncomingCalendar CalendarReader::readBytes(QByteArray bytes)
+void CalendarReader::scan()
 {
-    if (bytes.startsWith(kUtf8Mark))
-        bytes.remove(0, kUtf8Mark.size());
-    // Files that are not UTF-8 come from older Windows programs, in their code page.
-    if (!QByteArrayView(bytes).isValidUtf8()) {
-        bytes = fromWindows1252(bytes).toUtf8();
-        m_incoming.readAsWindows1252 = true;
-    }
-    // libical reads C strings: a zero byte would silently end a line early.
-    bytes.replace('\0', ' ');
-    // Lines may end in CR LF, LF or CR alone; the parser splits at LF only, so a CR that ends a
-    // line by itself becomes an LF.
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
-            bytes[i] = '\n';
-    }
-    if (!beginsWithCalendar(bytes))
-        throw ExchangeFailure(QCoreApplication::translate(
-                                  "Exchange",
-                                  "The file %1 is not an iCalendar file: it does not begin with "
-                                  "BEGIN:VCALENDAR. Nothing was imported.")
-                                  .arg(m_fileText));
+    m_outlines.clear();
+    m_windows1252 = false;
+    // A file that is no calendar is told at once, however big it is.
+    QByteArray start = m_device->peek(kPeekBytes);
+    if (start.startsWith(kUtf8Mark))
+        start.remove(0, kUtf8Mark.size());
+    start.replace('\0', ' ');
+    if (!beginsWithCalendar(start) && hasContent(start))
+        throw notCalendar(m_fileText);
 
     icalerror_set_errors_are_fatal(0);
-    IcalParserPtr parser(icalparser_new());
-    LineSource source{bytes.constData(), bytes.constData() + bytes.size()};
-    icalparser_set_gen_data(parser.get(), &source);
-    std::vector<IcalComponentPtr> roots;
+    IcalComponentPtr noCalendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+    QList<ImportRemark> unused;
+    CalendarTimes anyTimes(noCalendar.get(), m_options, unused);
+    const qint64 total = m_device->size();
     TaskProgress* progress = m_options.progress;
+    ComponentSplitter splitter(*m_device, kMaxPieceBytes, m_fileText, false);
     for (;;) {
+        const ComponentSplitter::Piece piece = splitter.next();
         if (progress) {
             progress->check();
-            // Reading the file is the first half of an import.
-            progress->report(0, TaskProgress::kWhole / 2, source.next - bytes.constData(),
-                             bytes.size());
+            progress->report(0, kScanned, splitter.bytesRead(), total);
         }
-        char* line = icalparser_get_line(parser.get(), LineSource::nextLine);
-        if (icalcomponent* root = icalparser_add_line(parser.get(), line))
-            roots.emplace_back(root);
-        if (!line)
+        if (piece == ComponentSplitter::Piece::Done)
             break;
-        QByteArray note = UnknownComponents::noteAfter(line);
-        icalmemory_free_buffer(line);
-        if (!note.isEmpty())
-            icalparser_add_line(parser.get(), note.data());
+        if (splitter.calendar() >= m_outlines.size())
+            m_outlines.resize(splitter.calendar() + 1);
+        Outline& outline = m_outlines[splitter.calendar()];
+        if (piece == ComponentSplitter::Piece::CalendarLine) {
+            outline.head += splitter.text();
+            continue;
+        }
+        if (piece != ComponentSplitter::Piece::Component)
+            continue;
+        if (splitter.name() == "VTIMEZONE") {
+            outline.zones.append(splitter.text());
+            continue;
+        }
+        // Only an event that repeats or replaces an occurrence matters to other components.
+        if (splitter.name() != "VEVENT" || !namesRecurrence(splitter.text()))
+            continue;
+        const IcalComponentPtr event(UnknownComponents::parse(splitter.text()));
+        if (!event || icalcomponent_isa(event.get()) != ICAL_VEVENT_COMPONENT)
+            continue;
+        icalproperty* uidProperty =
+            icalcomponent_get_first_property(event.get(), ICAL_UID_PROPERTY);
+        const char* uidText = uidProperty ? icalproperty_get_uid(uidProperty) : nullptr;
+        const QByteArray uid(uidText ? uidText : "");
+        icalproperty* recurrenceId =
+            icalcomponent_get_first_property(event.get(), ICAL_RECURRENCEID_PROPERTY);
+        if (anyTimes.moment(recurrenceId)) {
+            outline.overrides.append(splitter.text());
+            continue;
+        }
+        if (!recurrenceId && !uid.isEmpty() && Recurrence::repeats(event.get()) &&
+            anyTimes.moment(icalcomponent_get_first_property(event.get(), ICAL_DTSTART_PROPERTY)))
+            outline.seriesUids.insert(uid);
     }
+    if (!splitter.beganWithCalendar())
+        throw notCalendar(m_fileText);
     // A component still open at the end of the file: the file was cut short. Nothing of it is
-    // imported, not even the calendars that were complete. (The parser keeps what clean gives
-    // back and frees it itself.)
-    if (icalparser_clean(parser.get()))
+    // imported, not even the calendars that were complete.
+    if (splitter.endedInside())
         throw ExchangeFailure(QCoreApplication::translate(
                                   "Exchange",
                                   "The file %1 ends before its calendar does: it may have been cut "
                                   "short. Nothing was imported.")
                                   .arg(m_fileText));
-
-    bool anyCalendar = false;
-    for (const IcalComponentPtr& root : roots) {
-        if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
-            anyCalendar = true;
-            readCalendar(root.get());
-        }
-    }
-    if (!anyCalendar)
+    if (m_outlines.isEmpty())
         throw ExchangeFailure(QCoreApplication::translate(
                                   "Exchange",
                                   "The file %1 is not an iCalendar file: it holds no calendar. "
                                   "Nothing was imported.")
                                   .arg(m_fileText));
-    return std::move(m_incoming);
+    // Files that are not UTF-8 come from older Windows programs, in their code page.
+    m_windows1252 = !splitter.validUtf8();
 }
 
-void CalendarReader::readCalendar(icalcomponent* calendar)
+void CalendarReader::readParts(const std::function<void(IncomingCalendar&)>& sink)
 {
-    CalendarTimes times(calendar, m_options, m_incoming.remarks);
+    m_incoming = {};
+    m_incoming.readAsWindows1252 = m_windows1252;
+    m_additions = 0;
+    m_device->seek(0);
+    const qint64 total = m_device->size();
+    TaskProgress* progress = m_options.progress;
+    ComponentSplitter splitter(*m_device, kMaxPieceBytes, m_fileText, m_windows1252);
+    int calendar = -1;
+    int inPart = 0;
+    const int partSize = std::max(1, m_options.partSize);
+    for (;;) {
+        const ComponentSplitter::Piece piece = splitter.next();
+        if (progress) {
+            progress->check();
+            progress->report(kScanned, kRead, splitter.bytesRead(), total);
+        }
+        if (piece == ComponentSplitter::Piece::Done)
+            break;
+        if (piece != ComponentSplitter::Piece::Component)
+            continue;
+        if (splitter.calendar() != calendar) {
+            calendar = splitter.calendar();
+            startCalendar(calendar);
+        }
+        if (splitter.name() == "VTIMEZONE")
+            continue;
+        IcalComponentPtr component(UnknownComponents::parse(splitter.text()));
+        if (!component)
+            continue;
+        // Inside its calendar, as where the file has it.
+        icalcomponent_add_component(m_calendar.get(), component.get());
+        try {
+            readComponent(component.get());
+        } catch (...) {
+            icalcomponent_remove_component(m_calendar.get(), component.get());
+            throw;
+        }
+        icalcomponent_remove_component(m_calendar.get(), component.get());
+        if (++inPart >= partSize) {
+            sink(m_incoming);
+            takeNextPart(m_incoming);
+            inPart = 0;
+        }
+    }
+    sink(m_incoming);
+    takeNextPart(m_incoming);
+    m_times.reset();
+    m_overrides.clear();
+    m_calendar.reset();
+}
+
+void CalendarReader::startCalendar(int calendar)
+{
+    m_times.reset();
+    m_overrides.clear();
+    m_replaced.clear();
+    Outline outline = std::exchange(m_outlines[calendar], Outline());
+    QByteArray text = outline.head;
+    for (const QByteArray& zone : outline.zones)
+        text += zone;
+    text += "END:VCALENDAR\r\n";
+    if (m_windows1252) {
+        // The outline was kept as the file has it.
+        text = fromWindows1252(text).toUtf8();
+        for (QByteArray& override : outline.overrides)
+            override = fromWindows1252(override).toUtf8();
+    }
+    m_calendar.reset(UnknownComponents::parse(text));
+    if (!m_calendar)
+        m_calendar.reset(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+    m_times = std::make_unique<CalendarTimes>(m_calendar.get(), m_options, m_incoming.remarks);
+    CalendarTimes& times = *m_times;
 
     m_zoneTexts.clear();
     for (icalcomponent* zone =
-             icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
-         zone; zone = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+             icalcomponent_get_first_component(m_calendar.get(), ICAL_VTIMEZONE_COMPONENT);
+         zone;
+         zone = icalcomponent_get_next_component(m_calendar.get(), ICAL_VTIMEZONE_COMPONENT)) {
         icalproperty* tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
         const char* name = tzid ? icalproperty_get_tzid(tzid) : nullptr;
         if (name && !m_zoneTexts.contains(QString::fromUtf8(name)))
@@ -355,49 +525,45 @@ void CalendarReader::readCalendar(icalcomponent* calendar)
     }
 
     // Components that replace one occurrence of a repeating event, by UID: the marks of the
-    // occurrences they replace, and the components themselves. The UIDs of repeating timed
-    // events, which are kept whole with those components.
-    QHash<QString, QSet<QString>> replaced;
-    m_overrides.clear();
-    m_seriesUids.clear();
-    for (icalcomponent* event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
-         event; event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-        const QString uid = textOf(icalcomponent_get_first_property(event, ICAL_UID_PROPERTY));
-        icalproperty* recurrenceId =
-            icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
-        if (const std::optional<IcalMoment> id = times.moment(recurrenceId)) {
-            replaced[uid].insert(times.mark(*id));
-            m_overrides[uid].append(event);
+    // occurrences they replace, and the components themselves (held by the calendar). The UIDs
+    // of repeating timed events, which are kept whole with those components.
+    for (const QByteArray& overrideText : std::as_const(outline.overrides)) {
+        icalcomponent* event = UnknownComponents::parse(overrideText);
+        if (!event)
             continue;
+        icalcomponent_add_component(m_calendar.get(), event);
+        const QString uid = textOf(icalcomponent_get_first_property(event, ICAL_UID_PROPERTY));
+        if (const std::optional<IcalMoment> id =
+                times.moment(icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY))) {
+            m_replaced[uid].insert(times.mark(*id));
+            m_overrides[uid].append(event);
         }
-        const std::optional<IcalMoment> start =
-            times.moment(icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY));
-        if (!recurrenceId && !uid.isEmpty() && Recurrence::repeats(event) && start)
-            m_seriesUids.insert(uid);
     }
+    m_seriesUids.clear();
+    for (const QByteArray& uid : std::as_const(outline.seriesUids))
+        m_seriesUids.insert(m_windows1252 ? fromWindows1252(uid) : QString::fromUtf8(uid));
+}
 
-    for (icalcomponent* component = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT);
-         component; component = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
-        if (m_options.progress)
-            m_options.progress->check();
-        switch (icalcomponent_isa(component)) {
-        case ICAL_VEVENT_COMPONENT:
-            readEvent(component, times, replaced);
-            break;
-        case ICAL_VJOURNAL_COMPONENT:
-            readJournal(component, times);
-            break;
-        case ICAL_VTIMEZONE_COMPONENT:
-            break;
-        default: {
-            const char* kind = icalcomponent_kind_to_string(icalcomponent_isa(component));
-            const QString title =
-                textOf(icalcomponent_get_first_property(component, ICAL_SUMMARY_PROPERTY));
-            remark(Kind::NotKept, QString::fromUtf8(kind ? kind : "X-") +
-                                      (title.isEmpty() ? QString() : u' ' + title));
-            break;
-        }
-        }
+void CalendarReader::readComponent(icalcomponent* component)
+{
+    CalendarTimes& times = *m_times;
+    switch (icalcomponent_isa(component)) {
+    case ICAL_VEVENT_COMPONENT:
+        readEvent(component, times, m_replaced);
+        break;
+    case ICAL_VJOURNAL_COMPONENT:
+        readJournal(component, times);
+        break;
+    case ICAL_VTIMEZONE_COMPONENT:
+        break;
+    default: {
+        const char* kind = icalcomponent_kind_to_string(icalcomponent_isa(component));
+        const QString title =
+            textOf(icalcomponent_get_first_property(component, ICAL_SUMMARY_PROPERTY));
+        remark(Kind::NotKept, QString::fromUtf8(kind ? kind : "X-") +
+                                  (title.isEmpty() ? QString() : u' ' + title));
+        break;
+    }
     }
 }
 
@@ -885,13 +1051,13 @@ void CalendarReader::remark(ImportRemark::Kind kind, const QString& item)
 
 void CalendarReader::countAddition()
 {
-    if (++m_additions > m_options.maxNewItems)
+    if (m_options.maxNewItems && ++m_additions > *m_options.maxNewItems)
         throw ExchangeFailure(QCoreApplication::translate(
                                   "Exchange",
                                   "The file %1 would add more than %2 appointments and note texts. "
                                   "Nothing was imported.")
                                   .arg(m_fileText)
-                                  .arg(m_options.maxNewItems));
+                                  .arg(*m_options.maxNewItems));
 }
 
 } // namespace qm::exchange

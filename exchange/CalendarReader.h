@@ -3,6 +3,7 @@
 
 #include "exchange/CalendarTimes.h"
 #include "exchange/DayRange.h"
+#include "exchange/IcalPtr.h"
 #include "exchange/ImportOptions.h"
 #include "exchange/IncomingCalendar.h"
 
@@ -10,8 +11,11 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QIODevice>
 #include <QSet>
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace qm::exchange
 {
@@ -31,18 +35,44 @@ namespace qm::exchange
 //  - repeating events without a UID give their occurrences in the same window as single events;
 //  - days before 1990 or after 2100, dates that do not exist, cancelled events, to-dos and the
 //    like are left out with a remark.
+// The file is read twice, a piece at a time, and never held whole: the first time for what its
+// components need of each other (its zones, the components that replace occurrences, the UIDs of
+// repeating events), the second time one component after the other, handed on in parts.
 class CalendarReader
 {
 public:
     explicit CalendarReader(ImportOptions options);
+    ~CalendarReader();
 
-    // Throws ExchangeFailure when the file cannot be taken at all: missing, too big, not
-    // iCalendar, cut short, or asking for more than maxNewItems additions.
-    IncomingCalendar read(const QString& path);
+    // Looks the file over before anything of it is taken. Throws ExchangeFailure when the file
+    // cannot be taken at all: missing, bigger than maxFileBytes, not iCalendar, cut short, or
+    // with an item bigger than any calendar needs.
+    void open(const QString& path);
     // The same for a calendar's text; name names it in a failure.
+    void openText(const QByteArray& text, const QString& name);
+    // Reads what was opened, handing sink what every partSize components hold, in the file's
+    // order (remarks, what was not kept and the code page included). Throws ExchangeFailure
+    // when the file asks for more than maxNewItems additions.
+    void readParts(const std::function<void(IncomingCalendar&)>& sink);
+    // The file was not UTF-8 and is read in the Windows-1252 code page.
+    bool readAsWindows1252() const { return m_windows1252; }
+
+    // All of a file, or of a calendar's text, at once.
+    IncomingCalendar read(const QString& path);
     IncomingCalendar readText(const QByteArray& text, const QString& name);
 
 private:
+    // What the first reading keeps of one VCALENDAR of the file.
+    struct Outline {
+        QByteArray head; // its BEGIN line and its own properties
+        QList<QByteArray> zones;
+        QList<QByteArray> overrides;
+        QSet<QByteArray> seriesUids; // as the file writes them
+    };
+
+    void scan();
+    void startCalendar(int calendar);
+    void readComponent(icalcomponent* component);
     struct EventTimes {
         IcalMoment start;
         QDateTime localStart;
@@ -50,8 +80,6 @@ private:
         int days = 1;       // the days an all-day event covers
     };
 
-    IncomingCalendar readBytes(QByteArray bytes);
-    void readCalendar(icalcomponent* calendar);
     void readEvent(icalcomponent* event, CalendarTimes& times,
                    const QHash<QString, QSet<QString>>& replaced);
     void readJournal(icalcomponent* journal, CalendarTimes& times);
@@ -90,6 +118,13 @@ private:
 
     ImportOptions m_options;
     QString m_fileText;
+    std::unique_ptr<QIODevice> m_device;
+    bool m_windows1252 = false;
+    QList<Outline> m_outlines;
+    // The calendar being read: its own properties and zones, as the components' parent.
+    IcalComponentPtr m_calendar;
+    std::unique_ptr<CalendarTimes> m_times;
+    QHash<QString, QSet<QString>> m_replaced;
     IncomingCalendar m_incoming;
     // The VTIMEZONEs of the calendar being read, by TZID, as text.
     QHash<QString, QString> m_zoneTexts;

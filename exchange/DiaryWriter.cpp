@@ -91,8 +91,54 @@ DiaryWriter::DiaryWriter(const DiaryFile& file) : m_file(file), m_items(file.con
 void DiaryWriter::add(const IncomingCalendar& incoming, ImportSummary& summary,
                       TaskProgress* progress)
 {
-    qint64 count = incoming.appointments.size() + incoming.allDay.size() +
-                   incoming.cancellations.size() + incoming.notes.size() +
+    IncomingCalendar part = incoming;
+    part.remarks.clear();
+    const int half = TaskProgress::kWhole / 2;
+    // The appointments take their share of the second half, the rest what remains of it.
+    const qint64 appointments = part.appointments.size();
+    qint64 count = appointments + part.allDay.size() + part.cancellations.size() +
+                   part.notes.size() + part.categories.size();
+    for (const IncomingSeries& series : part.series)
+        count += series.occurrences.size() + 1;
+    qint64 done = 0;
+    for (const IncomingAppointment& appointment : std::as_const(part.appointments)) {
+        if (progress) {
+            progress->check();
+            progress->report(half, TaskProgress::kWhole, done++, count);
+        }
+        addAppointment(appointment, summary);
+    }
+    part.appointments.clear();
+    addPart(part, summary, nullptr);
+    finish(summary, progress,
+           count > 0 ? half + int(qint64(TaskProgress::kWhole - half) * appointments / count)
+                     : half);
+}
+
+void DiaryWriter::addPart(IncomingCalendar& part, ImportSummary& summary, TaskProgress* progress)
+{
+    for (const IncomingAppointment& appointment : std::as_const(part.appointments)) {
+        if (progress)
+            progress->check();
+        addAppointment(appointment, summary);
+    }
+    const auto wait = [](auto& waiting, auto& list) {
+        if (waiting.isEmpty())
+            waiting = std::move(list);
+        else
+            waiting.append(std::move(list));
+    };
+    wait(m_waiting.allDay, part.allDay);
+    wait(m_waiting.cancellations, part.cancellations);
+    wait(m_waiting.series, part.series);
+    wait(m_waiting.notes, part.notes);
+    wait(m_waiting.categories, part.categories);
+}
+
+void DiaryWriter::finish(ImportSummary& summary, TaskProgress* progress, int first)
+{
+    const IncomingCalendar incoming = std::exchange(m_waiting, IncomingCalendar());
+    qint64 count = incoming.allDay.size() + incoming.cancellations.size() + incoming.notes.size() +
                    incoming.categories.size();
     for (const IncomingSeries& series : incoming.series)
         count += series.occurrences.size() + 1;
@@ -101,12 +147,8 @@ void DiaryWriter::add(const IncomingCalendar& incoming, ImportSummary& summary,
         if (!progress)
             return;
         progress->check();
-        progress->report(TaskProgress::kWhole / 2, TaskProgress::kWhole, done++, count);
+        progress->report(first, TaskProgress::kWhole, done++, count);
     };
-    for (const IncomingAppointment& appointment : incoming.appointments) {
-        step();
-        addAppointment(appointment, summary);
-    }
     for (const IncomingAllDay& allDay : incoming.allDay) {
         step();
         addAllDay(allDay, summary);
@@ -131,13 +173,13 @@ void DiaryWriter::add(const IncomingCalendar& incoming, ImportSummary& summary,
         step();
         setCategory(category, summary);
     }
-    for (const auto& [id, day] : m_keptItems) {
+    for (const auto& [id, day] : std::exchange(m_keptItems, {})) {
         const std::optional<DayRow> row = dayRow(day);
         m_items.setDayCategory(id, row ? row->styleSet : QString());
     }
     // The days of repeating all-day events as this import leaves them, the journal entries and
     // other events of the file written too.
-    for (const auto& [id, day] : m_seriesDays) {
+    for (const auto& [id, day] : std::exchange(m_seriesDays, {})) {
         const std::optional<DayRow> row = dayRow(day);
         m_items.setDayLineState(id, isoDay(day), row ? row->notes : QString(),
                                 row ? row->styleSet : QString());
@@ -201,8 +243,8 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
         // the appointment.
         if (const QList<ItemStore::DayLine> links = m_items.dayLines(known->id); !links.isEmpty()) {
             if (!newer) {
-                summary.remarks.append({ImportRemark::Kind::AlreadyInDiary,
-                                        dayItem(appointment.day, appointment.text)});
+                summary.remark({ImportRemark::Kind::AlreadyInDiary,
+                                dayItem(appointment.day, appointment.text)});
                 return;
             }
             // The appointment is added below, under the same item.
@@ -211,8 +253,8 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
         } else if (const std::optional<AppointmentRow> row =
                        appointmentRow(known->appointmentKey)) {
             if (!newer) {
-                summary.remarks.append({ImportRemark::Kind::AlreadyInDiary,
-                                        dayItem(appointment.day, appointment.text)});
+                summary.remark({ImportRemark::Kind::AlreadyInDiary,
+                                dayItem(appointment.day, appointment.text)});
                 return;
             }
             if (asImported(*known, row->day, row->begin, row->end, row->text)) {
@@ -225,8 +267,8 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
             if (sameDay(row->day, datetext::dayText(appointment.day)) &&
                 sameTime(row->begin, datetext::timeText(appointment.begin)) &&
                 sameTime(row->end, datetext::timeText(appointment.end)) && row->text == text) {
-                summary.remarks.append({ImportRemark::Kind::AlreadyInDiary,
-                                        dayItem(appointment.day, appointment.text)});
+                summary.remark({ImportRemark::Kind::AlreadyInDiary,
+                                dayItem(appointment.day, appointment.text)});
                 // What it holds was kept with the appointment already: not told again.
                 const KeptProperties keptBefore = summary.kept;
                 keepItem(appointment, known->appointmentKey, text, known->id, summary);
@@ -236,7 +278,7 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
             besideChanged = true;
         } else if (known->appointmentKey.isEmpty() && !newer) {
             // Cancelled by a later version than this one.
-            summary.remarks.append(
+            summary.remark(
                 {ImportRemark::Kind::Cancelled, dayItem(appointment.day, appointment.text)});
             return;
         }
@@ -246,7 +288,7 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
     // is that appointment: a program that drops UIDs (calcurse among them) gives the diary's own
     // back so.
     if (appointment.cameWithoutUid() && onItsDayAlready(appointment)) {
-        summary.remarks.append(
+        summary.remark(
             {ImportRemark::Kind::AlreadyInDiary, dayItem(appointment.day, appointment.text)});
         return;
     }
@@ -266,7 +308,7 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
             // The changed appointment of an earlier version keeps its key.
             if (besideChanged)
                 break;
-            summary.remarks.append(
+            summary.remark(
                 {ImportRemark::Kind::AlreadyInDiary, dayItem(appointment.day, appointment.text)});
             // Imported before the diary kept items: the item joins the row it made then.
             if (appointment.item && !known && !appointment.item->uid.isEmpty())
@@ -288,7 +330,7 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
 
     const QString text = fitted(appointment.text);
     if (text != appointment.text)
-        summary.remarks.append(
+        summary.remark(
             {ImportRemark::Kind::TitleShortened, dayItem(appointment.day, appointment.text)});
     store::StatementUse insert(m_file.connection().prepared(m_insertAppointment));
     insert->bind(1, datetext::dayText(appointment.day));
@@ -298,7 +340,7 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
     insert->bind(5, key);
     insert->step();
     if (besideChanged)
-        summary.remarks.append(
+        summary.remark(
             {ImportRemark::Kind::ChangedInBoth, dayItem(appointment.day, appointment.text)});
     else
         ++summary.appointmentsAdded;
@@ -312,7 +354,7 @@ void DiaryWriter::updateAppointment(const IncomingAppointment& appointment,
 {
     const QString text = fitted(appointment.text);
     if (text != appointment.text)
-        summary.remarks.append(
+        summary.remark(
             {ImportRemark::Kind::TitleShortened, dayItem(appointment.day, appointment.text)});
     store::StatementUse update(m_file.connection().prepared(m_updateAppointment));
     update->bind(1, row.rowid);
@@ -335,7 +377,7 @@ void DiaryWriter::cancel(const IncomingCancellation& cancellation, ImportSummary
     std::optional<ItemStore::Item> known = m_items.find(cancellation.uid, QString());
     if (!known || m_keptIds.contains(known->id) ||
         cancellation.version.isOlderThan(ItemVersion::ofText(known->component))) {
-        summary.remarks.append({ImportRemark::Kind::Cancelled, cancellation.name});
+        summary.remark({ImportRemark::Kind::Cancelled, cancellation.name});
         return;
     }
     const QList<ItemStore::DayLine> links = m_items.dayLines(known->id);
@@ -347,16 +389,15 @@ void DiaryWriter::cancel(const IncomingCancellation& cancellation, ImportSummary
         ++summary.eventsCancelled;
     } else if (row && !asImported(*known, row->day, row->begin, row->end, row->text)) {
         // The user's appointment stays, as one of the diary's own.
-        summary.remarks.append(
-            {ImportRemark::Kind::CancelledButChanged,
-             dayItem(datetext::parseDay(row->day).value_or(QDate()), row->text)});
+        summary.remark({ImportRemark::Kind::CancelledButChanged,
+                        dayItem(datetext::parseDay(row->day).value_or(QDate()), row->text)});
     } else if (row) {
         store::StatementUse remove(m_file.connection().prepared(m_deleteAppointment));
         remove->bind(1, row->rowid);
         remove->step();
         ++summary.eventsCancelled;
     } else {
-        summary.remarks.append({ImportRemark::Kind::Cancelled, cancellation.name});
+        summary.remark({ImportRemark::Kind::Cancelled, cancellation.name});
     }
     // The item stays, cancelled, so that an earlier version read again does not bring it back.
     known->component = cancellation.component;
@@ -371,7 +412,7 @@ void DiaryWriter::addSeries(const IncomingSeries& series, ImportSummary& summary
     std::optional<ItemStore::Item> known = m_items.find(series.uid, QString());
     // A UID twice in one file: the first one is taken.
     if (known && m_keptIds.contains(known->id)) {
-        summary.remarks.append({ImportRemark::Kind::AlreadyInDiary, series.name});
+        summary.remark({ImportRemark::Kind::AlreadyInDiary, series.name});
         return;
     }
     const bool newer = known && series.version.isNewerThan(ItemVersion::ofText(known->component));
@@ -385,11 +426,11 @@ void DiaryWriter::addSeries(const IncomingSeries& series, ImportSummary& summary
     if (known && !newer) {
         if (!days && known->appointmentKey.isEmpty()) {
             // Cancelled by a later version than this one.
-            summary.remarks.append({ImportRemark::Kind::Cancelled, series.name});
+            summary.remark({ImportRemark::Kind::Cancelled, series.name});
             return;
         }
         if (series.version.isOlderThan(ItemVersion::ofText(known->component))) {
-            summary.remarks.append({ImportRemark::Kind::AlreadyInDiary, series.name});
+            summary.remark({ImportRemark::Kind::AlreadyInDiary, series.name});
             return;
         }
         // The same version again: only occurrences that have no row (or day line) yet are added.
@@ -410,7 +451,7 @@ void DiaryWriter::addSeries(const IncomingSeries& series, ImportSummary& summary
                 // The user's appointment stays, as one of the diary's own, beside the later
                 // version.
                 changedByUser.insert(link.recurrenceId);
-                summary.remarks.append(
+                summary.remark(
                     {ImportRemark::Kind::ChangedInBoth,
                      dayItem(datetext::parseDay(row->day).value_or(QDate()), row->text)});
             }
@@ -449,9 +490,8 @@ void DiaryWriter::addSeries(const IncomingSeries& series, ImportSummary& summary
     placeSeriesDays(series, id, linked, earlierLines, newer, summary);
     for (const IncomingOccurrence& occurrence : series.occurrences) {
         if (linked.contains(occurrence.recurrenceId)) {
-            summary.remarks.append(
-                {ImportRemark::Kind::AlreadyInDiary,
-                 dayItem(occurrence.appointment.day, occurrence.appointment.text)});
+            summary.remark({ImportRemark::Kind::AlreadyInDiary,
+                            dayItem(occurrence.appointment.day, occurrence.appointment.text)});
             continue;
         }
         placeOccurrence(occurrence, id, changedByUser.contains(occurrence.recurrenceId), summary);
@@ -488,8 +528,8 @@ void DiaryWriter::placeSeriesDays(const IncomingSeries& series, qint64 item,
                             day.line.isEmpty() ? std::nullopt : std::optional<QString>(day.line));
             const std::optional<DayRow> row = dayRow(day.day);
             if (!placed && old->line != day.line && !(row && holdsLines(row->notes, day.line)))
-                summary.remarks.append({ImportRemark::Kind::ChangedInBoth,
-                                        dayItem(day.day, day.line.section(u'\n', 0, 0))});
+                summary.remark({ImportRemark::Kind::ChangedInBoth,
+                                dayItem(day.day, day.line.section(u'\n', 0, 0))});
         }
         if (!placed && !day.line.isEmpty())
             addNote({day.day, day.line}, summary);
@@ -513,8 +553,8 @@ void DiaryWriter::placeSeriesDays(const IncomingSeries& series, qint64 item,
         if (placedDays.contains(old.key()))
             continue;
         if (!old->line.isEmpty() && !rewriteLine(old.key(), old->line, std::nullopt))
-            summary.remarks.append({ImportRemark::Kind::ChangedInBoth,
-                                    dayItem(old.key(), old->line.section(u'\n', 0, 0))});
+            summary.remark({ImportRemark::Kind::ChangedInBoth,
+                            dayItem(old.key(), old->line.section(u'\n', 0, 0))});
         const std::optional<DayRow> row = dayRow(old.key());
         if (row && !old->givenCategory.isEmpty() && row->styleSet == old->givenCategory)
             setDayCategory(old.key(), QString());
@@ -541,7 +581,7 @@ void DiaryWriter::placeOccurrence(const IncomingOccurrence& occurrence, qint64 i
         const QString candidate = hashedKey(appointment.identity, attempt);
         const KeyUse use = keyUse(candidate, appointment.day);
         if (use == KeyUse::SameDay && !beside) {
-            summary.remarks.append(
+            summary.remark(
                 {ImportRemark::Kind::AlreadyInDiary, dayItem(appointment.day, appointment.text)});
             link.appointmentKey = candidate;
             m_items.putOccurrence(link);
@@ -556,7 +596,7 @@ void DiaryWriter::placeOccurrence(const IncomingOccurrence& occurrence, qint64 i
             key = candidate;
     }
     if (text != appointment.text)
-        summary.remarks.append(
+        summary.remark(
             {ImportRemark::Kind::TitleShortened, dayItem(appointment.day, appointment.text)});
     store::StatementUse insert(m_file.connection().prepared(m_insertAppointment));
     insert->bind(1, link.day);
@@ -575,7 +615,7 @@ void DiaryWriter::cancelSeries(const IncomingSeries& series, ImportSummary& summ
     std::optional<ItemStore::Item> known = m_items.find(series.uid, QString());
     if (!known || m_keptIds.contains(known->id) || !m_items.seriesDays(known->id) ||
         series.version.isOlderThan(ItemVersion::ofText(known->component))) {
-        summary.remarks.append({ImportRemark::Kind::Cancelled, series.name});
+        summary.remark({ImportRemark::Kind::Cancelled, series.name});
         return;
     }
     for (const ItemStore::Occurrence& link : m_items.occurrences(known->id)) {
@@ -589,9 +629,8 @@ void DiaryWriter::cancelSeries(const IncomingSeries& series, ImportSummary& summ
             remove->step();
         } else {
             // The user's appointment stays, as one of the diary's own.
-            summary.remarks.append(
-                {ImportRemark::Kind::CancelledButChanged,
-                 dayItem(datetext::parseDay(row->day).value_or(QDate()), row->text)});
+            summary.remark({ImportRemark::Kind::CancelledButChanged,
+                            dayItem(datetext::parseDay(row->day).value_or(QDate()), row->text)});
         }
     }
     if (const QList<ItemStore::DayLine> links = m_items.dayLines(known->id); !links.isEmpty()) {
@@ -651,8 +690,8 @@ void DiaryWriter::cancelAllDay(const QList<ItemStore::DayLine>& links, ImportSum
         const QDate day = QDate::fromString(link.day, Qt::ISODate);
         if (!link.line.isEmpty() && !rewriteLine(day, link.line, std::nullopt))
             // The user changed the line: the note stays as the user left it.
-            summary.remarks.append({ImportRemark::Kind::CancelledButChanged,
-                                    dayItem(day, link.line.section(u'\n', 0, 0))});
+            summary.remark({ImportRemark::Kind::CancelledButChanged,
+                            dayItem(day, link.line.section(u'\n', 0, 0))});
         // The category the event gave its day goes with it, if the day still has it.
         const std::optional<DayRow> row = dayRow(day);
         if (row && !link.givenCategory.isEmpty() && row->styleSet == link.givenCategory)
@@ -682,7 +721,7 @@ void DiaryWriter::addAllDay(const IncomingAllDay& allDay, ImportSummary& summary
     if (known && !newer) {
         if (links.isEmpty()) {
             // Cancelled by a later version than this one.
-            summary.remarks.append({ImportRemark::Kind::Cancelled, allDay.name});
+            summary.remark({ImportRemark::Kind::Cancelled, allDay.name});
             return;
         }
         // The event is in the diary while a day's note still holds its line; one whose lines the
@@ -693,7 +732,7 @@ void DiaryWriter::addAllDay(const IncomingAllDay& allDay, ImportSummary& summary
             held = held || link.line.isEmpty() || (row && holdsLines(row->notes, link.line));
         }
         if (held) {
-            summary.remarks.append({ImportRemark::Kind::AlreadyInNote, allDay.name});
+            summary.remark({ImportRemark::Kind::AlreadyInNote, allDay.name});
             return;
         }
     }
@@ -710,8 +749,8 @@ void DiaryWriter::addAllDay(const IncomingAllDay& allDay, ImportSummary& summary
                                  allDay.line.isEmpty() ? std::nullopt
                                                        : std::optional<QString>(allDay.line));
             if (!placed && newer && old->line != allDay.line)
-                summary.remarks.append({ImportRemark::Kind::ChangedInBoth,
-                                        dayItem(day, allDay.line.section(u'\n', 0, 0))});
+                summary.remark({ImportRemark::Kind::ChangedInBoth,
+                                dayItem(day, allDay.line.section(u'\n', 0, 0))});
         }
         if (!placed && !allDay.line.isEmpty())
             addNote({day, allDay.line}, summary);
@@ -728,8 +767,8 @@ void DiaryWriter::addAllDay(const IncomingAllDay& allDay, ImportSummary& summary
         if (allDay.days.contains(old.key()))
             continue;
         if (!old->line.isEmpty() && !rewriteLine(old.key(), old->line, std::nullopt) && newer)
-            summary.remarks.append({ImportRemark::Kind::ChangedInBoth,
-                                    dayItem(old.key(), old->line.section(u'\n', 0, 0))});
+            summary.remark({ImportRemark::Kind::ChangedInBoth,
+                            dayItem(old.key(), old->line.section(u'\n', 0, 0))});
         const std::optional<DayRow> row = dayRow(old.key());
         if (row && !old->givenCategory.isEmpty() && row->styleSet == old->givenCategory)
             setDayCategory(old.key(), QString());
@@ -805,7 +844,7 @@ void DiaryWriter::addNote(const IncomingNote& note, ImportSummary& summary)
 {
     const std::optional<DayRow> row = dayRow(note.day);
     if (row && holdsLines(row->notes, note.text)) {
-        summary.remarks.append(
+        summary.remark(
             {ImportRemark::Kind::AlreadyInNote, dayItem(note.day, note.text.section(u'\n', 0, 0))});
         return;
     }
@@ -834,10 +873,10 @@ void DiaryWriter::setCategory(const IncomingCategory& category, ImportSummary& s
     const auto replaceable = m_replaceableCategories.constFind(category.day);
     if (row && !row->styleSet.isEmpty() &&
         (replaceable == m_replaceableCategories.cend() || *replaceable != row->styleSet)) {
-        summary.remarks.append({ImportRemark::Kind::CategoryKept,
-                                dayItem(category.day, QCoreApplication::translate(
-                                                          "Exchange", "kept %1, the file gave %2")
-                                                          .arg(row->styleSet, category.stored))});
+        summary.remark({ImportRemark::Kind::CategoryKept,
+                        dayItem(category.day,
+                                QCoreApplication::translate("Exchange", "kept %1, the file gave %2")
+                                    .arg(row->styleSet, category.stored))});
         return;
     }
     if (row) {

@@ -53,6 +53,14 @@ public:
     void add(const IncomingCalendar& incoming, ImportSummary& summary,
              TaskProgress* progress = nullptr);
 
+    // The same for a file read in parts, the parts in the file's order, then finish once: the
+    // diary ends as add would leave it with the whole file. A part's appointments are written
+    // at once; the rest waits for finish, as all appointments come before it. Its remarks are the
+    // reader's, left to the caller.
+    void addPart(IncomingCalendar& part, ImportSummary& summary, TaskProgress* progress = nullptr);
+    // progress is told the last stretch of an import, from first.
+    void finish(ImportSummary& summary, TaskProgress* progress = nullptr, int first = 0);
+
 private:
     struct DayRow {
         qint64 rowid = 0;
@@ -109,6 +117,8 @@ private:
 
     const DiaryFile& m_file;
     ItemStore m_items;
+    // What the parts gave beside their appointments, for finish.
+    IncomingCalendar m_waiting;
     // The items this import stored, with their appointment's day, whose category they note once
     // the days have theirs.
     QList<std::pair<qint64, QDate>> m_keptItems;

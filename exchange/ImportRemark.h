@@ -32,6 +32,7 @@ struct ImportRemark {
         // A cancelled event whose appointment the user changed since: the appointment stays.
         CancelledButChanged,
     };
+    static constexpr int kKinds = int(Kind::CancelledButChanged) + 1;
 
     Kind kind;
     QString item;

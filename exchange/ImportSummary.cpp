@@ -135,9 +135,29 @@ QString keptText(const KeptProperties& kept)
 
 } // namespace
 
+void ImportSummary::remark(ImportRemark remark)
+{
+    const int kind = int(remark.kind);
+    if (told[kind] < kKeptRemarks) {
+        ++told[kind];
+        remarks.append(std::move(remark));
+    } else {
+        ++untold[kind];
+    }
+}
+
+void ImportSummary::addRemarksOf(const ImportSummary& other)
+{
+    remarks.append(other.remarks);
+    for (int kind = 0; kind < ImportRemark::kKinds; ++kind) {
+        told[kind] += other.told[kind];
+        untold[kind] += other.untold[kind];
+    }
+}
+
 int ImportSummary::count(ImportRemark::Kind kind) const
 {
-    int n = 0;
+    int n = untold[int(kind)];
     for (const ImportRemark& remark : remarks)
         n += remark.kind == kind ? 1 : 0;
     return n;
@@ -195,11 +215,11 @@ QString ImportSummary::text() const
 
     for (const Phrase& phrase : kPhrases) {
         QStringList items;
-        int n = 0;
+        int n = untold[int(phrase.kind)];
         for (const ImportRemark& remark : remarks) {
             if (remark.kind != phrase.kind)
                 continue;
-            if (++n <= kExamples && !remark.item.isEmpty())
+            if (++n - untold[int(phrase.kind)] <= kExamples && !remark.item.isEmpty())
                 items.append(excerpt(remark.item));
         }
         if (n == 0)

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <array>
 
 namespace qm::exchange
 {
@@ -37,7 +38,16 @@ struct ImportSummary {
     // The file was not UTF-8 and was read in the Windows-1252 code page.
     bool readAsWindows1252 = false;
     QList<ImportRemark> remarks;
+    // Remarks of a kind beyond the first kKeptRemarks are counted here and not kept: reading a
+    // file of a million events into the diary that has them tells a million "already there".
+    static constexpr int kKeptRemarks = 1000;
+    std::array<int, ImportRemark::kKinds> untold{};
+    std::array<int, ImportRemark::kKinds> told{}; // the remarks of each kind kept
 
+    // Adds a remark, or counts it once kKeptRemarks of its kind are kept.
+    void remark(ImportRemark remark);
+    // Adds the remarks of another summary after this one's.
+    void addRemarksOf(const ImportSummary& other);
     int count(ImportRemark::Kind kind) const;
     // The text for the user: the counts, then a line of what was kept without being shown and
     // one of what was not kept, then one line for each kind of remark with a few of

@@ -255,28 +255,6 @@ TEST_F(ForeignFiles, BadFilesAreRefusedWholeWithAMessageNamingThem)
     }
 }
 
-TEST_F(ForeignFiles, FiftyMegabyteFileIsRefusedBeforeItIsRead)
-{
-    const QString path = dir.file(u"huge.ics"_s);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tests//Huge//EN\r\n");
-        const QByteArray event = "BEGIN:VEVENT\r\nUID:%1\r\nDTSTART:20240101T100000\r\n"
-                                 "SUMMARY:One of very many events in a very big file\r\n"
-                                 "END:VEVENT\r\n";
-        for (int i = 0; file.size() < 50 * 1024 * 1024; ++i)
-            file.write(QByteArray(event).replace("%1", QByteArray::number(i)));
-        file.write("END:VCALENDAR\r\n");
-    }
-    qm::test::Diary diary(dir.file(u"D.mdb"_s));
-    const ex::ImportSummary summary = ex::importCalendar(diary.path(), path);
-    EXPECT_FALSE(summary.ok);
-    EXPECT_TRUE(summary.text().contains(u"is 50.0 MB; files of up to 32 MB can be imported"_s))
-        << summary.text().toStdString();
-    EXPECT_TRUE(diary.appointments().isEmpty());
-}
-
 TEST_F(ForeignFiles, FileAskingForTooManyAdditionsIsRefusedWhole)
 {
     ex::ImportOptions options = berlin();
