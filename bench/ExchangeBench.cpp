@@ -231,13 +231,10 @@ void floorExportDiary(const QString& diary, const QString& target)
     out.write(frame.head);
     writeJournals(db, out, dtstamp);
     sqlite3_stmt* select = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "SELECT Date, BeginTime, EndTime, Desc, TagVariant FROM Appoint "
-                             "ORDER BY +Date, BeginTime, rowid",
+    check(sqlite3_prepare_v2(db, "SELECT Date, BeginTime, EndTime, Desc, TagVariant FROM Appoint",
                              -1, &select, nullptr),
           db);
-    // Read in the table's order and sorted ("+" keeps SQLite off the index on Date, whose order
-    // would cost a look-up in the table for every row).
+    // Read in the table's order, as the program writes them.
     while (sqlite3_step(select) == SQLITE_ROW) {
         const QDate day = qm::datetext::parseDay(columnString(select, 0)).value_or(QDate());
         const QTime begin = qm::datetext::parseTime(columnString(select, 1)).value_or(QTime(0, 0));
