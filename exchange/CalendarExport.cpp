@@ -685,7 +685,6 @@ void writeSeries(const DiaryFile& diary, CalendarFileWriter& writer,
         const qint64 id = masters->integer(0);
         const QString uid = masters->text(1);
         bool inRange = !range;
-        int rows = 0;
         QList<CalendarFileWriter::OccurrenceNow> occurrences;
         for (const ItemStore::Occurrence& link : items.occurrences(id)) {
             CalendarFileWriter::OccurrenceNow now;
@@ -711,7 +710,6 @@ void writeSeries(const DiaryFile& diary, CalendarFileWriter& writer,
                     datetext::parseTime(rowOf->text(2)) != datetext::parseTime(link.end);
                 now.changes.retitled = now.summary.value_or(QString()) != link.summary;
                 inRange = inRange || (day && range->contains(*day));
-                ++rows;
             }
             rowOf->reset();
             occurrences.append(now);
@@ -741,9 +739,11 @@ void writeSeries(const DiaryFile& diary, CalendarFileWriter& writer,
         }
         if (!inRange)
             continue;
+        // A repeating event goes out once, however many of its occurrences the diary shows.
         if (allDay != allDayDays.cend())
             ++result.allDayEvents;
-        result.appointments += rows;
+        else
+            ++result.repeatingEvents;
         QList<std::pair<QString, QString>> overrides;
         for (const ItemStore::Item& override : items.overrides(uid))
             overrides.append({override.recurrenceId, override.component});
@@ -972,16 +972,27 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
             counted(result.days, QT_TRANSLATE_NOOP("Exchange", "day with a note or a category"),
                     QT_TRANSLATE_NOOP("Exchange", "days with a note or a category"));
         const QString target = QDir::toNativeSeparators(calendarPath);
-        result.message =
-            result.allDayEvents > 0
-                ? QCoreApplication::translate("Exchange", "Exported %1, %2 and %3 to %4.")
-                      .arg(appointments,
-                           counted(result.allDayEvents,
-                                   QT_TRANSLATE_NOOP("Exchange", "all-day event"),
-                                   QT_TRANSLATE_NOOP("Exchange", "all-day events")),
-                           days, target)
-                : QCoreApplication::translate("Exchange", "Exported %1 and %2 to %3.")
-                      .arg(appointments, days, target);
+        QStringList parts{appointments};
+        if (result.repeatingEvents > 0)
+            parts.append(counted(result.repeatingEvents,
+                                 QT_TRANSLATE_NOOP("Exchange", "repeating event"),
+                                 QT_TRANSLATE_NOOP("Exchange", "repeating events")));
+        if (result.allDayEvents > 0)
+            parts.append(counted(result.allDayEvents,
+                                 QT_TRANSLATE_NOOP("Exchange", "all-day event"),
+                                 QT_TRANSLATE_NOOP("Exchange", "all-day events")));
+        parts.append(days);
+        if (parts.size() == 4)
+            result.message =
+                QCoreApplication::translate("Exchange", "Exported %1, %2, %3 and %4 to %5.")
+                    .arg(parts[0], parts[1], parts[2], parts[3], target);
+        else if (parts.size() == 3)
+            result.message =
+                QCoreApplication::translate("Exchange", "Exported %1, %2 and %3 to %4.")
+                    .arg(parts[0], parts[1], parts[2], target);
+        else
+            result.message = QCoreApplication::translate("Exchange", "Exported %1 and %2 to %3.")
+                                 .arg(parts[0], parts[1], target);
         if (result.unreadableRows > 0)
             result.message +=
                 u' ' +
