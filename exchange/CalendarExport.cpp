@@ -505,6 +505,30 @@ private:
     std::vector<IcalComponentPtr> m_systemZones;
 };
 
+// Holds the diary's read lock for the whole export: every look-up then reads one unchanging
+// view of the file, without locking it and checking it for changes again for each day.
+class ReadTransaction
+{
+public:
+    explicit ReadTransaction(store::Connection& connection) : m_connection(connection)
+    {
+        m_connection.execute(u"BEGIN"_s);
+    }
+    ~ReadTransaction()
+    {
+        try {
+            m_connection.execute(u"COMMIT"_s);
+        } catch (const store::StoreError&) {
+            // Nothing was written: the lock goes with the connection.
+        }
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    store::Connection& m_connection;
+};
+
 // The days of the diary, each by the first Master row of its date (the row the calendar window
 // shows), earliest day first: their dates and rows alone, so that no note is held while the
 // file is written; a day's note and category are read by its row when its entry goes out.
@@ -770,6 +794,7 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
                                 "Nothing was exported.")
                     .arg(QDir::toNativeSeparators(diaryPath)));
         const DiaryFile diary(diaryPath, true);
+        const ReadTransaction reading(diary.connection());
         CalendarFileWriter writer(calendarPath, diaryPath, options.stamp, options.localZone);
         const bool withItems = ItemStore(diary.connection()).exists();
         QHash<QDate, QString> categories;
