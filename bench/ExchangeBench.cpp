@@ -190,11 +190,12 @@ icaltimetype dateTime(QDate day)
     return t;
 }
 
-// Each day's note and category as a VJOURNAL, earliest day first.
+// Each day's note and category as a VJOURNAL, earliest day first: read in the order of the index
+// on Date, each row looked up by it, which costs less than sorting every note.
 void writeJournals(sqlite3* db, PlainFile& out, icaltimetype dtstamp)
 {
     sqlite3_stmt* select = nullptr;
-    check(sqlite3_prepare_v2(db, "SELECT Date, Notes, StyleSet FROM Master ORDER BY +Date", -1,
+    check(sqlite3_prepare_v2(db, "SELECT Date, Notes, StyleSet FROM Master ORDER BY Date", -1,
                              &select, nullptr),
           db);
     while (sqlite3_step(select) == SQLITE_ROW) {
@@ -228,13 +229,10 @@ void floorExportDiary(const QString& diary, const QString& target)
     out.write(frame.head);
     writeJournals(db, out, dtstamp);
     sqlite3_stmt* select = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "SELECT Date, BeginTime, EndTime, Desc, TagVariant FROM Appoint "
-                             "ORDER BY +Date, BeginTime, rowid",
+    check(sqlite3_prepare_v2(db, "SELECT Date, BeginTime, EndTime, Desc, TagVariant FROM Appoint",
                              -1, &select, nullptr),
           db);
-    // Read in the table's order and sorted ("+" keeps SQLite off the index on Date, whose order
-    // would cost a look-up in the table for every row).
+    // Read in the table's order, as the program writes them.
     while (sqlite3_step(select) == SQLITE_ROW) {
         const QDate day = qm::datetext::parseDay(columnString(select, 0)).value_or(QDate());
         const QTime begin = qm::datetext::parseTime(columnString(select, 1)).value_or(QTime(0, 0));
@@ -258,8 +256,8 @@ void floorExportDiary(const QString& diary, const QString& target)
     sqlite3_close(db);
 }
 
-// The export's floor for the diary of kept foreign events: their texts as they were kept, after
-// the zone they name and the days' journals.
+// The export's floor for the diary of kept foreign events: their texts as they were kept, in the
+// table's order, after the zone they name and the days' journals.
 void floorExportKept(const QString& diary, const QString& target)
 {
     sqlite3* db = openDatabase(diary, SQLITE_OPEN_READONLY);
@@ -275,12 +273,10 @@ void floorExportKept(const QString& diary, const QString& target)
                   std::size_t(sqlite3_column_bytes(select, 0)));
     sqlite3_finalize(select);
     writeJournals(db, out, stampTime());
-    check(sqlite3_prepare_v2(
-              db,
-              "SELECT i.component FROM Appoint AS a JOIN CalendarItems AS i ON "
-              "i.appointment_key = CAST(a.TagVariant AS TEXT) ORDER BY a.Date, a.BeginTime, "
-              "a.rowid",
-              -1, &select, nullptr),
+    check(sqlite3_prepare_v2(db,
+                             "SELECT i.component FROM Appoint AS a JOIN CalendarItems AS i ON "
+                             "i.appointment_key = CAST(a.TagVariant AS TEXT) ORDER BY a.rowid",
+                             -1, &select, nullptr),
           db);
     while (sqlite3_step(select) == SQLITE_ROW)
         out.write(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),

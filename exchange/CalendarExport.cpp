@@ -505,41 +505,108 @@ private:
     std::vector<IcalComponentPtr> m_systemZones;
 };
 
-// The note and category of each day, from the first Master row of its date (the row the
-// calendar window shows), earliest day first. categories and notes, when given, get the category
-// and the note of every day, in the range or not.
-QList<DayEntry> dayEntries(const DiaryFile& diary, const std::optional<DayRange>& range,
-                           int& unreadable, QHash<QDate, QString>* categories = nullptr,
-                           QHash<QDate, QString>* notes = nullptr)
+// Holds the diary's read lock for the whole export: every look-up then reads one unchanging
+// view of the file, without locking it and checking it for changes again for each day.
+class ReadTransaction
 {
-    const DiaryFile::Master& m = diary.master();
-    store::StatementUse select(diary.connection().prepared(
-        u"SELECT %1, %2, %3 FROM %4 ORDER BY rowid"_s.arg(m.date, m.notes, m.styleSet, m.table)));
-    QList<DayEntry> entries;
-    QSet<QDate> seen;
-    while (select->step()) {
-        const std::optional<QDate> day = datetext::parseDay(select->text(0));
-        if (!day) {
-            ++unreadable;
-            continue;
-        }
-        if (seen.contains(*day))
-            continue;
-        seen.insert(*day);
-        if (categories)
-            categories->insert(*day, select->text(2));
-        if (notes)
-            notes->insert(*day, select->text(1));
-        if (range && !range->contains(*day))
-            continue;
-        DayEntry entry{*day, select->text(1), select->text(2)};
-        if (!entry.notes.isEmpty() || !entry.styleSet.isEmpty())
-            entries.append(entry);
+public:
+    explicit ReadTransaction(store::Connection& connection) : m_connection(connection)
+    {
+        m_connection.execute(u"BEGIN"_s);
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const DayEntry& a, const DayEntry& b) { return a.day < b.day; });
-    return entries;
-}
+    ~ReadTransaction()
+    {
+        try {
+            m_connection.execute(u"COMMIT"_s);
+        } catch (const store::StoreError&) {
+            // Nothing was written: the lock goes with the connection.
+        }
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    store::Connection& m_connection;
+};
+
+// The days of the diary, each by the first Master row of its date (the row the calendar window
+// shows), earliest day first: their dates and rows alone, so that no note is held while the
+// file is written; a day's note and category are read by its row when its entry goes out.
+class DayRows
+{
+public:
+    struct Day {
+        QDate day;
+        qint64 row = 0;
+    };
+
+    // categories, when given, gets the category of every day.
+    DayRows(const DiaryFile& diary, int& unreadable, QHash<QDate, QString>* categories)
+        : m_diary(diary)
+    {
+        const DiaryFile::Master& m = diary.master();
+        store::StatementUse select(diary.connection().prepared(
+            u"SELECT rowid, %1, %2 FROM %3"_s.arg(m.date, m.styleSet, m.table)));
+        // The rows may come in the order of the index on the days, not in the table's.
+        QHash<QDate, qint64> categoryRow;
+        while (select->step()) {
+            const std::optional<QDate> day = datetext::parseDay(select->text(1));
+            if (!day) {
+                ++unreadable;
+                continue;
+            }
+            const qint64 row = select->integer(0);
+            m_days.push_back({*day, row});
+            if (categories) {
+                const auto at = categoryRow.constFind(*day);
+                if (at == categoryRow.cend() || row < *at) {
+                    categoryRow.insert(*day, row);
+                    categories->insert(*day, select->text(2));
+                }
+            }
+        }
+        std::sort(m_days.begin(), m_days.end(), [](const Day& a, const Day& b) {
+            return a.day != b.day ? a.day < b.day : a.row < b.row;
+        });
+        m_days.erase(std::unique(m_days.begin(), m_days.end(),
+                                 [](const Day& a, const Day& b) { return a.day == b.day; }),
+                     m_days.end());
+        m_days.shrink_to_fit();
+    }
+
+    const std::vector<Day>& days() const { return m_days; }
+
+    DayEntry entry(qint64 row) const
+    {
+        if (!m_byRow) {
+            const DiaryFile::Master& m = m_diary.master();
+            m_byRow.emplace(m_diary.connection().prepared(
+                u"SELECT %1, %2 FROM %3 WHERE rowid = ?1"_s.arg(m.notes, m.styleSet, m.table)));
+        }
+        store::StatementUse& select = *m_byRow;
+        select->bind(1, row);
+        DayEntry found;
+        if (select->step()) {
+            found.notes = select->text(0);
+            found.styleSet = select->text(1);
+        }
+        select->reset();
+        return found;
+    }
+
+    // The note of a day; empty for a day without a row.
+    QString notesOf(QDate day) const
+    {
+        const auto at = std::lower_bound(m_days.begin(), m_days.end(), day,
+                                         [](const Day& a, QDate b) { return a.day < b; });
+        return at != m_days.end() && at->day == day ? entry(at->row).notes : QString();
+    }
+
+private:
+    const DiaryFile& m_diary;
+    std::vector<Day> m_days;
+    mutable std::optional<store::StatementUse> m_byRow;
+};
 
 // An all-day event or journal entry kept whole and the days whose notes still hold its line.
 struct AllDayNow {
@@ -642,7 +709,6 @@ void writeSeries(const DiaryFile& diary, CalendarFileWriter& writer,
         const qint64 id = masters->integer(0);
         const QString uid = masters->text(1);
         bool inRange = !range;
-        int rows = 0;
         QList<CalendarFileWriter::OccurrenceNow> occurrences;
         for (const ItemStore::Occurrence& link : items.occurrences(id)) {
             CalendarFileWriter::OccurrenceNow now;
@@ -668,7 +734,6 @@ void writeSeries(const DiaryFile& diary, CalendarFileWriter& writer,
                     datetext::parseTime(rowOf->text(2)) != datetext::parseTime(link.end);
                 now.changes.retitled = now.summary.value_or(QString()) != link.summary;
                 inRange = inRange || (day && range->contains(*day));
-                ++rows;
             }
             rowOf->reset();
             occurrences.append(now);
@@ -698,9 +763,11 @@ void writeSeries(const DiaryFile& diary, CalendarFileWriter& writer,
         }
         if (!inRange)
             continue;
+        // A repeating event goes out once, however many of its occurrences the diary shows.
         if (allDay != allDayDays.cend())
             ++result.allDayEvents;
-        result.appointments += rows;
+        else
+            ++result.repeatingEvents;
         QList<std::pair<QString, QString>> overrides;
         for (const ItemStore::Item& override : items.overrides(uid))
             overrides.append({override.recurrenceId, override.component});
@@ -727,6 +794,7 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
                                 "Nothing was exported.")
                     .arg(QDir::toNativeSeparators(diaryPath)));
         const DiaryFile diary(diaryPath, true);
+        const ReadTransaction reading(diary.connection());
         CalendarFileWriter writer(calendarPath, diaryPath, options.stamp, options.localZone);
         const bool withItems = ItemStore(diary.connection()).exists();
         QHash<QDate, QString> categories;
@@ -742,14 +810,22 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
         TaskProgress* progress = options.progress;
         // The days are the first tenth of the work, the appointments the rest.
         constexpr int kDaysPart = TaskProgress::kWhole / 10;
-        // The days and the appointments are read in order, which sorts every row of the diary in
-        // the first step of each read.
+        // Finding the days and the keys several appointments share takes one step over every
+        // row of a table.
         const store::Connection::UnboundedSteps sorting(diary.connection());
         const bool withAllDay = withItems && ItemStore(diary.connection()).hasDayLines();
+        const DayRows dayRows(diary, result.unreadableRows, withItems ? &categories : nullptr);
+        // The notes an all-day event's check reads: those of the days that hold its lines.
         QHash<QDate, QString> notes;
-        const QList<DayEntry> entries =
-            dayEntries(diary, range, result.unreadableRows, withItems ? &categories : nullptr,
-                       withAllDay ? &notes : nullptr);
+        if (withAllDay) {
+            store::StatementUse lineDays(
+                diary.connection().prepared(u"SELECT DISTINCT day FROM CalendarDayLines"_s));
+            while (lineDays->step()) {
+                const QDate day = QDate::fromString(lineDays->text(0), Qt::ISODate);
+                if (day.isValid() && !notes.contains(day))
+                    notes.insert(day, dayRows.notesOf(day));
+            }
+        }
         const bool withAllDaySeries =
             withAllDay && diary.connection().table(u"CalendarSeriesDays"_s).has_value();
         const QHash<qint64, QList<SeriesDayNow>> seriesDays =
@@ -781,11 +857,18 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
         }
         for (const ItemStore::DayLine& link : seriesLines)
             linesOnDay[QDate::fromString(link.day, Qt::ISODate)].append(&link);
-        for (DayEntry entry : entries) {
+        const std::vector<DayRows::Day>& dayList = dayRows.days();
+        for (std::size_t at = 0; at < dayList.size(); ++at) {
             if (progress) {
                 progress->check();
-                progress->report(0, kDaysPart, result.days, entries.size());
+                progress->report(0, kDaysPart, qint64(at), qint64(dayList.size()));
             }
+            if (range && !range->contains(dayList[at].day))
+                continue;
+            DayEntry entry = dayRows.entry(dayList[at].row);
+            entry.day = dayList[at].day;
+            if (entry.notes.isEmpty() && entry.styleSet.isEmpty())
+                continue;
             bool categoryOfEvent = false;
             for (const ItemStore::DayLine* link : linesOnDay.value(entry.day)) {
                 if (!link->line.isEmpty())
@@ -802,33 +885,41 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
         }
 
         // A key that several rows share gives each row its own UID, numbered in row order
-        // over the whole table, so that the UIDs stay the same whatever range is exported.
+        // over the whole table, so that the UIDs stay the same whatever range is exported. Only
+        // the rows of such keys are numbered, and held here; every other row is the first of its
+        // key. The appointments go out in the table's order: an iCalendar file's order means
+        // nothing, and sorting every row would cost more than all the rest of the reading.
         // A row with a kept event (the first row of its key) has the item's columns beside.
         // The key is compared as text: the key field's declared type gives it numeric affinity,
         // which would keep the items' index on their text keys from being used (every item
         // scanned for each row).
         const DiaryFile::Appoint& a = diary.appoint();
+        QHash<qint64, int> sharedKeyNumbers;
+        {
+            store::StatementUse shared(diary.connection().prepared(
+                u"SELECT rowid, row_number() OVER (PARTITION BY %1 ORDER BY rowid) FROM %2 "
+                u"WHERE %1 IN (SELECT %1 FROM %2 GROUP BY %1 HAVING count(*) > 1)"_s.arg(a.key,
+                                                                                         a.table)));
+            while (shared->step())
+                sharedKeyNumbers.insert(shared->integer(0), int(shared->integer(1)));
+        }
         const bool withSeries = withItems && ItemStore(diary.connection()).hasSeries();
         // The occurrences of a repeating event go out with it, once.
         const QString notOccurrences =
             withSeries
-                ? u"WHERE CAST(r.k AS TEXT) NOT IN (SELECT appointment_key FROM CalendarOccurrences) "_s
+                ? u"WHERE CAST(r.%1 AS TEXT) NOT IN (SELECT appointment_key FROM CalendarOccurrences)"_s
+                      .arg(a.key)
                 : QString();
         store::StatementUse select(diary.connection().prepared(
             withItems
-                ? u"SELECT r.id, r.d, r.b, r.e, r.t, r.k, r.n, i.component, i.day, i.begin_time, "
-                  u"i.end_time, i.summary, i.day_category, i.zones, i.uid FROM "
-                  u"(SELECT rowid AS id, %1 AS d, %2 AS b, %3 AS e, %4 AS t, %5 AS k, "
-                  u"row_number() OVER (PARTITION BY %5 ORDER BY rowid) AS n FROM %6) AS r "
-                  u"LEFT JOIN CalendarItems AS i ON r.n = 1 AND i.id = "
-                  u"(SELECT max(id) FROM CalendarItems WHERE appointment_key = CAST(r.k AS TEXT)) "
-                  u"%7"
-                  u"ORDER BY r.d, r.b, r.id"_s.arg(a.date, a.beginTime, a.endTime, a.desc, a.key,
-                                                   a.table, notOccurrences)
-                : u"SELECT rowid, %1, %2, %3, %4, %5, "
-                  u"row_number() OVER (PARTITION BY %5 ORDER BY rowid) "
-                  u"FROM %6 ORDER BY %1, %2, rowid"_s.arg(a.date, a.beginTime, a.endTime, a.desc,
-                                                          a.key, a.table)));
+                ? u"SELECT r.rowid, r.%1, r.%2, r.%3, r.%4, r.%5, i.component, i.day, "
+                  u"i.begin_time, i.end_time, i.summary, i.day_category, i.zones, i.uid FROM %6 "
+                  u"AS r LEFT JOIN CalendarItems AS i ON i.id = "
+                  u"(SELECT max(id) FROM CalendarItems WHERE appointment_key = CAST(r.%5 AS TEXT)) "
+                  u"%7"_s.arg(a.date, a.beginTime, a.endTime, a.desc, a.key, a.table,
+                              notOccurrences)
+                : u"SELECT rowid, %1, %2, %3, %4, %5 FROM %6"_s.arg(a.date, a.beginTime, a.endTime,
+                                                                    a.desc, a.key, a.table)));
         qint64 rows = 0;
         qint64 row = 0;
         if (progress) {
@@ -856,23 +947,23 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
                 end.reset();
             const std::optional<QString> text =
                 select->isNull(4) ? std::nullopt : std::optional<QString>(select->text(4));
-            QString uid = datetext::parse(select->text(5))
-                              ? appointmentUid(select->text(5), int(select->integer(6)))
-                              : QString();
+            const int number = sharedKeyNumbers.value(select->integer(0), 1);
+            QString uid = datetext::parse(select->text(5)) ? appointmentUid(select->text(5), number)
+                                                           : QString();
             if (uid.isEmpty())
                 uid = rowUid(select->integer(0));
             ++result.appointments;
-            if (withItems && !select->isNull(7)) {
+            if (withItems && number == 1 && !select->isNull(6)) {
                 CalendarFileWriter::Changes changes;
                 changes.moved =
-                    datetext::parseDay(select->text(8)) != day ||
-                    datetext::parseTime(select->text(9)) != datetext::parseTime(select->text(2)) ||
-                    datetext::parseTime(select->text(10)) != datetext::parseTime(select->text(3));
-                changes.retitled = select->text(11) != text.value_or(QString());
+                    datetext::parseDay(select->text(7)) != day ||
+                    datetext::parseTime(select->text(8)) != datetext::parseTime(select->text(2)) ||
+                    datetext::parseTime(select->text(9)) != datetext::parseTime(select->text(3));
+                changes.retitled = select->text(10) != text.value_or(QString());
                 const QString category = categories.value(*day);
-                if (category != select->text(12))
+                if (category != select->text(11))
                     changes.category = category;
-                if (writer.addKeptEvent(select->text(7), select->text(14), select->text(13), uid,
+                if (writer.addKeptEvent(select->text(6), select->text(13), select->text(12), uid,
                                         *day, begin, end, text, changes))
                     continue;
             }
@@ -906,16 +997,27 @@ ExportResult exportCalendar(const QString& diaryPath, const QString& calendarPat
             counted(result.days, QT_TRANSLATE_NOOP("Exchange", "day with a note or a category"),
                     QT_TRANSLATE_NOOP("Exchange", "days with a note or a category"));
         const QString target = QDir::toNativeSeparators(calendarPath);
-        result.message =
-            result.allDayEvents > 0
-                ? QCoreApplication::translate("Exchange", "Exported %1, %2 and %3 to %4.")
-                      .arg(appointments,
-                           counted(result.allDayEvents,
-                                   QT_TRANSLATE_NOOP("Exchange", "all-day event"),
-                                   QT_TRANSLATE_NOOP("Exchange", "all-day events")),
-                           days, target)
-                : QCoreApplication::translate("Exchange", "Exported %1 and %2 to %3.")
-                      .arg(appointments, days, target);
+        QStringList parts{appointments};
+        if (result.repeatingEvents > 0)
+            parts.append(counted(result.repeatingEvents,
+                                 QT_TRANSLATE_NOOP("Exchange", "repeating event"),
+                                 QT_TRANSLATE_NOOP("Exchange", "repeating events")));
+        if (result.allDayEvents > 0)
+            parts.append(counted(result.allDayEvents,
+                                 QT_TRANSLATE_NOOP("Exchange", "all-day event"),
+                                 QT_TRANSLATE_NOOP("Exchange", "all-day events")));
+        parts.append(days);
+        if (parts.size() == 4)
+            result.message =
+                QCoreApplication::translate("Exchange", "Exported %1, %2, %3 and %4 to %5.")
+                    .arg(parts[0], parts[1], parts[2], parts[3], target);
+        else if (parts.size() == 3)
+            result.message =
+                QCoreApplication::translate("Exchange", "Exported %1, %2 and %3 to %4.")
+                    .arg(parts[0], parts[1], parts[2], target);
+        else
+            result.message = QCoreApplication::translate("Exchange", "Exported %1 and %2 to %3.")
+                                 .arg(parts[0], parts[1], target);
         if (result.unreadableRows > 0)
             result.message +=
                 u' ' +

@@ -230,6 +230,47 @@ TEST_F(RoundTrip, UidsStayTheSameOnEveryExportAndForAnyRange)
         EXPECT_EQ(it.value(), whole.value(it.key())) << it.key().toStdString();
 }
 
+// Rows sharing a key are numbered in the order they were added, whatever their days, their
+// times or the range: the first row added keeps the plain UID, an item kept for the key included.
+TEST_F(RoundTrip, RowsSharingAKeyAreNumberedInTheOrderTheyWereAdded)
+{
+    const QString key = u"2023-05-01 10:00:00"_s;
+    source->addAppointment(u"2023-05-20"_s, u"15:00"_s, u"16:00"_s, u"Added first"_s, key);
+    source->addAppointment(u"2023-05-10"_s, u"09:00"_s, u"10:00"_s, u"Added second"_s, key);
+    source->addAppointment(u"2023-05-10"_s, u"08:00"_s, u"09:00"_s, u"Added third"_s, key);
+    source->addAppointment(u"2023-05-15"_s, u"12:00"_s, u"13:00"_s, u"A key of its own"_s,
+                           u"2023-05-01 10:00:01"_s);
+    const QString uid = u"appointment-20230501T100000"_s;
+    const QMap<QString, QString> expected{
+        {u"Added first"_s, uid + u"@quillmere"_s},
+        {u"Added second"_s, uid + u"-2@quillmere"_s},
+        {u"Added third"_s, uid + u"-3@quillmere"_s},
+        {u"A key of its own"_s, u"appointment-20230501T100001@quillmere"_s}};
+    const struct {
+        const char* why;
+        std::optional<ex::DayRange> range;
+        QStringList summaries;
+    } cases[] = {
+        {"the whole diary", std::nullopt, expected.keys()},
+        {"a range without the first row added",
+         ex::DayRange{QDate(2023, 5, 1), QDate(2023, 5, 15)},
+         {u"A key of its own"_s, u"Added second"_s, u"Added third"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(ex::exportCalendar(source->path(), calendar, c.range).ok);
+        QMap<QString, QString> uids; // summary -> UID
+        for (const QJsonObject& component : qm::test::readWithIndependentParser(calendar)) {
+            if (component[u"kind"] == u"VEVENT"_s &&
+                expected.contains(component[u"summary"].toString()))
+                uids.insert(component[u"summary"].toString(), component[u"uid"].toString());
+        }
+        EXPECT_EQ(uids.keys(), c.summaries);
+        for (const QString& summary : c.summaries)
+            EXPECT_EQ(uids.value(summary), expected.value(summary)) << summary.toStdString();
+    }
+}
+
 TEST_F(RoundTrip, RowsSharingAKeyComeBackAsRowsWithKeysOfTheirOwn)
 {
     source->addAppointment(u"2024-03-05"_s, u"17:00"_s, u"18:00"_s, u"Same key, same day"_s,

@@ -126,7 +126,7 @@ protected:
         return summary;
     }
 
-    QString exported(const Diary& from)
+    QString exported(const Diary& from, ex::ExportResult* told = nullptr)
     {
         const QString path = dir.file(u"out%1.ics"_s.arg(++m_files));
         ex::ExportOptions options;
@@ -135,6 +135,8 @@ protected:
         const ex::ExportResult result =
             ex::exportCalendar(from.path(), path, std::nullopt, options);
         EXPECT_TRUE(result.ok) << result.message.toStdString();
+        if (told)
+            *told = result;
         return path;
     }
 
@@ -202,9 +204,16 @@ TEST_F(Series, WeeklySeriesShowsOnlyInItsWindowAndGoesOutOnce)
     EXPECT_EQ(again.appointmentsAdded, 0);
     EXPECT_EQ(shown(rowsOf(*diary)), shown(rows));
 
-    const QString out = exported(*diary);
+    ex::ExportResult told;
+    const QString out = exported(*diary, &told);
     const QList<QJsonObject> components = qm::test::readWithIndependentParser(out);
     ASSERT_EQ(components.size(), 2) << "the master and its override, no occurrence by itself";
+    // The message counts what the file holds: the series once, none of its occurrences.
+    EXPECT_EQ(told.appointments, 0);
+    EXPECT_EQ(told.repeatingEvents, 1);
+    EXPECT_TRUE(told.message.startsWith(
+        u"Exported 0 appointments, 1 repeating event and 0 days with a note or a category to "_s))
+        << told.message.toStdString();
     const QJsonObject master = components[0];
     const QJsonObject moved = components[1];
     EXPECT_EQ(master[u"uid"].toString(), kUid);
