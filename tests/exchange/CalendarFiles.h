@@ -12,6 +12,24 @@
 namespace qm::test
 {
 
+// A zone of the file's own, five hours behind UTC in winter and four in summer.
+inline const QString kOwnZone = QStringLiteral(R"(BEGIN:VTIMEZONE
+TZID:Custom/Eastern
+BEGIN:STANDARD
+DTSTART:19701101T020000
+TZOFFSETFROM:-0400
+TZOFFSETTO:-0500
+RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU
+END:STANDARD
+BEGIN:DAYLIGHT
+DTSTART:19700308T020000
+TZOFFSETFROM:-0500
+TZOFFSETTO:-0400
+RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU
+END:DAYLIGHT
+END:VTIMEZONE
+)");
+
 // Writes an iCalendar text to a file, its lines ended with CRLF as the format asks (the text is
 // written with plain line breaks for legibility).
 void writeCalendar(const QString& path, const QString& text);

@@ -15,6 +15,7 @@
 using namespace Qt::StringLiterals;
 using qm::test::AppointmentRow;
 using qm::test::DayRow;
+using qm::test::kOwnZone;
 namespace ex = qm::exchange;
 using Kind = ex::ImportRemark::Kind;
 
@@ -31,24 +32,6 @@ QString eventOf(const QString& properties)
 {
     return u"BEGIN:VEVENT\n"_s + properties + u"END:VEVENT\n"_s;
 }
-
-// A zone of the file's own, five hours behind UTC in winter and four in summer.
-const QString kOwnZone = uR"(BEGIN:VTIMEZONE
-TZID:Custom/Eastern
-BEGIN:STANDARD
-DTSTART:19701101T020000
-TZOFFSETFROM:-0400
-TZOFFSETTO:-0500
-RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU
-END:STANDARD
-BEGIN:DAYLIGHT
-DTSTART:19700308T020000
-TZOFFSETFROM:-0500
-TZOFFSETTO:-0400
-RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU
-END:DAYLIGHT
-END:VTIMEZONE
-)"_s;
 
 class ImportMapping : public ::testing::Test
 {

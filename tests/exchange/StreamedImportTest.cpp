@@ -17,6 +17,7 @@
 extern char** environ;
 
 using namespace Qt::StringLiterals;
+using qm::test::kOwnZone;
 namespace ex = qm::exchange;
 
 namespace
@@ -27,24 +28,6 @@ QString calendarOf(const QString& body)
     return u"BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Tests//Streamed//EN\n"_s + body +
            u"END:VCALENDAR\n"_s;
 }
-
-// A zone of the file's own, five hours behind UTC in winter and four in summer.
-const QString kOwnZone = uR"(BEGIN:VTIMEZONE
-TZID:Custom/Eastern
-BEGIN:STANDARD
-DTSTART:19701101T020000
-TZOFFSETFROM:-0400
-TZOFFSETTO:-0500
-RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU
-END:STANDARD
-BEGIN:DAYLIGHT
-DTSTART:19700308T020000
-TZOFFSETFROM:-0500
-TZOFFSETTO:-0400
-RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU
-END:DAYLIGHT
-END:VTIMEZONE
-)"_s;
 
 const QString kWeekly = u"BEGIN:VEVENT\nUID:weekly\nSUMMARY:Choir\nDTSTART:20240102T190000\n"
                         u"DTEND:20240102T200000\nRRULE:FREQ=WEEKLY;COUNT=3\nEND:VEVENT\n"_s;
