@@ -156,13 +156,7 @@ icaltimetype CalendarTimes::fromLocal(const QDateTime& wallClock, const IcalMome
 {
     const QDate date = wallClock.date();
     const QTime time = wallClock.time();
-    icaltimetype wall = icaltime_null_time();
-    wall.year = date.year();
-    wall.month = date.month();
-    wall.day = date.day();
-    wall.hour = time.hour();
-    wall.minute = time.minute();
-    wall.second = time.second();
+    const icaltimetype wall = floatingTime(date, time);
     if (!like.zone || date.year() < kFirstConvertedYear || date.year() > kLastConvertedYear)
         return wall;
     const QDateTime onClock =
