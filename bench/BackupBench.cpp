@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     g_path = dir.filePath(u"BENCH.mdb"_s);
     // The diary every benchmark measures.
     std::printf("Building %d Master and %d Appoint rows in %s ...\n", qm::bench::dayCount(),
-                qm::bench::kAppointRows, qPrintable(g_path));
+                qm::bench::appointRows(), qPrintable(g_path));
     std::fflush(stdout);
     qm::bench::createProgramFile(g_path);
     qm::bench::fillDiary(g_path);

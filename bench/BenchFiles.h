@@ -75,22 +75,47 @@ inline void createProgramFile(const QString& path)
     database->Close();
 }
 
-// The diary every benchmark works on.
-inline constexpr int kAppointRows = 500040;
+// The diary every benchmark works on. QM_BENCH_SCALE=4 makes it a quarter of that size (every
+// fourth day of the range and a quarter of the appointments, the busy day as it is), to show
+// which costs grow faster than the data.
+inline constexpr int kFullAppointRows = 500040;
 inline constexpr int kBusyDayRows = 40;
 inline const QDate kBusyDay(2026, 12, 14);
 inline const QDateTime kFirstKey(QDate(2001, 1, 1), QTime(8, 0, 0));
 inline const char* const kStyles[] = {"Event", "Meeting", "Vacation", "Other"};
 
-inline int dayCount()
+inline int scaleDivisor()
+{
+    static const int divisor = std::max(1, qEnvironmentVariableIntValue("QM_BENCH_SCALE"));
+    return divisor;
+}
+
+inline int appointRows()
+{
+    return kFullAppointRows / scaleDivisor();
+}
+
+// The days of the range, each of which holds a row at full size.
+inline int rangeDays()
 {
     return int(datetext::firstDay().daysTo(datetext::lastDay())) + 1;
 }
 
-// The n-th day looked up, spread over the whole range.
+// The days that hold a row: every day of the range, or every fourth at a quarter of the size.
+inline int dayCount()
+{
+    return (rangeDays() + scaleDivisor() - 1) / scaleDivisor();
+}
+
+inline QDate dayOf(int i)
+{
+    return datetext::firstDay().addDays(qint64(i) * scaleDivisor());
+}
+
+// The n-th day looked up, spread over the whole range; always a day that holds a row.
 inline QDate someDay(int n)
 {
-    return datetext::firstDay().addDays((qint64(n) * 7919) % dayCount());
+    return dayOf(int((qint64(n) * 7919) % dayCount()));
 }
 
 // The key of the n-th appointment of the file.
@@ -124,7 +149,7 @@ inline QString noteOf(int i)
 }
 
 // Fills an empty program file: a Master row with a note and a category for every day of the
-// range, and kAppointRows appointments over the range, kBusyDayRows of them on kBusyDay.
+// range, and appointRows() appointments over the range, kBusyDayRows of them on kBusyDay.
 inline void fillDiary(const QString& path)
 {
     sqlite3* db = nullptr;
@@ -134,21 +159,27 @@ inline void fillDiary(const QString& path)
     check(sqlite3_prepare_v2(db, "INSERT INTO Master (Date, Notes, StyleSet) VALUES (?, ?, ?)", -1,
                              &insert, nullptr),
           db);
-    for (int i = 0; i < dayCount(); ++i) {
-        bindText(insert, 1, datetext::dayText(datetext::firstDay().addDays(i)));
+    bool busyDayHasRow = false;
+    const auto insertDay = [&](const QDate& day, int i) {
+        busyDayHasRow = busyDayHasRow || day == kBusyDay;
+        bindText(insert, 1, datetext::dayText(day));
         bindText(insert, 2, noteOf(i));
         sqlite3_bind_text(insert, 3, kStyles[i % 4], -1, SQLITE_STATIC);
         check(sqlite3_step(insert), db);
         sqlite3_reset(insert);
-    }
+    };
+    for (int i = 0; i < dayCount(); ++i)
+        insertDay(dayOf(i), i);
+    if (!busyDayHasRow)
+        insertDay(kBusyDay, int(datetext::firstDay().daysTo(kBusyDay)));
     sqlite3_finalize(insert);
     check(sqlite3_prepare_v2(db,
                              "INSERT INTO Appoint (Date, BeginTime, EndTime, Desc, TagVariant) "
                              "VALUES (?, ?, ?, ?, ?)",
                              -1, &insert, nullptr),
           db);
-    for (int i = 0; i < kAppointRows; ++i) {
-        const bool busy = i % (kAppointRows / kBusyDayRows) == 0;
+    for (int i = 0; i < appointRows(); ++i) {
+        const bool busy = i % (appointRows() / kBusyDayRows) == 0;
         QDate day = busy ? kBusyDay : someDay(i);
         if (!busy && day == kBusyDay)
             day = day.addDays(1);
@@ -167,7 +198,7 @@ inline void fillDiary(const QString& path)
 
 inline void makeDiary(const QString& path)
 {
-    std::printf("Building %d Master and %d Appoint rows in %s ...\n", dayCount(), kAppointRows,
+    std::printf("Building %d Master and %d Appoint rows in %s ...\n", dayCount(), appointRows(),
                 qPrintable(path));
     std::fflush(stdout);
     createProgramFile(path);

@@ -46,7 +46,7 @@ using qm::bench::exec;
 
 using qm::bench::alternate;
 using qm::bench::Alternation;
-using qm::bench::kAppointRows;
+using qm::bench::appointRows;
 using qm::bench::kBusyDay;
 using qm::bench::kFirstKey;
 
@@ -285,7 +285,7 @@ void BM_StoreChange(benchmark::State& state)
                        // The keys of the busy day's rows.
                        bindText(plain.update, 4,
                                 qm::datetext::dateTimeText(kFirstKey.addSecs(
-                                    qint64(n % kDayRows) * (kAppointRows / kDayRows))));
+                                    qint64(n % kDayRows) * (appointRows() / kDayRows))));
                        plain.write(plain.update);
                    },
                .prepareWork =

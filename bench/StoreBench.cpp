@@ -41,7 +41,7 @@ QString g_path;
 
 QString someKey(int n)
 {
-    return qm::bench::appointmentKey(int((qint64(n) * 104729) % qm::bench::kAppointRows));
+    return qm::bench::appointmentKey(int((qint64(n) * 104729) % qm::bench::appointRows()));
 }
 
 // Plain SQLite: a connection with its statements prepared once, as a careful hand-written
