@@ -89,6 +89,14 @@ struct Plain {
     }
 };
 
+// The floors' connection, kept for the whole run as the program keeps its connection to the file
+// (shared by every data source), so that both come to each figure with the pages they read before.
+Plain& plainConnection()
+{
+    static Plain plain;
+    return plain;
+}
+
 std::unique_ptr<DataSource> source(const QString& recordSource)
 {
     auto data = std::make_unique<DataSource>(QStringLiteral("Data1"));
@@ -102,7 +110,7 @@ std::unique_ptr<DataSource> source(const QString& recordSource)
 void BM_MasterPass(benchmark::State& state)
 {
     auto data = source(QStringLiteral("Master"));
-    Plain plain;
+    Plain& plain = plainConnection();
     alternate(state, __func__,
               {.work =
                    [&] {
@@ -132,7 +140,7 @@ void BM_MasterPass(benchmark::State& state)
 void BM_FindDay(benchmark::State& state)
 {
     auto data = source(QStringLiteral("Master"));
-    Plain plain;
+    Plain& plain = plainConnection();
     int n = 0;
     alternate(state, __func__,
               {.work =
@@ -168,7 +176,7 @@ void BM_FindDay(benchmark::State& state)
 void BM_DayQuery(benchmark::State& state)
 {
     auto data = source(QStringLiteral("Appoint"));
-    Plain plain;
+    Plain& plain = plainConnection();
     int n = 0;
     alternate(
         state, __func__,
@@ -210,7 +218,7 @@ void BM_DayQuery(benchmark::State& state)
 void BM_AddRow(benchmark::State& state)
 {
     auto data = source(QStringLiteral("select * from appoint where date = #2000-01-01#"));
-    Plain plain;
+    Plain& plain = plainConnection();
     int n = 0;
     const auto key = [](int k) {
         return qm::datetext::dateTimeText(QDateTime(QDate(2050, 1, 1), QTime(0, 0)).addSecs(k));
@@ -252,7 +260,7 @@ void BM_AddRow(benchmark::State& state)
 void BM_EditRow(benchmark::State& state)
 {
     auto data = source(QStringLiteral("Appoint"));
-    Plain plain;
+    Plain& plain = plainConnection();
     int n = 0;
     alternate(state, __func__,
               {.work =
