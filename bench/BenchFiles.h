@@ -179,7 +179,9 @@ inline void fillDiary(const QString& path)
                              -1, &insert, nullptr),
           db);
     for (int i = 0; i < appointRows(); ++i) {
-        const bool busy = i % (appointRows() / kBusyDayRows) == 0;
+        // Exactly kBusyDayRows on the busy day, whatever the size of the file.
+        const int busyStep = appointRows() / kBusyDayRows;
+        const bool busy = i % busyStep == 0 && i / busyStep < kBusyDayRows;
         QDate day = busy ? kBusyDay : someDay(i);
         if (!busy && day == kBusyDay)
             day = day.addDays(1);

@@ -3,7 +3,8 @@
 // on the diary of the benchmarks (500,040 Appoint rows over 1990 to 2100, one day with 40
 // appointments, and a note on every day), program and floor timed by turns. Measured with the
 // real views (offscreen): entering the Day tab (caption, the day's list, the earliest
-// appointment), storing a new appointment, storing a change and deleting one.
+// appointment), storing a new appointment, storing a change and deleting one. The floors write
+// with the program's settings (WAL, synchronous=NORMAL).
 //
 // Run: build-bench/bench/dayview_bench
 //      QM_BENCH_DIR=/dev/shm build-bench/bench/dayview_bench   (the file in memory)
@@ -175,7 +176,15 @@ struct Plain {
                               nullptr),
               db);
         sqlite3_busy_timeout(db, 2000);
-        prepare("SELECT BeginTime, EndTime, Desc, TagVariant FROM Appoint WHERE Date = ? "
+        // The settings the program's connection writes with once it has changed a row: the
+        // diary's log in WAL mode, synced at checkpoints.
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        exec(db, "PRAGMA synchronous = NORMAL");
+        if (journalMode() != "wal") {
+            std::fprintf(stderr, "the floor could not take the diary into WAL mode\n");
+            std::exit(1);
+        }
+        prepare("SELECT rowid, BeginTime, EndTime, Desc, TagVariant FROM Appoint WHERE Date = ? "
                 "ORDER BY rowid",
                 &dayQuery);
         prepare("INSERT INTO Appoint (TagVariant, Date, BeginTime, EndTime, Desc) "
@@ -190,6 +199,15 @@ struct Plain {
         for (sqlite3_stmt* stmt : {dayQuery, insert, update, remove})
             sqlite3_finalize(stmt);
         sqlite3_close(db);
+    }
+    std::string journalMode()
+    {
+        sqlite3_stmt* stmt = nullptr;
+        prepare("PRAGMA journal_mode", &stmt);
+        check(sqlite3_step(stmt), db);
+        const std::string mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        return mode;
     }
     void prepare(const char* sql, sqlite3_stmt** stmt)
     {
@@ -213,6 +231,16 @@ struct Plain {
     }
 };
 
+// One row of the day's list as the view needs it: its times and text, the key and the row it
+// is stored in.
+struct PlainRow {
+    QString begin;
+    QString end;
+    QString text;
+    QString key;
+    sqlite3_int64 rowid = 0;
+};
+
 QString plainKey(int n)
 {
     return qm::datetext::dateTimeText(QDateTime(QDate(2040, 1, 1), QTime(0, 0)).addSecs(n));
@@ -223,6 +251,9 @@ void BM_EnterDayTab(benchmark::State& state)
     Parts& p = *g_parts;
     Plain plain;
     const QString day = qm::datetext::dayText(kBusyDay);
+    QString caption;
+    std::vector<PlainRow> rows;
+    rows.reserve(kDayRows);
     alternate(state, __func__,
               {.work =
                    [&] {
@@ -231,14 +262,25 @@ void BM_EnterDayTab(benchmark::State& state)
                            state.SkipWithError("the busy day does not list its "
                                                "appointments");
                    },
+               // The same list made with the least work: the caption's long date, the day's
+               // rows in stored order with the columns the list shows or keeps, each as the text
+               // the view holds. Neither side paints here: the view paints on the next pass of
+               // the event loop.
                .floor =
                    [&] {
+                       caption = qm::datetext::longDate(kBusyDay);
+                       rows.clear();
                        bindText(plain.dayQuery, 1, day);
                        while (sqlite3_step(plain.dayQuery) == SQLITE_ROW) {
-                           for (int c = 0; c < 4; ++c)
-                               benchmark::DoNotOptimize(sqlite3_column_text(plain.dayQuery, c));
+                           rows.push_back({qm::bench::columnText(plain.dayQuery, 1),
+                                           qm::bench::columnText(plain.dayQuery, 2),
+                                           qm::bench::columnText(plain.dayQuery, 3),
+                                           qm::bench::columnText(plain.dayQuery, 4),
+                                           sqlite3_column_int64(plain.dayQuery, 0)});
                        }
                        sqlite3_reset(plain.dayQuery);
+                       if (rows.size() != std::size_t(kDayRows))
+                           state.SkipWithError("the floor does not list the busy day");
                    },
                .prepareWork =
                    [&] {

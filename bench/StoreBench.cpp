@@ -58,7 +58,14 @@ struct Plain {
         sqlite3_busy_timeout(db, 2000);
         // The settings the program writes with: the diary's log in WAL mode, synced at
         // checkpoints.
-        sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        sqlite3_stmt* mode = nullptr;
+        check(sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &mode, nullptr), db);
+        check(sqlite3_step(mode), db);
+        if (columnText(mode, 0) != QStringLiteral("wal")) {
+            std::fprintf(stderr, "the floor could not take the diary into WAL mode\n");
+            std::exit(1);
+        }
+        sqlite3_finalize(mode);
         exec(db, "PRAGMA synchronous = NORMAL");
     }
     ~Plain()
@@ -82,6 +89,14 @@ struct Plain {
     }
 };
 
+// The floors' connection, kept for the whole run as the program keeps its connection to the file
+// (shared by every data source), so that both come to each figure with the pages they read before.
+Plain& plainConnection()
+{
+    static Plain plain;
+    return plain;
+}
+
 std::unique_ptr<DataSource> source(const QString& recordSource)
 {
     auto data = std::make_unique<DataSource>(QStringLiteral("Data1"));
@@ -95,7 +110,7 @@ std::unique_ptr<DataSource> source(const QString& recordSource)
 void BM_MasterPass(benchmark::State& state)
 {
     auto data = source(QStringLiteral("Master"));
-    Plain plain;
+    Plain& plain = plainConnection();
     alternate(state, __func__,
               {.work =
                    [&] {
@@ -125,7 +140,7 @@ void BM_MasterPass(benchmark::State& state)
 void BM_FindDay(benchmark::State& state)
 {
     auto data = source(QStringLiteral("Master"));
-    Plain plain;
+    Plain& plain = plainConnection();
     int n = 0;
     alternate(state, __func__,
               {.work =
@@ -133,18 +148,21 @@ void BM_FindDay(benchmark::State& state)
                        Recordset& rows = data->recordset();
                        rows.FindFirst(QStringLiteral("[date] = #") +
                                       qm::datetext::dayText(someDay(n)) + u'#');
-                       benchmark::DoNotOptimize(rows.field(QStringLiteral("Notes")));
-                       benchmark::DoNotOptimize(rows.field(QStringLiteral("StyleSet")));
+                       // As text, as the window shows them.
+                       benchmark::DoNotOptimize(rows.field(QStringLiteral("Notes")).toString());
+                       benchmark::DoNotOptimize(rows.field(QStringLiteral("StyleSet")).toString());
                    },
                .floor =
                    [&] {
-                       sqlite3_stmt* select =
-                           plain.get("SELECT rowid, Date, Notes, StyleSet FROM Master "
-                                     "WHERE Date = ? ORDER BY rowid LIMIT 1");
+                       // The row (to store a change into later), its note and its category:
+                       // what the caller needs, and no more.
+                       sqlite3_stmt* select = plain.get("SELECT rowid, Notes, StyleSet FROM Master "
+                                                        "WHERE Date = ? ORDER BY rowid LIMIT 1");
                        bindText(select, 1, qm::datetext::dayText(someDay(n)));
                        if (sqlite3_step(select) == SQLITE_ROW) {
+                           benchmark::DoNotOptimize(sqlite3_column_int64(select, 0));
+                           benchmark::DoNotOptimize(columnText(select, 1));
                            benchmark::DoNotOptimize(columnText(select, 2));
-                           benchmark::DoNotOptimize(columnText(select, 3));
                        }
                        sqlite3_reset(select);
                    },
@@ -158,7 +176,7 @@ void BM_FindDay(benchmark::State& state)
 void BM_DayQuery(benchmark::State& state)
 {
     auto data = source(QStringLiteral("Appoint"));
-    Plain plain;
+    Plain& plain = plainConnection();
     int n = 0;
     alternate(
         state, __func__,
@@ -176,13 +194,15 @@ void BM_DayQuery(benchmark::State& state)
              },
          .floor =
              [&] {
-                 sqlite3_stmt* select = plain.get("SELECT BeginTime, EndTime, Desc, "
+                 // The columns the day's list shows or keeps, the row of each too, as text.
+                 sqlite3_stmt* select = plain.get("SELECT rowid, BeginTime, EndTime, Desc, "
                                                   "TagVariant FROM Appoint WHERE Date = ? "
                                                   "ORDER BY rowid");
                  bindText(select, 1, qm::datetext::dayText(someDay(n)));
                  qsizetype chars = 0;
                  while (sqlite3_step(select) == SQLITE_ROW) {
-                     for (int c = 0; c < 4; ++c)
+                     chars += qsizetype(sqlite3_column_int64(select, 0) & 1);
+                     for (int c = 1; c <= 4; ++c)
                          chars += columnText(select, c).size();
                  }
                  sqlite3_reset(select);
@@ -198,7 +218,7 @@ void BM_DayQuery(benchmark::State& state)
 void BM_AddRow(benchmark::State& state)
 {
     auto data = source(QStringLiteral("select * from appoint where date = #2000-01-01#"));
-    Plain plain;
+    Plain& plain = plainConnection();
     int n = 0;
     const auto key = [](int k) {
         return qm::datetext::dateTimeText(QDateTime(QDate(2050, 1, 1), QTime(0, 0)).addSecs(k));
@@ -240,7 +260,7 @@ void BM_AddRow(benchmark::State& state)
 void BM_EditRow(benchmark::State& state)
 {
     auto data = source(QStringLiteral("Appoint"));
-    Plain plain;
+    Plain& plain = plainConnection();
     int n = 0;
     alternate(state, __func__,
               {.work =
@@ -253,10 +273,9 @@ void BM_EditRow(benchmark::State& state)
                    },
                .floor =
                    [&] {
-                       sqlite3_stmt* select =
-                           plain.get("SELECT rowid, Date, BeginTime, EndTime, Desc, Picture, "
-                                     "TagVariant FROM Appoint WHERE TagVariant = ? ORDER BY rowid "
-                                     "LIMIT 1");
+                       // Only the row is needed to store the change into it.
+                       sqlite3_stmt* select = plain.get("SELECT rowid FROM Appoint WHERE "
+                                                        "TagVariant = ? ORDER BY rowid LIMIT 1");
                        bindText(select, 1, someKey(n + 1));
                        check(sqlite3_step(select), plain.db);
                        const sqlite3_int64 rowid = sqlite3_column_int64(select, 0);
