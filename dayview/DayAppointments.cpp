@@ -197,6 +197,9 @@ void DayAppointments::LoadDayAppointments()
 void DayAppointments::showKeptDetails()
 {
     widgets::TaskList& tasks = m_parts.day.Tasks();
+    // A diary that never kept an event has nothing to add; its keys are not worth writing out.
+    if (tasks.Count() == 0 || !m_parts.data2.hasTable(u"CalendarItems"_s))
+        return;
     QStringList keys;
     for (int i = 0; i < tasks.Count(); ++i) {
         if (const std::optional<QString> key = keyText(tasks.item(i).TagVariant()))

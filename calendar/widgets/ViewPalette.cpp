@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/widgets/ViewPalette.h"
 
+#include <QHash>
 #include <cmath>
 
 namespace qm::widgets
@@ -46,6 +47,21 @@ QColor ViewPalette::readableOn(const QColor& background, const QColor& wanted, d
 {
     if (contrast(wanted, background) >= ratio)
         return wanted;
+    // A view asks this for every cell it paints, of a handful of colour pairs: the search for
+    // each pair's colour is made once.
+    thread_local QHash<std::pair<quint64, quint64>, std::pair<double, QColor>> found;
+    const std::pair<quint64, quint64> pair{quint64(background.rgba64()), quint64(wanted.rgba64())};
+    if (const auto known = found.constFind(pair); known != found.cend() && known->first == ratio)
+        return known->second;
+    if (found.size() > 1024)
+        found.clear();
+    const QColor readable = movedUntilReadable(background, wanted, ratio);
+    found.insert(pair, {ratio, readable});
+    return readable;
+}
+
+QColor ViewPalette::movedUntilReadable(const QColor& background, const QColor& wanted, double ratio)
+{
     const QColor far = inkOn(background);
     // The contrast grows as the colour moves towards the far end: find the least move that
     // reaches the ratio (or the far end itself, where nothing less does).

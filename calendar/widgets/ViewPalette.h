@@ -34,6 +34,9 @@ public:
     static QColor readableOn(const QColor& background, const QColor& wanted, double ratio);
 
 private:
+    // The least move of the wanted colour towards black or white that reaches the ratio.
+    static QColor movedUntilReadable(const QColor& background, const QColor& wanted, double ratio);
+
     QColor m_paper;
     QColor m_ink;
 };
