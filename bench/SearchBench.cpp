@@ -1,38 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Full-text search over a whole diary: one note of a few hundred characters for every day from
-// 1990 to 2100 (40,542 Master rows; some of several lines, some with letters beyond ASCII) and
-// 500,000 appointments. Each figure is a median in milliseconds beside the median of a floor
-// measured in the same run, program and floor taking turns:
+// Full-text search over the shared diary (bench/BenchFiles.h: a note on every day from 1990 to
+// 2100 and 500,040 appointments; QM_BENCH_SCALE=4 for a quarter of it). Each figure is a median
+// in milliseconds beside the median of its floor, program and floor taking turns. The floors do
+// the same full-text work in plain SQLite: an FTS5 table with the same tokenizer holding the
+// same texts under the same row numbers (the order the results are shown in), each
+// appointment's key beside its text, in the same kind of database as the program's index.
 //   search <words>  - DiaryIndex::search on the warm index (the reading of the typed text, the
-//                     engine's newest 200 hits with their snippets); the floor is a plain SQLite
-//                     scan of the same rows for the same words (Notes LIKE and Desc LIKE for each
-//                     word over both tables, every matching row read)
-//   panel           - "dentist" through the search panel: Enter in its field, the list filled
-//                     and painted; same floor
+//                     engine's newest 200 hits with their snippets); the floor runs the same
+//                     MATCH text with the same order, limit and snippet on the plain table and
+//                     reads every row it returns. Both are checked to give the same hits.
+//   panel           - a search through the search panel: Enter in its field, the list filled
+//                     and painted; the floor is the floor's query, a plain list filled with the
+//                     same rows and painted by the same item painter (the same pixels).
 //   build           - the index built from the file on its worker thread until it is ready; the
-//                     floor is a plain pass reading every row's date and text of both tables.
-//                     cpu_s is the processor time the build took (the waiting thread takes none),
-//                     index_mb the memory the index holds once built.
+//                     floor reads the same rows and loads them into the plain table in one
+//                     transaction, merged at the end as the program merges its index.
+//                     cpu_s is the processor time the build took (the waiting thread takes none);
+//                     index_heap_mb the memory SQLite holds for the index once built, rss_added_mb
+//                     what the index added to the process's resident memory.
 //
 // Run: build-bench/bench/search_bench
 #include "bench/BenchFiles.h"
 #include "calendar/SearchPanel.h"
+#include "calendar/SearchResultDelegate.h"
 #include "common/DateText.h"
 #include "search/DiaryIndex.h"
+#include "search/MarkedText.h"
+#include "search/SearchQuery.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -49,180 +54,143 @@ using qm::bench::exec;
 using qm::bench::median;
 using qm::bench::msOf;
 
-constexpr int kAppointRows = 500000;
-
 QString g_path;
 std::unique_ptr<qm::search::DiaryIndex> g_index;
 
-// Words of a diary, a few with accents or from other scripts. "dentist" is in about one note in
-// fifty and one appointment in a hundred; "meeting" is one of the commonest words.
-const QStringList kNoteWords = {
-    u"the"_s,       u"a"_s,         u"and"_s,          u"to"_s,
-    u"of"_s,        u"in"_s,        u"with"_s,         u"for"_s,
-    u"on"_s,        u"at"_s,        u"after"_s,        u"before"_s,
-    u"morning"_s,   u"afternoon"_s, u"evening"_s,      u"called"_s,
-    u"wrote"_s,     u"visited"_s,   u"garden"_s,       u"kitchen"_s,
-    u"letter"_s,    u"parcel"_s,    u"station"_s,      u"market"_s,
-    u"weather"_s,   u"rain"_s,      u"sunny"_s,        u"cold"_s,
-    u"walked"_s,    u"river"_s,     u"children"_s,     u"school"_s,
-    u"office"_s,    u"project"_s,   u"budget"_s,       u"report"_s,
-    u"meeting"_s,   u"bought"_s,    u"bread"_s,        u"coffee"_s,
-    u"caf\u00E9"_s, u"Zo\u00EB"_s,  u"M\u00FCller"_s,  u"na\u00EFve"_s,
-    u"S\u00E3o"_s,  u"Paulo"_s,     u"\u65E5\u672C"_s, u"Ann"_s,
-    u"Ben"_s,       u"Clara"_s,     u"David"_s,        u"Emma"_s,
-    u"brother"_s,   u"sister"_s,    u"mother"_s,       u"father"_s,
-    u"doctor"_s,    u"library"_s,   u"books"_s,        u"train"_s,
-    u"late"_s,      u"early"_s,     u"tired"_s,        u"happy"_s,
-    u"dinner"_s,    u"lunch"_s,     u"birthday"_s,     u"holiday"_s,
-    u"tickets"_s,   u"repair"_s,    u"car"_s,          u"bicycle"_s,
-};
-const QStringList kAppointWords = {
-    u"Team"_s,   u"meeting"_s, u"Call"_s,     u"Lunch"_s,     u"with"_s,   u"Ann"_s,
-    u"Ben"_s,    u"Clara"_s,   u"Review"_s,   u"budget"_s,    u"Gym"_s,    u"Train"_s,
-    u"to"_s,     u"Leeds"_s,   u"Zo\u00EB"_s, u"caf\u00E9"_s, u"Doctor"_s, u"School"_s,
-    u"pickup"_s, u"Piano"_s,   u"lesson"_s,   u"Project"_s,   u"sync"_s,   u"Haircut"_s,
-};
+// The row numbers of the program's index: the day in the upper bits; within it the note first,
+// then the appointments, later begin times lower.
+constexpr qint64 kNoteSlot = 0xFFFFFFFF;
+constexpr qint64 kPerSlot = 0x10000;
 
-QString noteOf(QRandomGenerator& random, int i)
+qint64 dayBase(const QString& day)
 {
-    const int words = 45 + int(random.bounded(40));
-    QString note;
-    for (int w = 0; w < words; ++w) {
-        if (w > 0)
-            note += (i % 3 == 0 && w % 15 == 0) ? u'\n' : u' ';
-        note += kNoteWords[int(random.bounded(qsizetype(kNoteWords.size())))];
-    }
-    if (i % 50 == 7)
-        note += u" dentist at three"_s;
-    return note + u'.';
+    return qm::datetext::firstDay().daysTo(*qm::datetext::parseDay(day)) << 32;
 }
 
-QString descOf(QRandomGenerator& random, int i)
+qint64 beginSlot(const QString& begin)
 {
-    if (i % 100 == 3)
-        return u"Dentist"_s;
-    QString desc;
-    const int words = 2 + int(random.bounded(4));
-    for (int w = 0; w < words; ++w) {
-        if (w > 0)
-            desc += u' ';
-        desc += kAppointWords[int(random.bounded(qsizetype(kAppointWords.size())))];
-    }
-    return desc.left(50);
+    const QTime time = *qm::datetext::parseTime(begin);
+    return 24 * 60 - (time.hour() * 60 + time.minute());
 }
 
-void buildFile()
+// An appointment's begin time from its row number, "HH:mm".
+QString beginText(qint64 rowid)
 {
-    qm::bench::createProgramFile(g_path);
-    sqlite3* db = nullptr;
-    check(sqlite3_open(QFile::encodeName(g_path).constData(), &db), db);
-    exec(db, "BEGIN");
-    QRandomGenerator random(1996);
-    sqlite3_stmt* note = nullptr;
-    check(sqlite3_prepare_v2(db, "INSERT INTO Master (Date, Notes) VALUES (?, ?)", -1, &note,
-                             nullptr),
-          db);
-    int i = 0;
-    for (QDate d = qm::datetext::firstDay(); d <= qm::datetext::lastDay(); d = d.addDays(1), ++i) {
-        bindText(note, 1, qm::datetext::dayText(d));
-        bindText(note, 2, noteOf(random, i));
-        check(sqlite3_step(note), db);
-        sqlite3_reset(note);
-    }
-    sqlite3_finalize(note);
-    sqlite3_stmt* appoint = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO Appoint (Date, BeginTime, EndTime, Desc, TagVariant) "
-                             "VALUES (?, ?, ?, ?, ?)",
-                             -1, &appoint, nullptr),
-          db);
-    const qint64 days = qm::datetext::firstDay().daysTo(qm::datetext::lastDay()) + 1;
-    const QDateTime firstKey(QDate(2001, 1, 1), QTime(8, 0, 0));
-    for (int a = 0; a < kAppointRows; ++a) {
-        const QDate day = qm::datetext::firstDay().addDays((qint64(a) * 7919) % days);
-        bindText(appoint, 1, qm::datetext::dayText(day));
-        bindText(appoint, 2, qm::datetext::timeText(QTime(8 + a % 10, (a % 2) * 30)));
-        bindText(appoint, 3, qm::datetext::timeText(QTime(9 + a % 10, 30)));
-        bindText(appoint, 4, descOf(random, a));
-        bindText(appoint, 5, qm::datetext::dateTimeText(firstKey.addSecs(a)));
-        check(sqlite3_step(appoint), db);
-        sqlite3_reset(appoint);
-    }
-    sqlite3_finalize(appoint);
-    exec(db, "COMMIT");
-    sqlite3_close(db);
+    const int minute = int(24 * 60 - (rowid & kNoteSlot) / kPerSlot);
+    return qm::datetext::timeText(QTime(minute / 60, minute % 60));
 }
 
-// The plain way to find words without an index: a scan of both tables, every match read.
-class PlainScan
+using Delegate = qm::calendar::SearchResultDelegate;
+
+// The plain FTS5 table the floors work on, in the same kind of database as the program's index.
+class PlainIndex
 {
 public:
-    // For one to three words, all of which a row must hold.
-    explicit PlainScan(QStringList words = {}) : m_words(std::move(words))
+    PlainIndex()
     {
-        check(sqlite3_open_v2(QFile::encodeName(g_path).constData(), &m_db, SQLITE_OPEN_READONLY,
-                              nullptr),
+        check(sqlite3_open_v2("", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
               m_db);
-        if (m_words.isEmpty())
-            return;
-        static const char* const kNotes[] = {
-            "SELECT Date, Notes FROM Master WHERE Notes LIKE ?1",
-            "SELECT Date, Notes FROM Master WHERE Notes LIKE ?1 AND Notes LIKE ?2",
-            "SELECT Date, Notes FROM Master WHERE Notes LIKE ?1 AND Notes LIKE ?2"
-            " AND Notes LIKE ?3"};
-        static const char* const kAppoint[] = {
-            "SELECT Date, BeginTime, Desc, TagVariant FROM Appoint WHERE Desc LIKE ?1",
-            "SELECT Date, BeginTime, Desc, TagVariant FROM Appoint WHERE Desc LIKE ?1"
-            " AND Desc LIKE ?2",
-            "SELECT Date, BeginTime, Desc, TagVariant FROM Appoint WHERE Desc LIKE ?1"
-            " AND Desc LIKE ?2 AND Desc LIKE ?3"};
-        const int n = int(m_words.size()) - 1;
-        check(sqlite3_prepare_v2(m_db, kNotes[n], -1, &m_notes, nullptr), m_db);
-        check(sqlite3_prepare_v2(m_db, kAppoint[n], -1, &m_appoint, nullptr), m_db);
+        exec(m_db, "PRAGMA page_size = 16384");
+        exec(m_db, "PRAGMA cache_size = -16384");
+        exec(m_db, "CREATE VIRTUAL TABLE texts USING fts5(body, key UNINDEXED,"
+                   " tokenize = 'unicode61 remove_diacritics 2', columnsize = 0)");
     }
-    ~PlainScan()
+    ~PlainIndex()
     {
-        sqlite3_finalize(m_notes);
-        sqlite3_finalize(m_appoint);
+        sqlite3_finalize(m_find);
         sqlite3_close(m_db);
     }
-    qint64 find()
+    PlainIndex(const PlainIndex&) = delete;
+    PlainIndex& operator=(const PlainIndex&) = delete;
+
+    // Every note and appointment of the file, loaded in one transaction and merged.
+    void load(const QString& path)
     {
-        qint64 found = 0;
-        for (sqlite3_stmt* stmt : {m_notes, m_appoint}) {
-            for (int w = 0; w < m_words.size(); ++w)
-                bindText(stmt, w + 1, u'%' + m_words[w] + u'%');
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                    benchmark::DoNotOptimize(qm::bench::columnText(stmt, c));
-                ++found;
-            }
-            sqlite3_reset(stmt);
+        sqlite3* file = nullptr;
+        check(sqlite3_open_v2(QFile::encodeName(path).constData(), &file, SQLITE_OPEN_READONLY,
+                              nullptr),
+              file);
+        exec(m_db, "INSERT INTO texts (texts, rank) VALUES ('automerge', 0)");
+        exec(m_db, "BEGIN");
+        sqlite3_stmt* insert = nullptr;
+        check(sqlite3_prepare_v2(m_db, "INSERT INTO texts (rowid, body, key) VALUES (?1, ?2, ?3)",
+                                 -1, &insert, nullptr),
+              m_db);
+        sqlite3_stmt* read = nullptr;
+        check(sqlite3_prepare_v2(file, "SELECT Date, Notes FROM Master ORDER BY rowid", -1, &read,
+                                 nullptr),
+              file);
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            sqlite3_bind_int64(insert, 1, dayBase(qm::bench::columnText(read, 0)) + kNoteSlot);
+            sqlite3_bind_value(insert, 2, sqlite3_column_value(read, 1));
+            check(sqlite3_step(insert), m_db);
+            sqlite3_reset(insert);
         }
-        return found;
+        sqlite3_finalize(read);
+        check(sqlite3_prepare_v2(file,
+                                 "SELECT Date, BeginTime, Desc, TagVariant FROM Appoint"
+                                 " ORDER BY rowid",
+                                 -1, &read, nullptr),
+              file);
+        QHash<qint64, qint64> nextInSlot;
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            const qint64 first = dayBase(qm::bench::columnText(read, 0)) +
+                                 beginSlot(qm::bench::columnText(read, 1)) * kPerSlot;
+            qint64& next = nextInSlot[first];
+            sqlite3_bind_int64(insert, 1, first + next++);
+            sqlite3_bind_value(insert, 2, sqlite3_column_value(read, 2));
+            sqlite3_bind_value(insert, 3, sqlite3_column_value(read, 3));
+            check(sqlite3_step(insert), m_db);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(read);
+        sqlite3_finalize(insert);
+        sqlite3_close(file);
+        exec(m_db, "COMMIT");
+        exec(m_db, "INSERT INTO texts (texts) VALUES ('optimize')");
     }
-    // Every row's date and text, as the build reads them.
-    qint64 readAll()
+
+    struct Row {
+        qint64 rowid;
+        QString key;
+        QString snippet;
+    };
+    // The newest hits of a MATCH text, one more than limit to tell whether there are more.
+    std::vector<Row> find(const QString& match, int limit)
     {
-        qint64 bytes = 0;
-        for (const char* sql : {"SELECT rowid, Date, Notes FROM Master",
-                                "SELECT rowid, Date, Desc, BeginTime, TagVariant FROM Appoint"}) {
-            sqlite3_stmt* stmt = nullptr;
-            check(sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr), m_db);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                for (int c = 1; c < sqlite3_column_count(stmt); ++c)
-                    bytes += qm::bench::columnText(stmt, c).size();
-            sqlite3_finalize(stmt);
-        }
-        return bytes;
+        if (!m_find)
+            check(sqlite3_prepare_v2(m_db,
+                                     "SELECT rowid, key,"
+                                     " snippet(texts, 0, char(1), char(2), '\xE2\x80\xA6', 20)"
+                                     " FROM texts WHERE texts MATCH ?1"
+                                     " ORDER BY rowid DESC LIMIT ?2",
+                                     -1, &m_find, nullptr),
+                  m_db);
+        bindText(m_find, 1, match);
+        sqlite3_bind_int64(m_find, 2, limit + 1);
+        std::vector<Row> rows;
+        while (sqlite3_step(m_find) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_int64(m_find, 0), qm::bench::columnText(m_find, 1),
+                            qm::bench::columnText(m_find, 2)});
+        sqlite3_reset(m_find);
+        return rows;
     }
 
 private:
-    QStringList m_words;
     sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_notes = nullptr;
-    sqlite3_stmt* m_appoint = nullptr;
+    sqlite3_stmt* m_find = nullptr;
 };
+
+std::unique_ptr<PlainIndex> g_plain;
+
+PlainIndex& plainIndex()
+{
+    if (!g_plain) {
+        g_plain = std::make_unique<PlainIndex>();
+        g_plain->load(g_path);
+    }
+    return *g_plain;
+}
 
 // The processor time of the whole program so far, in seconds.
 double processSeconds()
@@ -233,6 +201,18 @@ double processSeconds()
         return double(t.tv_sec) + t.tv_usec / 1e6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The process's resident memory now, in megabytes.
+double residentMb()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
 }
 
 void waitUntilBuilt(qm::search::DiaryIndex& index)
@@ -258,100 +238,162 @@ qm::search::DiaryIndex& warmIndex()
     return *g_index;
 }
 
-// typed as the user types it; words as the plain scan looks for them.
-void BM_Search(benchmark::State& state, const QString& typed, const QStringList& words)
+// Stops the run when the program and the floor do not find the same hits in the same order
+// with the same snippets.
+void checkSameHits(const qm::search::SearchResult& result, const std::vector<PlainIndex::Row>& rows,
+                   const QString& typed)
+{
+    bool same = result.hits.size() == std::min<qsizetype>(qsizetype(rows.size()), 200) &&
+                result.hasMore == (rows.size() > 200);
+    for (qsizetype i = 0; same && i < result.hits.size(); ++i)
+        same = result.hits[i].snippet == qm::search::MarkedText::fromMarkers(rows[i].snippet) &&
+               (result.hits[i].key.isEmpty() || result.hits[i].key == rows[i].key);
+    if (!same) {
+        std::fprintf(stderr, "The floor's hits for %s differ from the program's.\n",
+                     qPrintable(typed));
+        std::exit(1);
+    }
+}
+
+void BM_Search(benchmark::State& state, const QString& typed)
 {
     qm::search::DiaryIndex& index = warmIndex();
-    PlainScan plain(words);
+    PlainIndex& plain = plainIndex();
+    const QString match = qm::search::SearchQuery::parse(typed).matchExpression();
+    checkSameHits(index.search(typed), plain.find(match, 200), typed);
     qsizetype hits = 0;
     qm::bench::alternate(state, "BM_Search/" + typed.toStdString(),
                          {.work = [&] { hits = index.search(typed).hits.size(); },
                           .floor =
                               [&] {
-                                  benchmark::DoNotOptimize(plain.find());
+                                  benchmark::DoNotOptimize(plain.find(match, 200));
                               }});
     state.counters["hits"] = double(hits);
-    state.counters["plain_rows"] = double(plain.find());
 }
 
-void BM_PanelSearch(benchmark::State& state)
+void BM_PanelSearch(benchmark::State& state, const QString& typed)
 {
     qm::search::DiaryIndex& index = warmIndex();
+    PlainIndex& plain = plainIndex();
+    const QString match = qm::search::SearchQuery::parse(typed).matchExpression();
     // The field lives in the window's menu bar; here it stands alone beside the panel.
     QLineEdit searchField;
     qm::calendar::SearchPanel panel(index, searchField);
     panel.resize(420, 600);
     panel.show();
     searchField.show();
-    QLineEdit* field = &searchField;
     auto* list = panel.findChild<QListWidget*>(u"lstSearchResults"_s);
-    field->setText(u"dentist"_s);
-    PlainScan plain({u"dentist"_s});
-    qm::bench::alternate(state, __func__,
-                         {.work =
-                              [&] {
-                                  QTest::keyClick(field, Qt::Key_Return);
-                                  benchmark::DoNotOptimize(panel.grab());
-                                  field->setFocus();
-                              },
-                          .floor =
-                              [&] {
-                                  benchmark::DoNotOptimize(plain.find());
-                              }});
+    searchField.setText(typed);
+    // The floor's list: the same rows' headings and marked texts in a plain list, drawn by the
+    // same painter so that it shows the same pixels.
+    QListWidget plainList;
+    plainList.setItemDelegate(new Delegate(&plainList));
+    plainList.setUniformItemSizes(true);
+    plainList.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    benchmark::DoNotOptimize(panel.grab());
+    plainList.resize(list->size());
+    plainList.show();
+    qm::bench::alternate(
+        state, "BM_PanelSearch/" + typed.toStdString(),
+        {.work =
+             [&] {
+                 QTest::keyClick(&searchField, Qt::Key_Return);
+                 benchmark::DoNotOptimize(panel.grab());
+                 searchField.setFocus();
+             },
+         .floor =
+             [&] {
+                 plainList.clear();
+                 std::vector<PlainIndex::Row> rows = plain.find(match, 200);
+                 rows.resize(std::min<std::size_t>(rows.size(), 200));
+                 for (const PlainIndex::Row& row : rows) {
+                     const QDate day = qm::datetext::firstDay().addDays(row.rowid >> 32);
+                     const qm::search::MarkedText snippet =
+                         qm::search::MarkedText::fromMarkers(row.snippet);
+                     const QString heading =
+                         qm::datetext::longDate(day) + u" \u00B7 "_s +
+                         ((row.rowid & kNoteSlot) == kNoteSlot ? u"Note"_s : beginText(row.rowid));
+                     auto* item = new QListWidgetItem(&plainList);
+                     item->setData(Qt::DisplayRole, heading + u": "_s + snippet.text());
+                     item->setData(Delegate::kHeadingRole, heading);
+                     item->setData(Delegate::kSnippetRole, QVariant::fromValue(snippet));
+                 }
+                 plainList.setCurrentRow(0);
+                 benchmark::DoNotOptimize(plainList.grab());
+             }});
     state.counters["rows"] = list->count();
 }
 
 void BM_BuildIndex(benchmark::State& state)
 {
-    PlainScan plain;
-    std::vector<double> workMs;
-    std::vector<double> floorMs;
+    std::unique_ptr<qm::search::DiaryIndex> index;
+    std::unique_ptr<PlainIndex> plain;
     std::vector<double> cpuS;
-    double indexMb = 0;
-    for (auto _ : state) {
-        const qint64 before = sqlite3_memory_used();
-        const double cpuBefore = processSeconds();
-        auto index = std::make_unique<qm::search::DiaryIndex>(g_path);
-        workMs.push_back(msOf([&] {
-            index->ensureBuilt();
-            waitUntilBuilt(*index);
-        }));
-        cpuS.push_back(processSeconds() - cpuBefore);
-        indexMb = double(sqlite3_memory_used() - before) / (1024 * 1024);
-        state.PauseTiming();
-        index.reset();
-        floorMs.push_back(msOf([&] { benchmark::DoNotOptimize(plain.readAll()); }));
-        state.ResumeTiming();
-    }
-    state.counters["median_ms"] = median(workMs);
-    state.counters["floor_ms"] = median(floorMs);
-    state.counters["ratio_to_floor"] = median(workMs) / median(floorMs);
+    double heapMb = 0;
+    double rssAddedMb = 0;
+    qint64 heapBefore = 0;
+    double rssBefore = 0;
+    qm::bench::alternate(state, __func__,
+                         {.work =
+                              [&] {
+                                  const double cpuBefore = processSeconds();
+                                  index = std::make_unique<qm::search::DiaryIndex>(g_path);
+                                  index->ensureBuilt();
+                                  waitUntilBuilt(*index);
+                                  cpuS.push_back(processSeconds() - cpuBefore);
+                              },
+                          .floor =
+                              [&] {
+                                  plain = std::make_unique<PlainIndex>();
+                                  plain->load(g_path);
+                              },
+                          .prepareWork =
+                              [&] {
+                                  plain.reset();
+                                  heapBefore = sqlite3_memory_used();
+                                  rssBefore = residentMb();
+                              },
+                          .prepareFloor =
+                              [&] {
+                                  heapMb =
+                                      double(sqlite3_memory_used() - heapBefore) / (1024 * 1024);
+                                  rssAddedMb = residentMb() - rssBefore;
+                                  index.reset();
+                              }});
+    plain.reset();
     state.counters["cpu_s"] = median(cpuS);
-    state.counters["index_mb"] = indexMb;
+    state.counters["index_heap_mb"] = heapMb;
+    state.counters["rss_added_mb"] = rssAddedMb;
+    std::printf("index: %.1f MB of SQLite's heap, %.1f MB more resident memory\n", heapMb,
+                rssAddedMb);
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Search, rare_word, u"dentist"_s, {u"dentist"_s})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
-BENCHMARK_CAPTURE(BM_Search, common_word, u"meeting"_s, {u"meeting"_s})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
-BENCHMARK_CAPTURE(BM_Search, two_letters, u"me"_s, {u"me"_s})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
-BENCHMARK_CAPTURE(BM_Search, two_common_words, u"team meeting"_s, {u"team"_s, u"meeting"_s})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
-BENCHMARK_CAPTURE(BM_Search, phrase, u"\"lunch with ann\""_s, {u"lunch with ann"_s})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
-BENCHMARK_CAPTURE(BM_Search, without_accents, u"zoe cafe"_s, {u"zo\u00EB"_s, u"caf\u00E9"_s})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
-BENCHMARK(BM_PanelSearch)->Unit(benchmark::kMillisecond)->Iterations(30);
+// First, while the process holds nothing else, so that the memory it adds shows.
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Words of the shared diary: "dentist" is in about half the notes, "appointment" in every
+// appointment's text, "123457" (an appointment's number) in one.
+BENCHMARK_CAPTURE(BM_Search, rare_word, u"123457"_s)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK_CAPTURE(BM_Search, note_word, u"dentist"_s)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+BENCHMARK_CAPTURE(BM_Search, common_word, u"appointment"_s)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+BENCHMARK_CAPTURE(BM_Search, two_letters, u"ap"_s)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK_CAPTURE(BM_Search, two_words, u"plumber thursday"_s)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+BENCHMARK_CAPTURE(BM_Search, phrase, u"\"walk along the river\""_s)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+BENCHMARK_CAPTURE(BM_Search, without_accents, u"reunion equipe"_s)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+BENCHMARK_CAPTURE(BM_PanelSearch, dentist, u"dentist"_s)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 int main(int argc, char** argv)
 {
@@ -360,12 +402,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir(qEnvironmentVariable("QM_BENCH_DIR", QDir::tempPath()) + u"/search-XXXXXX"_s);
     g_path = dir.filePath(u"bench.mdb"_s);
-    buildFile();
+    qm::bench::makeDiary(g_path);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     qm::bench::printFigures();
     benchmark::Shutdown();
     g_index.reset();
+    g_plain.reset();
     return 0;
 }

@@ -21,9 +21,10 @@ class IndexDatabase;
 // appointment's description, 1990 to 2100. Letter case and accents do not matter; several words
 // must all be found; "quotes" make a phrase (see SearchQuery). Hits come newest day first.
 //
-// The index lives in memory, apart from the user's file, which it only ever reads. It is built
-// on a worker thread the first time it is wanted, with buildProgress() telling how far it is, so
-// the window stays usable meanwhile. A search asked before the index is ready does not wait: it
+// The index lives apart from the user's file, which it only ever reads: in a private database
+// whose pages beyond a small cache stay in a deleted temporary file (see IndexDatabase). It is
+// built on a worker thread the first time it is wanted, with buildProgress() telling how far it is,
+// so the window stays usable meanwhile. A search asked before the index is ready does not wait: it
 // answers NotReady, and ready() says when to ask again. (A rebuild keeps answering from the old
 // index until the new one takes over.)
 //

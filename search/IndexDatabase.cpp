@@ -239,15 +239,21 @@ private:
 
 IndexDatabase::IndexDatabase() : m_statements(new Statement[kStatementCount])
 {
-    const int rc =
-        sqlite3_open_v2(":memory:", &m_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // A private database with no name: SQLite keeps it in a file of its own that is deleted as
+    // it closes, and holds only the pages in use in memory (the system's file cache keeps the
+    // rest), so the index of a large diary does not take the program's memory.
+    const int rc = sqlite3_open_v2(
+        "", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString why = QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(m_db);
         throw IndexError(why);
     }
     try {
+        // Large pages read a word's long list of entries with few reads; the cache keeps the
+        // pages a search reads most (the lists of the words looked for, the tree above them).
+        execute("PRAGMA page_size = 16384");
+        execute("PRAGMA cache_size = -16384");
         // Letter case and accents do not matter: "cafe" finds "Café".
         execute("CREATE VIRTUAL TABLE texts USING fts5(body,"
                 " tokenize = 'unicode61 remove_diacritics 2', columnsize = 0)");

@@ -16,8 +16,11 @@ struct sqlite3_stmt;
 namespace qm::search
 {
 
-// The full-text index itself: an in-memory SQLite database of its own (never the user's file)
+// The full-text index itself: a private SQLite database of its own (never the user's file)
 // with one FTS5 table of every note and appointment text, and each appointment's key beside it.
+// The database has no name: SQLite keeps its pages in a file that nobody else can open and that
+// is deleted when the index closes, and holds no more of them in memory than its cache, so a
+// large diary's index weighs on the system's file cache rather than on the program's memory.
 //
 // An entry's rowid puts the entries in the order the results are shown, so the newest hits come
 // straight off the index without sorting them all: the day (counted from the first day of the

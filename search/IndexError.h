@@ -7,7 +7,7 @@
 namespace qm::search
 {
 
-// A failure of the search index's own in-memory database: the engine's text.
+// A failure of the search index's own private database: the engine's text.
 class IndexError : public std::runtime_error
 {
 public:
