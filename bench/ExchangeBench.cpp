@@ -5,8 +5,11 @@
 //  - export: plain SQLite reading the same rows, libical building and serialising the same
 //    components, the same bytes written to a file and synced (the floor's file is checked to be
 //    the program's, byte for byte);
-//  - import: libical parsing the same file, plain SQLite writing the same rows with prepared
-//    statements in one transaction (the rows checked to be the program's);
+//  - import: libical's own parser reading the same file line by line, each component of the
+//    calendar parsed on its own and freed once used (memory that does not grow with the file),
+//    plain SQLite writing the same rows with prepared statements in one transaction, with the
+//    settings a new connection has, as the program's import commits (the rows checked to be the
+//    program's); into the diary itself, every row looked up by its key and nothing written;
 //  - the foreign file: 100,000 single events in a zone of their own, each with a description, a
 //    location, attendees, an organizer, an alarm and properties of the program that wrote them.
 //    Its import writes an item per event beside the appointment (the floor writes the same
