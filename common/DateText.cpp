@@ -227,10 +227,14 @@ QString timeText(QTime time)
 
 QString dateTimeText(const QDateTime& value)
 {
-    const QTime time = value.time();
+    return dateTimeText(value.date(), value.time());
+}
+
+QString dateTimeText(QDate day, QTime time)
+{
     if (!time.isValid())
-        return dayText(value.date()) + u' ' + time.toString(u"HH:mm:ss");
-    QString text = dayText(value.date());
+        return dayText(day) + u' ' + time.toString(u"HH:mm:ss");
+    QString text = dayText(day);
     char16_t clock[9] = {u' '};
     putTime(clock + 1, time, true);
     text.append(reinterpret_cast<const QChar*>(clock), 9);
