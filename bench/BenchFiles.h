@@ -118,10 +118,11 @@ inline QDate someDay(int n)
     return dayOf(int((qint64(n) * 7919) % dayCount()));
 }
 
-// The key of the n-th appointment of the file.
+// The key of the n-th appointment of the file, in the text the program writes for it (a key at
+// midnight is its day alone), so that the program finds every key it exported.
 inline QString appointmentKey(int n)
 {
-    return datetext::dateTimeText(kFirstKey.addSecs(n));
+    return datetext::canonicalText(kFirstKey.addSecs(n));
 }
 
 // A note as people write them: a few hundred characters, some over several lines, some in

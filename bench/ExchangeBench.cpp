@@ -5,8 +5,11 @@
 //  - export: plain SQLite reading the same rows, libical building and serialising the same
 //    components, the same bytes written to a file and synced (the floor's file is checked to be
 //    the program's, byte for byte);
-//  - import: libical parsing the same file, plain SQLite writing the same rows with prepared
-//    statements in one transaction (the rows checked to be the program's);
+//  - import: libical's own parser reading the same file line by line, each component of the
+//    calendar parsed on its own and freed once used (memory that does not grow with the file),
+//    plain SQLite writing the same rows with prepared statements in one transaction, with the
+//    settings a new connection has, as the program's import commits (the rows checked to be the
+//    program's); into the diary itself, every row looked up by its key and nothing written;
 //  - the foreign file: 100,000 single events in a zone of their own, each with a description, a
 //    location, attendees, an organizer, an alarm and properties of the program that wrote them.
 //    Its import writes an item per event beside the appointment (the floor writes the same
@@ -33,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -287,17 +291,45 @@ void floorExportKept(const QString& diary, const QString& target)
 }
 
 // ---------------------------------------------------------------------------------------------
-// What an import's floor does: libical parses the whole file, and plain SQLite writes the rows.
+// What an import's floor does: libical's own parser reads the file line by line, each component
+// of the calendar parsed on its own and freed once it has been used, so that the memory does not
+// grow with the file; plain SQLite writes the rows.
 
-icalcomponent* parseFile(const QString& path)
+// The file's lines for libical, as fgets gives them.
+char* fileLine(char* buffer, std::size_t size, void* data)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    return std::fgets(buffer, int(std::min<std::size_t>(size, INT_MAX)), static_cast<FILE*>(data));
+}
+
+// Hands every component directly inside the file's calendar to use, parsed, then frees it; the
+// calendar's own lines are not parsed.
+void forEachComponent(const QString& path, const std::function<void(icalcomponent*)>& use)
+{
+    FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
         std::exit(1);
     }
-    const QByteArray bytes = file.readAll();
-    return icalparser_parse_string(bytes.constData());
+    icalparser* parser = icalparser_new();
+    icalparser_set_gen_data(parser, file);
+    int depth = 0; // 1 inside the calendar, more inside one of its components
+    while (char* line = icalparser_get_line(parser, fileLine)) {
+        const bool begins = std::strncmp(line, "BEGIN:", 6) == 0;
+        const bool ends = std::strncmp(line, "END:", 4) == 0;
+        if (begins)
+            ++depth;
+        if (depth > 1) {
+            if (icalcomponent* component = icalparser_add_line(parser, line)) {
+                use(component);
+                icalcomponent_free(component);
+            }
+        }
+        if (ends)
+            --depth;
+        icalmemory_free_buffer(line);
+    }
+    icalparser_free(parser);
+    std::fclose(file);
 }
 
 QString propertyText(icalcomponent* component, icalproperty_kind kind)
@@ -351,7 +383,6 @@ void stepAndReset(sqlite3* db, sqlite3_stmt* stmt)
 // The import's floor for the export of the benchmarks' diary.
 void floorImportDiary(const QString& calendar, const QString& diary)
 {
-    icalcomponent* root = parseFile(calendar);
     sqlite3* db = openDatabase(diary, SQLITE_OPEN_READWRITE);
     exec(db, "BEGIN IMMEDIATE");
     sqlite3_stmt* appoint = prepare(
@@ -359,8 +390,7 @@ void floorImportDiary(const QString& calendar, const QString& diary)
         "INSERT INTO Appoint (Date, BeginTime, EndTime, Desc, TagVariant) VALUES (?, ?, ?, ?, ?)");
     sqlite3_stmt* master =
         prepare(db, "INSERT INTO Master (Date, Notes, StyleSet) VALUES (?, ?, ?)");
-    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); c;
-         c = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
+    forEachComponent(calendar, [&](icalcomponent* c) {
         if (icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT) {
             const icaltimetype start = icalcomponent_get_dtstart(c);
             const icaltimetype end = icalcomponent_get_dtend(c);
@@ -378,26 +408,23 @@ void floorImportDiary(const QString& calendar, const QString& diary)
             bindText(master, 3, propertyText(c, ICAL_CATEGORIES_PROPERTY));
             stepAndReset(db, master);
         }
-    }
+    });
     sqlite3_finalize(appoint);
     sqlite3_finalize(master);
     exec(db, "COMMIT");
     sqlite3_close(db);
-    icalcomponent_free(root);
 }
 
 // The import's floor for the diary's export read into the diary itself: every appointment found
 // by its key and every day by its date, and nothing written.
 void floorImportSelf(const QString& calendar, const QString& diary)
 {
-    icalcomponent* root = parseFile(calendar);
     sqlite3* db = openDatabase(diary, SQLITE_OPEN_READWRITE);
     exec(db, "BEGIN IMMEDIATE");
     sqlite3_stmt* appoint = prepare(db, "SELECT Date FROM Appoint WHERE TagVariant = ?");
     sqlite3_stmt* master = prepare(db, "SELECT Notes FROM Master WHERE Date = ?");
     qint64 found = 0;
-    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); c;
-         c = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
+    forEachComponent(calendar, [&](icalcomponent* c) {
         sqlite3_stmt* stmt = nullptr;
         if (icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT) {
             stmt = appoint;
@@ -408,17 +435,16 @@ void floorImportSelf(const QString& calendar, const QString& diary)
             stmt = master;
             bindText(master, 1, qm::datetext::dayText(dayOf(icalcomponent_get_dtstart(c))));
         } else {
-            continue;
+            return;
         }
         while (sqlite3_step(stmt) == SQLITE_ROW)
             ++found;
         sqlite3_reset(stmt);
-    }
+    });
     sqlite3_finalize(appoint);
     sqlite3_finalize(master);
     exec(db, "COMMIT");
     sqlite3_close(db);
-    icalcomponent_free(root);
     if (found == 0)
         std::fprintf(stderr, "the floor found nothing of the file in the diary\n");
 }
@@ -435,7 +461,6 @@ QString serialised(icalcomponent* component)
 // zone it names, and the day's category, for each event.
 void floorImportKept(const QString& calendar, const QString& diary)
 {
-    icalcomponent* root = parseFile(calendar);
     sqlite3* db = openDatabase(diary, SQLITE_OPEN_READWRITE);
     exec(db, "BEGIN IMMEDIATE");
     exec(db, "CREATE TABLE CalendarItems (id INTEGER PRIMARY KEY, uid TEXT NOT NULL, "
@@ -454,16 +479,27 @@ void floorImportKept(const QString& calendar, const QString& diary)
             "end_time, summary, day_category) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     sqlite3_stmt* master = prepare(db, "INSERT INTO Master (Date, StyleSet) VALUES (?, ?)");
     QString zone;
+    // The zone the file describes, which its events name: each event is parsed apart from it.
+    icaltimezone* fileZone = nullptr;
     QSet<QDate> days;
     icaltimezone* utc = icaltimezone_get_utc_timezone();
-    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); c;
-         c = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
-        if (icalcomponent_isa(c) == ICAL_VTIMEZONE_COMPONENT && zone.isEmpty())
+    const auto inUtc = [&](icalproperty* property) {
+        icaltimetype t = icalvalue_get_datetime(icalproperty_get_value(property));
+        if (fileZone && !icaltime_is_utc(t))
+            t.zone = fileZone;
+        return icaltime_convert_to_zone(t, utc);
+    };
+    forEachComponent(calendar, [&](icalcomponent* c) {
+        if (icalcomponent_isa(c) == ICAL_VTIMEZONE_COMPONENT && zone.isEmpty()) {
             zone = serialised(c);
+            fileZone = icaltimezone_new();
+            icaltimezone_set_component(fileZone, icalcomponent_new_clone(c));
+        }
         if (icalcomponent_isa(c) != ICAL_VEVENT_COMPONENT)
-            continue;
-        const icaltimetype start = icaltime_convert_to_zone(icalcomponent_get_dtstart(c), utc);
-        const icaltimetype end = icaltime_convert_to_zone(icalcomponent_get_dtend(c), utc);
+            return;
+        const icaltimetype start =
+            inUtc(icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY));
+        const icaltimetype end = inUtc(icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY));
         const QString uid = propertyText(c, ICAL_UID_PROPERTY);
         const QString key = qm::exchange::hashedKey(uid, 0);
         const QString day = qm::datetext::dayText(dayOf(start));
@@ -492,13 +528,14 @@ void floorImportKept(const QString& calendar, const QString& diary)
             bindText(master, 2, u"Meeting"_s);
             stepAndReset(db, master);
         }
-    }
+    });
     sqlite3_finalize(appoint);
     sqlite3_finalize(item);
     sqlite3_finalize(master);
     exec(db, "COMMIT");
     sqlite3_close(db);
-    icalcomponent_free(root);
+    if (fileZone)
+        icaltimezone_free(fileZone, 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -591,17 +628,16 @@ const std::map<std::string, Job>& jobs()
             removeDatabase(path);
             QFile::copy(g_diary, path);
         };
-        made["import-self"] = {[=] { copyOfDiary(selfTarget); },
-                               [=] {
-                                   const auto summary = qm::exchange::importCalendar(
-                                       selfTarget, g_diaryFile, importOptions());
-                                   if (summary.ok && summary.appointmentsAdded +
-                                                             summary.noteTextsAdded +
-                                                             summary.categoriesSet !=
-                                                         0)
-                                       return u"the import added to the diary"_s;
-                                   return failureOf(summary.ok, summary.message);
-                               }};
+        made["import-self"] = {
+            [=] { copyOfDiary(selfTarget); },
+            [=] {
+                const auto summary =
+                    qm::exchange::importCalendar(selfTarget, g_diaryFile, importOptions());
+                if (summary.ok &&
+                    summary.appointmentsAdded + summary.noteTextsAdded + summary.categoriesSet != 0)
+                    return u"the import added to the diary"_s;
+                return failureOf(summary.ok, summary.message);
+            }};
         made["import-self-floor"] = {[=] { copyOfDiary(selfFloor); },
                                      [=] {
                                          floorImportSelf(g_diaryFile, selfFloor);

@@ -164,19 +164,81 @@ int windowTwoDigitYear(int year)
     return year >= 30 ? 1900 + year : 2000 + year;
 }
 
+namespace
+{
+
+// Writes value as count digits, zeros first, at out; returns the place after them.
+char16_t* putDigits(char16_t* out, int value, int count)
+{
+    for (int i = count - 1; i >= 0; --i) {
+        out[i] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+    return out + count;
+}
+
+// The day as yyyy-MM-dd at out (a year of four digits); returns the place after it.
+char16_t* putDay(char16_t* out, int year, int month, int day)
+{
+    out = putDigits(out, year, 4);
+    *out++ = u'-';
+    out = putDigits(out, month, 2);
+    *out++ = u'-';
+    return putDigits(out, day, 2);
+}
+
+char16_t* putTime(char16_t* out, QTime time, bool seconds)
+{
+    out = putDigits(out, time.hour(), 2);
+    *out++ = u':';
+    out = putDigits(out, time.minute(), 2);
+    if (seconds) {
+        *out++ = u':';
+        out = putDigits(out, time.second(), 2);
+    }
+    return out;
+}
+
+} // namespace
+
+// Written digit by digit: these texts are made for every row an import or an export handles,
+// and going through the locale's date formatting costs several times more.
 QString dayText(QDate day)
 {
-    return day.toString(u"yyyy-MM-dd");
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    if (!day.isValid() || year < 1 || year > 9999)
+        return day.toString(u"yyyy-MM-dd");
+    char16_t text[10];
+    putDay(text, year, month, dayOfMonth);
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QString timeText(QTime time)
 {
-    return time.toString(time.second() != 0 ? u"HH:mm:ss" : u"HH:mm");
+    if (!time.isValid())
+        return time.toString(u"HH:mm");
+    char16_t text[8];
+    const char16_t* end = putTime(text, time, time.second() != 0);
+    return QString(reinterpret_cast<const QChar*>(text), end - text);
 }
 
 QString dateTimeText(const QDateTime& value)
 {
-    return dayText(value.date()) + u' ' + value.time().toString(u"HH:mm:ss");
+    return dateTimeText(value.date(), value.time());
+}
+
+QString dateTimeText(QDate day, QTime time)
+{
+    if (!time.isValid())
+        return dayText(day) + u' ' + time.toString(u"HH:mm:ss");
+    QString text = dayText(day);
+    char16_t clock[9] = {u' '};
+    putTime(clock + 1, time, true);
+    text.append(reinterpret_cast<const QChar*>(clock), 9);
+    return text;
 }
 
 std::optional<QDateTime> parse(QStringView text)

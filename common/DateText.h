@@ -51,6 +51,8 @@ inline QDate lastDay()
 QString dayText(QDate day);
 QString timeText(QTime time);
 QString dateTimeText(const QDateTime& value);
+// The same text of a day and a time of day.
+QString dateTimeText(QDate day, QTime time);
 
 // Reads a date, time or date-and-time text; nothing when the text is no date.
 std::optional<QDateTime> parse(QStringView text);

@@ -67,14 +67,20 @@ std::optional<QString> keyOfUid(const QString& uid)
 
 QString hashedKey(const QString& identity, int attempt)
 {
-    const QByteArray digest = QCryptographicHash::hash(
-        (identity + u'\n' + QString::number(attempt)).toUtf8(), QCryptographicHash::Sha256);
+    QByteArray text = identity.toUtf8();
+    text += '\n';
+    text += QByteArray::number(attempt);
+    const QByteArray digest = QCryptographicHash::hash(text, QCryptographicHash::Sha256);
     const quint64 value = qFromBigEndian<quint64>(digest.constData());
     const quint64 span = quint64(firstHashedDay().daysTo(lastHashedDay()) + 1) * kSecondsPerDay;
     const qint64 second = qint64(value % span);
-    const QDateTime key(firstHashedDay().addDays(second / kSecondsPerDay),
-                        QTime(0, 0).addSecs(int(second % kSecondsPerDay)), Qt::UTC);
-    return datetext::canonicalText(key);
+    // The key's canonical text, made from its day and time of day: no day of the range is the
+    // zero day, and a key at midnight is its day alone.
+    const QDate day = firstHashedDay().addDays(second / kSecondsPerDay);
+    const int ofDay = int(second % kSecondsPerDay);
+    if (ofDay == 0)
+        return datetext::dayText(day);
+    return datetext::dateTimeText(day, QTime::fromMSecsSinceStartOfDay(ofDay * 1000));
 }
 
 } // namespace qm::exchange

@@ -20,6 +20,9 @@ namespace
 
 // Keys derived from an identity that are looked at for an earlier import of it.
 constexpr int kCheckedKeys = 8;
+// The bits that tell which keys an import into a diary without appointments wrote (2 MB): with
+// a few per cent of them set, nearly every key not written is known free without a look-up.
+constexpr std::size_t kWrittenKeyBits = std::size_t(1) << 24;
 
 // The text cut to size characters, the last of them an ellipsis; a surrogate pair stays whole.
 QString shortened(const QString& text, int size)
@@ -186,8 +189,33 @@ void DiaryWriter::finish(ImportSummary& summary, TaskProgress* progress, int fir
     }
 }
 
-DiaryWriter::KeyUse DiaryWriter::keyUse(const QString& key, QDate day) const
+bool DiaryWriter::mayCarry(const QString& key)
 {
+    if (!m_hadAppointments) {
+        store::StatementUse any(m_file.connection().prepared(
+            u"SELECT EXISTS (SELECT 1 FROM %1)"_s.arg(m_file.appoint().table)));
+        m_hadAppointments = any->step() && any->integer(0) != 0;
+        if (!*m_hadAppointments)
+            m_writtenKeys.assign(kWrittenKeyBits / 64, 0);
+    }
+    if (*m_hadAppointments)
+        return true;
+    const std::size_t bit = qHash(key) % kWrittenKeyBits;
+    return (m_writtenKeys[bit / 64] >> (bit % 64)) & 1;
+}
+
+void DiaryWriter::wroteKey(const QString& key)
+{
+    if (m_writtenKeys.empty())
+        return;
+    const std::size_t bit = qHash(key) % kWrittenKeyBits;
+    m_writtenKeys[bit / 64] |= quint64(1) << (bit % 64);
+}
+
+DiaryWriter::KeyUse DiaryWriter::keyUse(const QString& key, QDate day)
+{
+    if (!mayCarry(key))
+        return KeyUse::Free;
     store::StatementUse select(m_file.connection().prepared(m_selectKey));
     select->bind(1, key);
     KeyUse use = KeyUse::Free;
@@ -293,16 +321,13 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
         return;
     }
 
-    QStringList candidates;
-    if (appointment.key)
-        candidates.append(*appointment.key);
-    for (int attempt = 0; attempt < kCheckedKeys; ++attempt)
-        candidates.append(hashedKey(appointment.identity, attempt));
-
     // Every candidate is looked at before a free one is taken: the key an earlier import used
-    // need not be the first one free now.
+    // need not be the first one free now. The file's own key comes first; each key derived from
+    // the identity is made when its turn comes, as the search often ends before.
     QString key;
-    for (const QString& candidate : candidates) {
+    for (int attempt = appointment.key ? -1 : 0; attempt < kCheckedKeys; ++attempt) {
+        const QString candidate =
+            attempt < 0 ? *appointment.key : hashedKey(appointment.identity, attempt);
         switch (keyUse(candidate, appointment.day)) {
         case KeyUse::SameDay:
             // The changed appointment of an earlier version keeps its key.
@@ -339,6 +364,7 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
     insert->bind(4, text);
     insert->bind(5, key);
     insert->step();
+    wroteKey(key);
     if (besideChanged)
         summary.remark(
             {ImportRemark::Kind::ChangedInBoth, dayItem(appointment.day, appointment.text)});
@@ -605,6 +631,7 @@ void DiaryWriter::placeOccurrence(const IncomingOccurrence& occurrence, qint64 i
     insert->bind(4, text);
     insert->bind(5, key);
     insert->step();
+    wroteKey(key);
     ++summary.appointmentsAdded;
     link.appointmentKey = key;
     m_items.putOccurrence(link);

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 #include <optional>
+#include <vector>
 
 namespace qm
 {
@@ -113,10 +114,18 @@ private:
     std::optional<DayRow> dayRow(QDate day) const;
     // The rows that carry a key: none, or whether one of them lies on the day.
     enum class KeyUse { Free, SameDay, OtherDay };
-    KeyUse keyUse(const QString& key, QDate day) const;
+    KeyUse keyUse(const QString& key, QDate day);
+    // Whether a row may carry the key: in a diary that had no appointments when the import began,
+    // only a key the import wrote itself can be found.
+    bool mayCarry(const QString& key);
+    void wroteKey(const QString& key);
 
     const DiaryFile& m_file;
     ItemStore m_items;
+    // Whether the diary had appointments when the import began, asked once; when it had none, a
+    // bit for every key the import wrote (by its hash), of a fixed size whatever the file's.
+    std::optional<bool> m_hadAppointments;
+    std::vector<quint64> m_writtenKeys;
     // What the parts gave beside their appointments, for finish.
     IncomingCalendar m_waiting;
     // The items this import stored, with their appointment's day, whose category they note once

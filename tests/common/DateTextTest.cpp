@@ -103,3 +103,24 @@ TEST(DateText, ParseDayReadsEveryFormOfADay)
         EXPECT_EQ(parseDay(QStringView(c.text)).value_or(QDate()), c.day)
             << QString::fromUtf16(c.text).toStdString();
 }
+
+// The texts written digit by digit are the ones the date formatting gives.
+TEST(DateTextWriting, GivesTheFormattedTexts)
+{
+    const QList<QDate> days{QDate(1, 1, 1),      QDate(999, 12, 31), QDate(1000, 1, 1),
+                            QDate(1899, 12, 30), QDate(2024, 2, 29), QDate(9999, 12, 31),
+                            QDate(-44, 3, 15),   QDate(10000, 1, 1)};
+    const QList<QTime> times{QTime(0, 0), QTime(7, 5), QTime(7, 5, 9), QTime(23, 59, 59),
+                             QTime(12, 0, 1, 500)};
+    for (const QDate& day : days) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(dayText(day), day.toString(u"yyyy-MM-dd"));
+        for (const QTime& time : times) {
+            EXPECT_EQ(timeText(time), time.toString(time.second() ? u"HH:mm:ss" : u"HH:mm"));
+            EXPECT_EQ(dateTimeText(QDateTime(day, time, Qt::UTC)),
+                      day.toString(u"yyyy-MM-dd") + u' ' + time.toString(u"HH:mm:ss"));
+        }
+    }
+    EXPECT_EQ(dayText(QDate()), QDate().toString(u"yyyy-MM-dd"));
+    EXPECT_EQ(timeText(QTime()), QTime().toString(u"HH:mm"));
+}
