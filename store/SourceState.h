@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace qm::backup
+namespace qm::store
 {
 
 // What the file system tells of a diary's data: for the file and its write-ahead log (an empty
@@ -25,8 +25,11 @@ public:
     bool stillHolds(const QString& databasePath) const;
 
     bool valid() const { return !m_stamps.isEmpty(); }
+    // Whether the content was hashed, the files having changed only just.
+    bool hasContentHash() const { return !m_contentHash.isEmpty(); }
 
-    // As a line of text and back, for the record kept beside a backup; an unreadable line gives an
+    // As a line of text and back, for the records kept of a diary (beside a backup, or of the file
+    // last known whole); an unreadable line gives an
     // invalid state.
     QByteArray toText() const;
     static SourceState fromText(const QByteArray& text);
@@ -38,4 +41,4 @@ private:
     QByteArray m_contentHash;
 };
 
-} // namespace qm::backup
+} // namespace qm::store

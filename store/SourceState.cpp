@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "backup/SourceState.h"
+#include "store/SourceState.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <ctime>
 #include <sys/stat.h>
 
-namespace qm::backup
+namespace qm::store
 {
 
 namespace
@@ -116,4 +116,4 @@ SourceState SourceState::fromText(const QByteArray& text)
     return state;
 }
 
-} // namespace qm::backup
+} // namespace qm::store
