@@ -18,7 +18,10 @@ class SourceState
 {
 public:
     // The state of the diary's files now; with the content's hash when they changed only just.
-    static SourceState of(const QString& databasePath);
+    // Files larger than largestHashed (when not negative) then get a hash of the engine's headers
+    // only, which every commit of another program through the engine changes: reading the whole
+    // of a large diary costs more than what the state is kept to spare.
+    static SourceState of(const QString& databasePath, qint64 largestHashed = -1);
 
     // Whether the diary still holds the data it held when this state was taken: the files' state
     // is the same and, where a hash was kept, so is their content.

@@ -20,6 +20,10 @@ namespace
 
 // A record is one line of SourceState text; anything longer is not one of ours.
 constexpr qint64 kLongestRecord = 4096;
+// A diary changed only just is read whole for its hash up to this size (a few milliseconds);
+// a larger one keeps a hash of the engine's headers, as reading it whole would cost more than
+// the check the record spares.
+constexpr qint64 kLargestHashed = 1 << 20;
 
 } // namespace
 
@@ -42,7 +46,7 @@ bool WholeFileRecord::holds(const QString& filePath)
         return false;
     // A record taken just after a change holds only with the content read again; once that change
     // is old, the files' times alone tell, and the next opening reads nothing.
-    if (state.hasContentHash() && !SourceState::of(filePath).hasContentHash())
+    if (state.hasContentHash() && !SourceState::of(filePath, kLargestHashed).hasContentHash())
         store(filePath);
     return true;
 }
@@ -50,7 +54,7 @@ bool WholeFileRecord::holds(const QString& filePath)
 void WholeFileRecord::store(const QString& filePath)
 {
     const QString path = recordPath(filePath);
-    const SourceState state = SourceState::of(filePath);
+    const SourceState state = SourceState::of(filePath, kLargestHashed);
     if (!state.valid() || !QDir().mkpath(QFileInfo(path).absolutePath())) {
         QFile::remove(path);
         return;

@@ -113,6 +113,27 @@ TEST(WholeFile, PagesAreReadAgainOnlyWhenTheFileMayHaveChangedSinceItWasLastKnow
     }
 }
 
+TEST(WholeFile, ALargeDiaryChangedOnlyJustIsToldByItsHeaders)
+{
+    qm::test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("DIARY.mdb"));
+    qm::test::makeProgramFile(path);
+    RawDatabase(path).exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) INSERT "
+        "INTO Master (Date, Notes) SELECT '2025-03-06', printf('%.4000c', 'x') FROM n"));
+    ASSERT_GT(QFileInfo(path).size(), 1 << 20);
+    int before = Connection::pageChecks();
+    Connection::open(path, {});
+    Connection::open(path, {});
+    EXPECT_EQ(Connection::pageChecks(), before + 1);
+    RawDatabase(path).exec(
+        QStringLiteral("UPDATE Master SET Notes = 'theirs' WHERE rowid = (SELECT min(rowid) FROM "
+                       "Master)"));
+    before = Connection::pageChecks();
+    Connection::open(path, {});
+    EXPECT_EQ(Connection::pageChecks(), before + 1);
+}
+
 TEST(WholeFile, AFileDamagedAfterItWasKnownWholeIsRefusedAsBefore)
 {
     qm::test::TempDir dir;
