@@ -524,6 +524,8 @@ void BM_StoreNote(benchmark::State& state)
     frmCalendar* w = window();
     w->Image2_Click(1);
     Plain plain;
+    // The floor commits as the program does: into the write-ahead log, synced at checkpoints.
+    exec(plain.db, "PRAGMA synchronous = NORMAL");
     int n = 0;
     QString note;
     alternate(state, __func__,
