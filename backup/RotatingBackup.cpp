@@ -2,8 +2,8 @@
 #include "backup/RotatingBackup.h"
 
 #include "backup/DatabaseCopy.h"
-#include "backup/SourceState.h"
 #include "common/SafeFileWriter.h"
+#include "store/SourceState.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -22,6 +22,8 @@ namespace qm::backup
 
 namespace
 {
+
+using store::SourceState;
 
 constexpr int kPathHashDigits = 8;
 

@@ -2,8 +2,11 @@
 // The calendar window on the diary of the benchmarks (a note and a category on every day from
 // 1990 to 2100, 500,040 appointments). Each step a user takes is timed with the window's paint
 // included, by turns with its floor, the least work that does the same job:
-//   open to the painted window   - a plain pass reading every row's Date and StyleSet, and one
-//                                  paint of the same window
+//   open to the painted window   - a plain pass reading every row's Date and StyleSet, the marks
+//                                  of the shown years and the lines of the shown weeks in plain
+//                                  SQLite, and one paint of the same window
+//   open after another program changed a day - the same, after PRAGMA quick_check: the file is
+//                                  read whole once before it is written again
 //   activate, table unchanged    - the paint alone
 //   activate after a note, after "Mark As" on 31 days - the paint alone: the window painted its
 //                                  own change when it wrote it
@@ -174,23 +177,196 @@ void storeNote(frmCalendar* w, int n)
     QTest::keyClick(w->Text1, Qt::Key_Return);
 }
 
+// One year's marks through plain SQLite, as the window reads them.
+struct PlainMarks {
+    sqlite3* db;
+    sqlite3_stmt* notes = nullptr;
+    sqlite3_stmt* counts = nullptr;
+
+    explicit PlainMarks(sqlite3* database) : db(database)
+    {
+        check(sqlite3_prepare_v2(db,
+                                 "SELECT Date, rowid, typeof(Notes) FROM Master WHERE Date >= ?1 "
+                                 "AND Date <= ?2",
+                                 -1, &notes, nullptr),
+              db);
+        check(sqlite3_prepare_v2(db,
+                                 "SELECT Date, count(*) FROM Appoint WHERE Date >= ?1 AND Date <= "
+                                 "?2 GROUP BY Date",
+                                 -1, &counts, nullptr),
+              db);
+    }
+    ~PlainMarks()
+    {
+        sqlite3_finalize(notes);
+        sqlite3_finalize(counts);
+    }
+    void readYear(int year)
+    {
+        const QString from = u"%1-01-01"_s.arg(year);
+        const QString to = u"%1-12-31"_s.arg(year);
+        QHash<qint64, std::pair<bool, int>> marks;
+        bindText(notes, 1, from);
+        bindText(notes, 2, to);
+        sqlite3_blob* blob = nullptr;
+        while (sqlite3_step(notes) == SQLITE_ROW) {
+            const qint64 rowid = sqlite3_column_int64(notes, 1);
+            const char* type = reinterpret_cast<const char*>(sqlite3_column_text(notes, 2));
+            int size = -1;
+            if (std::strcmp(type, "text") == 0 || std::strcmp(type, "blob") == 0) {
+                if (blob)
+                    check(sqlite3_blob_reopen(blob, rowid), db);
+                else
+                    check(sqlite3_blob_open(db, "main", "Master", "Notes", rowid, 0, &blob), db);
+                size = sqlite3_blob_bytes(blob);
+            }
+            const QDate day = QDate::fromString(qm::bench::columnText(notes, 0), Qt::ISODate);
+            marks[day.toJulianDay()].first = size > 0;
+        }
+        sqlite3_blob_close(blob);
+        sqlite3_reset(notes);
+        bindText(counts, 1, from);
+        bindText(counts, 2, to);
+        while (sqlite3_step(counts) == SQLITE_ROW) {
+            const QDate day = QDate::fromString(qm::bench::columnText(counts, 0), Qt::ISODate);
+            marks[day.toJulianDay()].second = sqlite3_column_int(counts, 1);
+        }
+        sqlite3_reset(counts);
+        benchmark::DoNotOptimize(marks);
+    }
+};
+
+// The lines the month view writes into the cells of the weeks it shows, through plain SQLite as
+// the window reads them: each day's first note line, and its appointments by begin time.
+struct PlainLines {
+    sqlite3* db;
+    sqlite3_stmt* notes = nullptr;
+    sqlite3_stmt* appointments = nullptr;
+
+    explicit PlainLines(sqlite3* database) : db(database)
+    {
+        check(sqlite3_prepare_v2(db,
+                                 "SELECT Date, substr(Notes, 1, 200) FROM Master WHERE Date >= ?1 "
+                                 "AND Date <= ?2 ORDER BY Date, rowid",
+                                 -1, &notes, nullptr),
+              db);
+        check(sqlite3_prepare_v2(db,
+                                 "SELECT Date, substr(BeginTime, 1, 200), substr(Desc, 1, 200) "
+                                 "FROM Appoint WHERE Date >= ?1 AND Date <= ?2 ORDER BY Date, "
+                                 "rowid",
+                                 -1, &appointments, nullptr),
+              db);
+    }
+    ~PlainLines()
+    {
+        sqlite3_finalize(notes);
+        sqlite3_finalize(appointments);
+    }
+    void read(QDate first, QDate last)
+    {
+        const QString from = qm::datetext::dayText(first);
+        const QString to = qm::datetext::dayText(last);
+        QHash<qint64, QStringList> lines;
+        bindText(notes, 1, from);
+        bindText(notes, 2, to);
+        while (sqlite3_step(notes) == SQLITE_ROW) {
+            const QDate day = QDate::fromString(qm::bench::columnText(notes, 0), Qt::ISODate);
+            QStringList& dayLines = lines[day.toJulianDay()];
+            if (dayLines.isEmpty())
+                dayLines.append(qm::bench::columnText(notes, 1).section(u'\n', 0, 0).trimmed());
+        }
+        sqlite3_reset(notes);
+        bindText(appointments, 1, from);
+        bindText(appointments, 2, to);
+        QHash<qint64, QList<std::pair<QTime, QString>>> byDay;
+        while (sqlite3_step(appointments) == SQLITE_ROW) {
+            const QDate day =
+                QDate::fromString(qm::bench::columnText(appointments, 0), Qt::ISODate);
+            byDay[day.toJulianDay()].append(
+                {QTime::fromString(qm::bench::columnText(appointments, 1), u"HH:mm"_s),
+                 qm::bench::columnText(appointments, 2)});
+        }
+        sqlite3_reset(appointments);
+        for (auto it = byDay.begin(); it != byDay.end(); ++it) {
+            std::stable_sort(it->begin(), it->end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [begin, text] : it->first(qMin(it->size(), 6)))
+                lines[it.key()].append(begin.toString(u"HH:mm"_s) + u' ' + text);
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+};
+
 void BM_OpenToPaintedWindow(benchmark::State& state)
 {
-    // The floor paints the window the round opened, before the next round closes it.
+    // The floor reads what the coloured first paint shows (every day's category, the marks of the
+    // shown years, the lines of the shown weeks) and paints the window the round opened, before
+    // the next round closes it.
     Plain plain;
+    PlainMarks marks(plain.db);
+    PlainLines lines(plain.db);
     frmCalendar* shown = nullptr;
-    alternate(state, __func__,
-              {.work = [&] { shown = openWindow(); },
-               .floor =
-                   [&] {
-                       plain.readPass();
-                       paint(shown);
-                   },
-               .prepareWork =
-                   [&] {
-                       if (shown)
-                           closeWindow(shown);
-                   }});
+    alternate(
+        state, __func__,
+        {.work = [&] { shown = openWindow(); },
+         .floor =
+             [&] {
+                 plain.readPass();
+                 const QDate first = shown->SSMonth1->firstShown();
+                 const QDate last = shown->SSMonth1->lastShown();
+                 QSet<int> years{first.year(), last.year(), shown->SSYear1->currentDay().year()};
+                 for (int year : years)
+                     marks.readYear(year);
+                 lines.read(first, last);
+                 paint(shown);
+             },
+         .prepareWork =
+             [&] {
+                 if (shown)
+                     closeWindow(shown);
+             }});
+    closeWindow(shown);
+}
+
+void BM_OpenAfterOtherWriter(benchmark::State& state)
+{
+    // Another program changed a day since the diary was last opened: the opening reads every page
+    // once to find the file whole, and so does the floor, before the same reads and paint.
+    Plain plain;
+    PlainMarks marks(plain.db);
+    PlainLines lines(plain.db);
+    frmCalendar* shown = nullptr;
+    int n = 0;
+    const auto changeADay = [&] {
+        ++n;
+        plain.style(qm::bench::someDay(n), kStyles[n % 4]);
+    };
+    alternate(
+        state, __func__,
+        {.work = [&] { shown = openWindow(); },
+         .floor =
+             [&] {
+                 sqlite3_stmt* whole = nullptr;
+                 check(sqlite3_prepare_v2(plain.db, "PRAGMA quick_check", -1, &whole, nullptr),
+                       plain.db);
+                 check(sqlite3_step(whole), plain.db);
+                 sqlite3_finalize(whole);
+                 plain.readPass();
+                 const QDate first = shown->SSMonth1->firstShown();
+                 const QDate last = shown->SSMonth1->lastShown();
+                 QSet<int> years{first.year(), last.year(), shown->SSYear1->currentDay().year()};
+                 for (int year : years)
+                     marks.readYear(year);
+                 lines.read(first, last);
+                 paint(shown);
+             },
+         .prepareWork =
+             [&] {
+                 if (shown)
+                     closeWindow(shown);
+                 changeADay();
+             },
+         .prepareFloor = changeADay});
     closeWindow(shown);
 }
 
@@ -348,6 +524,8 @@ void BM_StoreNote(benchmark::State& state)
     frmCalendar* w = window();
     w->Image2_Click(1);
     Plain plain;
+    // The floor commits as the program does: into the write-ahead log, synced at checkpoints.
+    exec(plain.db, "PRAGMA synchronous = NORMAL");
     int n = 0;
     QString note;
     alternate(state, __func__,
@@ -377,65 +555,6 @@ void BM_StoreNote(benchmark::State& state)
                        note = w->Text1->toPlainText();
                    }});
 }
-
-// One year's marks through plain SQLite, as the window reads them.
-struct PlainMarks {
-    sqlite3* db;
-    sqlite3_stmt* notes = nullptr;
-    sqlite3_stmt* counts = nullptr;
-
-    explicit PlainMarks(sqlite3* database) : db(database)
-    {
-        check(sqlite3_prepare_v2(db,
-                                 "SELECT Date, rowid, typeof(Notes) FROM Master WHERE Date >= ?1 "
-                                 "AND Date <= ?2",
-                                 -1, &notes, nullptr),
-              db);
-        check(sqlite3_prepare_v2(db,
-                                 "SELECT Date, count(*) FROM Appoint WHERE Date >= ?1 AND Date <= "
-                                 "?2 GROUP BY Date",
-                                 -1, &counts, nullptr),
-              db);
-    }
-    ~PlainMarks()
-    {
-        sqlite3_finalize(notes);
-        sqlite3_finalize(counts);
-    }
-    void readYear(int year)
-    {
-        const QString from = u"%1-01-01"_s.arg(year);
-        const QString to = u"%1-12-31"_s.arg(year);
-        QHash<qint64, std::pair<bool, int>> marks;
-        bindText(notes, 1, from);
-        bindText(notes, 2, to);
-        sqlite3_blob* blob = nullptr;
-        while (sqlite3_step(notes) == SQLITE_ROW) {
-            const qint64 rowid = sqlite3_column_int64(notes, 1);
-            const char* type = reinterpret_cast<const char*>(sqlite3_column_text(notes, 2));
-            int size = -1;
-            if (std::strcmp(type, "text") == 0 || std::strcmp(type, "blob") == 0) {
-                if (blob)
-                    check(sqlite3_blob_reopen(blob, rowid), db);
-                else
-                    check(sqlite3_blob_open(db, "main", "Master", "Notes", rowid, 0, &blob), db);
-                size = sqlite3_blob_bytes(blob);
-            }
-            const QDate day = QDate::fromString(qm::bench::columnText(notes, 0), Qt::ISODate);
-            marks[day.toJulianDay()].first = size > 0;
-        }
-        sqlite3_blob_close(blob);
-        sqlite3_reset(notes);
-        bindText(counts, 1, from);
-        bindText(counts, 2, to);
-        while (sqlite3_step(counts) == SQLITE_ROW) {
-            const QDate day = QDate::fromString(qm::bench::columnText(counts, 0), Qt::ISODate);
-            marks[day.toJulianDay()].second = sqlite3_column_int(counts, 1);
-        }
-        sqlite3_reset(counts);
-        benchmark::DoNotOptimize(marks);
-    }
-};
 
 void BM_ReadMarksOfTheShownYear(benchmark::State& state)
 {
@@ -515,6 +634,7 @@ void BM_CountTheShownYear(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_OpenToPaintedWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenAfterOtherWriter)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ActivateUnchanged)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_ActivateAfterNote)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_ActivateAfterMarkAs)->Unit(benchmark::kMillisecond)->Iterations(50);
@@ -534,6 +654,8 @@ int main(int argc, char** argv)
     const QString base = qEnvironmentVariable("QM_BENCH_DIR");
     QTemporaryDir dir(base.isEmpty() ? QString() : base + u"/calendar_bench-XXXXXX"_s);
     g_path = dir.filePath(u"bench.mdb"_s);
+    // The program's records of files it knows whole go to the run's own folder.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
     qm::bench::makeDiary(g_path);
     qm::Forms::setOnProgramEnd([] {});
     qm::Forms::registerForm(u"frmCalendar"_s, [] { return new frmCalendar; });

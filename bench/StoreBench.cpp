@@ -358,6 +358,8 @@ int main(int argc, char** argv)
     const QString base = qEnvironmentVariable("QM_BENCH_DIR");
     QTemporaryDir dir(base.isEmpty() ? QString() : base + QStringLiteral("/store_bench-XXXXXX"));
     g_path = dir.filePath(QStringLiteral("BENCH.mdb"));
+    // The program's records of files it knows whole go to the run's own folder.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
     qm::bench::makeDiary(g_path);
     benchmark::RunSpecifiedBenchmarks();
     qm::bench::printFigures();

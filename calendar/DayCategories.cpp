@@ -16,6 +16,7 @@
 
 #include <QByteArrayView>
 #include <array>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -80,12 +81,16 @@ void DayCategories::Activate()
 {
     // The pass collects each day's style as its last row leaves it, then hands all of them to
     // both views at once: one update, and the two views share one copy. What a failed pass had
-    // read is still shown.
+    // read is still shown. The views' days are a fixed range, so each has its slot.
     struct Latest {
-        qint64 row;
+        bool found = false;
+        qint64 row = 0;
         QString style;
     };
-    QHash<qint64, Latest> days;
+    const qint64 first = datetext::firstDay().toJulianDay();
+    const qint64 last = datetext::lastDay().toJulianDay();
+    std::vector<Latest> days;
+    qsizetype seen = 0;
     bool passed = false;
     // A pass after the first paint means another program changed the file.
     const bool elsewhere = m_painted;
@@ -99,8 +104,7 @@ void DayCategories::Activate()
         // The notes data source is opened on the whole table again, as after the window's load.
         w.Data1.RecordSource = u"Master"_s;
         w.Data1.Refresh();
-        const qint64 first = datetext::firstDay().toJulianDay();
-        const qint64 last = datetext::lastDay().toJulianDay();
+        days.assign(std::size_t(last - first + 1), Latest());
         w.Data1.scan(u"Master"_s, {u"Date"_s, u"StyleSet"_s}, [&](const store::Statement& row) {
             // Each row paints only its own date; a row without one paints nothing. Of several
             // rows of one day the one added last decides.
@@ -113,15 +117,15 @@ void DayCategories::Activate()
             if (key < first || key > last)
                 return;
             const qint64 number = row.integer(2);
-            auto known = days.find(key);
-            if (known != days.end() && known->row > number)
+            Latest& known = days[std::size_t(key - first)];
+            if (known.found && known.row > number)
                 return;
-            const QString style =
+            if (!known.found)
+                ++seen;
+            known.found = true;
+            known.row = number;
+            known.style =
                 row.type(1) == store::Statement::Type::Text ? styleOf(row.bytes(1)) : QString();
-            if (known == days.end())
-                days.insert(key, {number, style});
-            else
-                *known = {number, style};
         });
         m_paintFailureShown = false;
         m_painted = true;
@@ -138,12 +142,14 @@ void DayCategories::Activate()
     }
     QHash<qint64, QString> styles;
     QList<qint64> cleared;
-    styles.reserve(days.size());
-    for (auto it = days.cbegin(); it != days.cend(); ++it) {
-        if (it->style.isEmpty())
-            cleared.append(it.key());
+    styles.reserve(seen);
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        if (!days[i].found)
+            continue;
+        if (days[i].style.isEmpty())
+            cleared.append(first + qint64(i));
         else
-            styles.insert(it.key(), it->style);
+            styles.insert(first + qint64(i), days[i].style);
     }
     w.SSMonth1->setDayStyles(styles, cleared);
     w.SSYear1->setDayStyles(styles, cleared);

@@ -93,6 +93,24 @@ void DayLines::dayChanged(const QString& dayText)
         reload();
 }
 
+void DayLines::noteStored(const QString& dayText, const QString& note)
+{
+    const std::optional<QDate> day = datetext::parseDay(dayText);
+    if (!m_first.isValid() || !day) {
+        dayChanged(dayText);
+        return;
+    }
+    if (*day < m_first ||
+        *day > m_first.addDays(widgets::MonthGrid::kWeeks * widgets::MonthGrid::kDays - 1))
+        return;
+    // The note's line comes first, then the day's appointments as read: nothing else of the day
+    // changed, so nothing is read again.
+    const QString line = noteLine(note);
+    QStringList lines = line.isEmpty() ? QStringList() : QStringList{line};
+    lines += m_appointmentLines.value(day->toJulianDay());
+    w.SSMonth1->dayLines().setLines(*day, lines);
+}
+
 void DayLines::read(QDate first, QDate last)
 {
     const QString from = datetext::dayText(first);
@@ -125,6 +143,7 @@ void DayLines::read(QDate first, QDate last)
         return;
     }
     QHash<qint64, QStringList> lines;
+    QHash<qint64, QStringList> appointmentLines;
     for (auto it = notes.cbegin(); it != notes.cend(); ++it) {
         const QString line = noteLine(*it);
         if (!line.isEmpty())
@@ -140,15 +159,21 @@ void DayLines::read(QDate first, QDate last)
             return aTimed && *a.begin < *b.begin;
         });
         QStringList& day = lines[it.key()];
+        QStringList& appointmentDay = appointmentLines[it.key()];
         for (const Appointment& appointment : it->first(qMin(it->size(), kMostAppointments))) {
             const QString line = appointmentLine(appointment.begin, appointment.text);
-            if (!line.isEmpty())
+            if (!line.isEmpty()) {
                 day.append(line);
+                appointmentDay.append(line);
+            }
         }
         if (day.isEmpty())
             lines.remove(it.key());
+        if (appointmentDay.isEmpty())
+            appointmentLines.remove(it.key());
     }
     m_first = first;
+    m_appointmentLines = std::move(appointmentLines);
     ++m_reads;
     w.SSMonth1->dayLines().setRange(first, last, lines);
 }

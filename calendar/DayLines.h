@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 namespace qm::calendar
@@ -32,6 +34,8 @@ public:
     void reload();
     // Something of a day was stored: the shown weeks are read again when they hold it.
     void dayChanged(const QString& dayText);
+    // A day's note was stored with this text: its line changes, the rest of the weeks as read.
+    void noteStored(const QString& dayText, const QString& note);
 
     // How many times the lines were read from the file since the window opened.
     int reads() const { return m_reads; }
@@ -47,6 +51,8 @@ private:
 
     frmCalendar& w;
     QDate m_first; // the first day of the weeks read; invalid when none are
+    // The shown days' appointment lines, as read, by Julian day.
+    QHash<qint64, QStringList> m_appointmentLines;
     int m_reads = 0;
 };
 

@@ -381,11 +381,12 @@ void frmCalendar::connectHandlers()
     connect(SSYear1, &widgets::SSYear::DateSelected, this,
             [this](const QString&, int, int, int) { m_marks->showShownYears(); });
     // The lines of the month's cells are read when the month view shows other weeks, and again
-    // when something of a shown day is stored (undo and redo too).
+    // when an appointment of a shown day is stored (undo and redo too); a stored note changes
+    // only its own line.
     connect(SSMonth1, &widgets::SSMonth::DateSelected, this,
             [this](const QString&, int, int, int) { m_lines->showShownWeeks(); });
     connect(this, &frmCalendar::noteStored, this,
-            [this](const QString& day, const QString&) { m_lines->dayChanged(day); });
+            [this](const QString& day, const QString& note) { m_lines->noteStored(day, note); });
     connect(this, &frmCalendar::appointmentStored, this,
             [this](const QString& day, const QString&) { m_lines->dayChanged(day); });
     connect(this, &frmCalendar::appointmentDeleted, this,

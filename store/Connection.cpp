@@ -3,6 +3,7 @@
 
 #include "store/StatementUse.h"
 #include "store/StoreError.h"
+#include "store/WholeFileRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
@@ -44,6 +46,20 @@ QHash<QString, int> g_openFiles;
 // The files this program's connections took into a write-ahead log: whichever of its connections
 // to such a file closes last folds the log back.
 QSet<QString> g_loggedFiles;
+// The files this program found whole on opening them to write, each with the device and inode it
+// was then: the file still in that place when the program lets go of it is recorded as whole
+// again, its own writes included.
+QHash<QString, std::pair<dev_t, ino_t>> g_wholeFiles;
+std::atomic<int> g_pageChecks{0};
+
+std::optional<std::pair<dev_t, ino_t>> identityOf(const QString& path)
+{
+    struct stat info {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return std::make_pair(info.st_dev, info.st_ino);
+}
 
 QString fileKey(const QString& path)
 {
@@ -208,10 +224,29 @@ std::shared_ptr<Connection> Connection::open(const QString& path, OpenOptions op
         return Connection::open(path, options);
     }
     // Whatever is written lands in pages that must be whole: a damaged file is refused before
-    // anything is written into it, and left as it is.
+    // anything is written into it, and left as it is. Reading every page takes as long as the file
+    // is large, so it is skipped while the files are as they were when last known whole: no
+    // program has written a byte since.
     if (!options.readOnly)
-        connection->checkPages();
+        connection->ensureWhole();
     return connection;
+}
+
+void Connection::ensureWhole()
+{
+    const std::optional<std::pair<dev_t, ino_t>> identity = identityOf(m_fileKey);
+    if (!WholeFileRecord::holds(m_fileKey)) {
+        checkPages();
+        WholeFileRecord::store(m_fileKey);
+    }
+    const std::lock_guard lock(g_openGuard);
+    if (identity)
+        g_wholeFiles.insert(m_fileKey, *identity);
+}
+
+int Connection::pageChecks()
+{
+    return g_pageChecks.load();
 }
 
 void Connection::checkPages()
@@ -219,6 +254,7 @@ void Connection::checkPages()
     // The check reads every page once, which takes as long as the file is large and always ends:
     // the bound on a step's time is for what a file's content could make the engine do.
     const UnboundedSteps unbounded(*this);
+    ++g_pageChecks;
     StatementUse check(prepared(QStringLiteral("PRAGMA quick_check")));
     if (!check->step() || check->text(0) != u"ok")
         throw StoreError(kErrNotADatabase, damagedFileText(m_path));
@@ -307,8 +343,10 @@ Connection::~Connection()
     const int others = --g_openFiles[m_fileKey];
     if (others == 0) {
         g_openFiles.remove(m_fileKey);
-        if (g_loggedFiles.remove(m_fileKey) && closed)
-            leaveWriteAheadLog();
+        const std::optional<std::pair<dev_t, ino_t>> checked = g_wholeFiles.take(m_fileKey);
+        if (g_loggedFiles.remove(m_fileKey) && closed && leaveWriteAheadLog() && checked &&
+            identityOf(m_fileKey) == checked)
+            WholeFileRecord::store(m_fileKey);
     }
     if (closed && others == 0 && m_removeReaderLogs)
         removeReaderLogs(m_path);
@@ -473,7 +511,7 @@ void Connection::beginBatch()
     runFirstWriteStatements();
 }
 
-void Connection::leaveWriteAheadLog()
+bool Connection::leaveWriteAheadLog()
 {
     // Back to the rollback journal, the log folded into the file: a closed diary is one file, as
     // earlier versions left it, that copies whole and opens to be read where nothing may be
@@ -481,10 +519,16 @@ void Connection::leaveWriteAheadLog()
     // have been opened only to read. While another program has the file open the log stays; its
     // last connection folds it in.
     sqlite3* db = nullptr;
+    bool folded = false;
+    sqlite3_stmt* mode = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &db, SQLITE_OPEN_READWRITE,
-                        nullptr) == SQLITE_OK)
-        sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(db);
+                        nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "PRAGMA journal_mode = DELETE", -1, &mode, nullptr) == SQLITE_OK &&
+        sqlite3_step(mode) == SQLITE_ROW)
+        folded =
+            qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "delete") == 0;
+    sqlite3_finalize(mode);
+    return sqlite3_close(db) == SQLITE_OK && folded;
 }
 
 void Connection::beforeWrite()

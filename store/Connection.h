@@ -74,6 +74,9 @@ public:
     // the file since it was last read, and only then: this connection's own writes leave it.
     qint64 dataVersion();
 
+    // How many times this program has read a file's every page to find out whether it is whole.
+    static int pageChecks();
+
     // Throws the StoreError for an engine result code unless it is a success.
     void check(int rc);
     [[noreturn]] void fail(int rc);
@@ -111,14 +114,16 @@ private:
     void configure(OpenOptions options);
     // Commits go into a write-ahead log, synced at checkpoints rather than at every commit.
     void useWriteAheadLog();
-    // At the close of the program's last connection to the file.
-    void leaveWriteAheadLog();
+    // At the close of the program's last connection to the file; whether the log was folded back.
+    bool leaveWriteAheadLog();
     // What every transaction that writes needs first, and what follows its commit.
     void beforeWrite();
     void afterCommit();
     qint64 rawDataVersion();
     // Throws kErrNotADatabase unless every page of the file reads as the engine wrote it.
     void checkPages();
+    // Checks the pages unless the file is as it was when last known whole.
+    void ensureWhole();
     static int onProgress(void* connection);
     void runFirstWriteStatements();
 

@@ -77,6 +77,40 @@ TEST_F(DayLinesTest, TheShownWeeksTellEachDaysNoteAndFirstAppointments)
     EXPECT_EQ(w->lines().reads(), reads + 1);
 }
 
+TEST_F(DayLinesTest, AStoredNoteChangesItsOwnLineWithoutReadingTheWeeksAgain)
+{
+    addMasterRows(path, {{u"2026-12-10"_s, u"Plumber"_s, u"Event"_s}});
+    addAppointments(path, {u"2026-12-10 14:00 15:00 Dentist 2026-11-01 08:00:00"_s,
+                           u"2026-12-10 09:00 09:15 Standup 2026-11-01 08:00:01"_s});
+    frmCalendar* w = open();
+    ASSERT_NE(w, nullptr);
+    const int reads = w->lines().reads();
+
+    // A day with appointments keeps them below the note's new line; a day without a row gets
+    // its first line.
+    const struct {
+        QDate day;
+        QString typed;
+    } cases[] = {{QDate(2026, 12, 10), u" at ten"_s}, {QDate(2026, 12, 14), u"Call Ana"_s}};
+    for (const auto& c : cases) {
+        clickMonthDay(w, c.day);
+        typeNote(w, c.typed);
+        pressEnter(w);
+    }
+    EXPECT_EQ(w->lines().reads(), reads);
+    const QStringList tenth = linesOf(w, u"2026-12-10"_s);
+    const QStringList fourteenth = linesOf(w, u"2026-12-14"_s);
+    ASSERT_EQ(tenth.size(), 3);
+    EXPECT_TRUE(tenth[0].startsWith(u"Plumber"_s) && tenth[0].contains(u"at ten"_s))
+        << tenth[0].toStdString();
+    EXPECT_EQ(tenth.mid(1), (QStringList{u"09:00 Standup"_s, u"14:00 Dentist"_s}));
+    EXPECT_EQ(fourteenth, QStringList{u"Call Ana"_s});
+    // What the file holds reads the same.
+    w->lines().reload();
+    EXPECT_EQ(linesOf(w, u"2026-12-10"_s), tenth);
+    EXPECT_EQ(linesOf(w, u"2026-12-14"_s), fourteenth);
+}
+
 TEST(DayLines, ALineIsTheFirstLineWithTextAndTheBeginTime)
 {
     EXPECT_EQ(DayLines::noteLine(u"\r\n \tCall   Ana\r\nabout the car"_s), u"Call Ana"_s);

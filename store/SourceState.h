@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace qm::backup
+namespace qm::store
 {
 
 // What the file system tells of a diary's data: for the file and its write-ahead log (an empty
@@ -18,15 +18,21 @@ class SourceState
 {
 public:
     // The state of the diary's files now; with the content's hash when they changed only just.
-    static SourceState of(const QString& databasePath);
+    // Files larger than largestHashed (when not negative) then get a hash of the engine's headers
+    // only, which every commit of another program through the engine changes: reading the whole
+    // of a large diary costs more than what the state is kept to spare.
+    static SourceState of(const QString& databasePath, qint64 largestHashed = -1);
 
     // Whether the diary still holds the data it held when this state was taken: the files' state
     // is the same and, where a hash was kept, so is their content.
     bool stillHolds(const QString& databasePath) const;
 
     bool valid() const { return !m_stamps.isEmpty(); }
+    // Whether the content was hashed, the files having changed only just.
+    bool hasContentHash() const { return !m_contentHash.isEmpty(); }
 
-    // As a line of text and back, for the record kept beside a backup; an unreadable line gives an
+    // As a line of text and back, for the records kept of a diary (beside a backup, or of the file
+    // last known whole); an unreadable line gives an
     // invalid state.
     QByteArray toText() const;
     static SourceState fromText(const QByteArray& text);
@@ -38,4 +44,4 @@ private:
     QByteArray m_contentHash;
 };
 
-} // namespace qm::backup
+} // namespace qm::store

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "backup/SourceState.h"
+#include "store/SourceState.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <ctime>
 #include <sys/stat.h>
 
-namespace qm::backup
+namespace qm::store
 {
 
 namespace
@@ -51,18 +51,40 @@ QByteArray stampsOf(const QString& databasePath, qint64& latestChange)
     return stamps;
 }
 
-QByteArray contentHashOf(const QString& databasePath)
+// The engine's headers: the file's first page header counts every commit through the rollback
+// journal, the log's header every checkpoint.
+constexpr qint64 kHeaderBytes = 100;
+// Marks a hash of the headers alone.
+constexpr char kHeadersOnly = 'h';
+
+QByteArray contentHashOf(const QString& databasePath, bool headersOnly)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const QByteArray& name : filesOf(databasePath)) {
         QFile file(QFile::decodeName(name));
         if (!file.exists())
             continue;
-        if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArray();
+        if (headersOnly)
+            hash.addData(file.read(kHeaderBytes));
+        else if (!hash.addData(&file))
             return QByteArray();
         hash.addData("|");
     }
-    return hash.result().toHex();
+    return headersOnly ? kHeadersOnly + hash.result().toHex() : hash.result().toHex();
+}
+
+qint64 totalSize(const QString& databasePath)
+{
+    qint64 size = 0;
+    for (const QByteArray& file : filesOf(databasePath)) {
+        struct stat info {
+        };
+        if (::stat(file.constData(), &info) == 0)
+            size += info.st_size;
+    }
+    return size;
 }
 
 qint64 nowNs()
@@ -74,13 +96,14 @@ qint64 nowNs()
 
 } // namespace
 
-SourceState SourceState::of(const QString& databasePath)
+SourceState SourceState::of(const QString& databasePath, qint64 largestHashed)
 {
     SourceState state;
     qint64 latestChange = 0;
     state.m_stamps = stampsOf(databasePath, latestChange);
     if (latestChange > nowNs() - kRecentNs) {
-        state.m_contentHash = contentHashOf(databasePath);
+        state.m_contentHash = contentHashOf(
+            databasePath, largestHashed >= 0 && totalSize(databasePath) > largestHashed);
         // A write while the content was read: the state says nothing sure.
         qint64 again = 0;
         if (state.m_contentHash.isEmpty() || stampsOf(databasePath, again) != state.m_stamps)
@@ -96,7 +119,8 @@ bool SourceState::stillHolds(const QString& databasePath) const
     qint64 latestChange = 0;
     if (stampsOf(databasePath, latestChange) != m_stamps)
         return false;
-    return m_contentHash.isEmpty() || contentHashOf(databasePath) == m_contentHash;
+    return m_contentHash.isEmpty() ||
+           contentHashOf(databasePath, m_contentHash.startsWith(kHeadersOnly)) == m_contentHash;
 }
 
 QByteArray SourceState::toText() const
@@ -116,4 +140,4 @@ SourceState SourceState::fromText(const QByteArray& text)
     return state;
 }
 
-} // namespace qm::backup
+} // namespace qm::store
