@@ -49,14 +49,17 @@ QDateTime local(const QString& time)
 class WindowRemindersTest : public qm::test::CalendarWindowFixture
 {
 protected:
-    // One bus for the whole program: the session bus is taken once, from the environment.
+    // One bus for the whole program: the session bus is taken once, from the environment, so
+    // the bus stays up as long as the program's connection to it (repeated runs of the cases
+    // included), and stops only at the program's end, after the application is gone.
     static void SetUpTestSuite()
     {
+        if (s_bus)
+            return;
         s_bus = std::make_unique<qm::test::SessionBus>();
         if (s_bus->failure().isEmpty())
             qputenv("DBUS_SESSION_BUS_ADDRESS", s_bus->address().toUtf8());
     }
-    static void TearDownTestSuite() { s_bus.reset(); }
 
     void SetUp() override
     {
@@ -67,14 +70,19 @@ protected:
         platform.setNow(local(u"08:30:00"_s));
     }
 
-    // The window open on the diary, reminding.
+    // The window open on the diary, reminding; nullptr when it does not remind, so that a case
+    // stops there rather than reach for a runner that is not there.
     qm::calendar::frmCalendar* openReminding()
     {
         qm::calendar::frmCalendar* window = open();
         if (!window)
             return nullptr;
-        waitUntil([&] { return window->reminders()->runner() != nullptr; });
-        EXPECT_NE(window->reminders()->runner(), nullptr);
+        // The runner comes after the window's first paint; a loaded machine may take a while.
+        if (!QTest::qWaitFor([&] { return window->reminders()->runner() != nullptr; },
+                             kRunnerWaitMs)) {
+            ADD_FAILURE() << "the window did not start reminding";
+            return nullptr;
+        }
         return window;
     }
 
@@ -86,6 +94,7 @@ protected:
         window->reminders()->runner()->look();
     }
 
+    static constexpr int kRunnerWaitMs = 30'000;
     static std::unique_ptr<qm::test::SessionBus> s_bus;
     ReminderDiary m_diary{kEvents};
 };
