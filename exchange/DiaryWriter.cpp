@@ -258,12 +258,11 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
     std::optional<ItemStore::Item> known;
     // The user changed the appointment of an earlier version: a new one is added beside it.
     bool besideChanged = false;
-    if (appointment.item) {
+    // A UID met twice in one file is taken as if the second copy came in a file of its own: the
+    // item the first copy became is known, and the second is the same event again, or a later
+    // version of it.
+    if (appointment.item)
         known = m_items.find(appointment.item->uid, QString());
-        // A UID twice in one file is left to the keys below, as it was before items were kept.
-        if (known && m_keptIds.contains(known->id))
-            known.reset();
-    }
     if (known) {
         const bool newer =
             appointment.item->version.isNewerThan(ItemVersion::ofText(known->component));
