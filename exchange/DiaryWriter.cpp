@@ -189,27 +189,53 @@ void DiaryWriter::finish(ImportSummary& summary, TaskProgress* progress, int fir
     }
 }
 
-bool DiaryWriter::mayCarry(const QString& key)
+bool DiaryWriter::hadAppointments()
 {
     if (!m_hadAppointments) {
         store::StatementUse any(m_file.connection().prepared(
             u"SELECT EXISTS (SELECT 1 FROM %1)"_s.arg(m_file.appoint().table)));
         m_hadAppointments = any->step() && any->integer(0) != 0;
-        if (!*m_hadAppointments)
+        if (!*m_hadAppointments) {
             m_writtenKeys.assign(kWrittenKeyBits / 64, 0);
+            m_writtenIdentities.assign(kWrittenKeyBits / 64, 0);
+        }
     }
-    if (*m_hadAppointments)
-        return true;
-    const std::size_t bit = qHash(key) % kWrittenKeyBits;
-    return (m_writtenKeys[bit / 64] >> (bit % 64)) & 1;
+    return *m_hadAppointments;
 }
 
-void DiaryWriter::wroteKey(const QString& key)
+namespace
+{
+
+bool isSet(const std::vector<quint64>& bits, const QString& text)
+{
+    const std::size_t bit = qHash(text) % kWrittenKeyBits;
+    return (bits[bit / 64] >> (bit % 64)) & 1;
+}
+
+void set(std::vector<quint64>& bits, const QString& text)
+{
+    const std::size_t bit = qHash(text) % kWrittenKeyBits;
+    bits[bit / 64] |= quint64(1) << (bit % 64);
+}
+
+} // namespace
+
+bool DiaryWriter::mayCarry(const QString& key)
+{
+    return hadAppointments() || isSet(m_writtenKeys, key);
+}
+
+bool DiaryWriter::mayHaveWritten(const QString& identity)
+{
+    return hadAppointments() || isSet(m_writtenIdentities, identity);
+}
+
+void DiaryWriter::wroteKey(const QString& key, const QString& identity)
 {
     if (m_writtenKeys.empty())
         return;
-    const std::size_t bit = qHash(key) % kWrittenKeyBits;
-    m_writtenKeys[bit / 64] |= quint64(1) << (bit % 64);
+    set(m_writtenKeys, key);
+    set(m_writtenIdentities, identity);
 }
 
 DiaryWriter::KeyUse DiaryWriter::keyUse(const QString& key, QDate day)
@@ -258,12 +284,11 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
     std::optional<ItemStore::Item> known;
     // The user changed the appointment of an earlier version: a new one is added beside it.
     bool besideChanged = false;
-    if (appointment.item) {
+    // A UID met twice in one file is taken as if the second copy came in a file of its own: the
+    // item the first copy became is known, and the second is the same event again, or a later
+    // version of it.
+    if (appointment.item)
         known = m_items.find(appointment.item->uid, QString());
-        // A UID twice in one file is left to the keys below, as it was before items were kept.
-        if (known && m_keptIds.contains(known->id))
-            known.reset();
-    }
     if (known) {
         const bool newer =
             appointment.item->version.isNewerThan(ItemVersion::ofText(known->component));
@@ -323,9 +348,13 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
 
     // Every candidate is looked at before a free one is taken: the key an earlier import used
     // need not be the first one free now. The file's own key comes first; each key derived from
-    // the identity is made when its turn comes, as the search often ends before.
+    // the identity is made when its turn comes, as the search often ends before. An identity no
+    // row of the diary can carry yet (none in a diary that had no appointments, but those this
+    // import wrote) takes the first free key, without making the other seven.
+    const bool mayBeThere = mayHaveWritten(appointment.identity);
     QString key;
-    for (int attempt = appointment.key ? -1 : 0; attempt < kCheckedKeys; ++attempt) {
+    for (int attempt = appointment.key ? -1 : 0;
+         attempt < kCheckedKeys && (mayBeThere || key.isEmpty()); ++attempt) {
         const QString candidate =
             attempt < 0 ? *appointment.key : hashedKey(appointment.identity, attempt);
         switch (keyUse(candidate, appointment.day)) {
@@ -364,7 +393,7 @@ void DiaryWriter::addAppointment(const IncomingAppointment& appointment, ImportS
     insert->bind(4, text);
     insert->bind(5, key);
     insert->step();
-    wroteKey(key);
+    wroteKey(key, appointment.identity);
     if (besideChanged)
         summary.remark(
             {ImportRemark::Kind::ChangedInBoth, dayItem(appointment.day, appointment.text)});
@@ -602,8 +631,10 @@ void DiaryWriter::placeOccurrence(const IncomingOccurrence& occurrence, qint64 i
                                text};
     // Every candidate is looked at before a free one is taken, as for single events: a row an
     // earlier import made of the occurrence (before series were kept whole) is linked as it is.
+    // An identity no row of the diary can carry yet takes the first free key.
+    const bool mayBeThere = mayHaveWritten(appointment.identity);
     QString key;
-    for (int attempt = 0; attempt < kCheckedKeys; ++attempt) {
+    for (int attempt = 0; attempt < kCheckedKeys && (mayBeThere || key.isEmpty()); ++attempt) {
         const QString candidate = hashedKey(appointment.identity, attempt);
         const KeyUse use = keyUse(candidate, appointment.day);
         if (use == KeyUse::SameDay && !beside) {
@@ -631,7 +662,7 @@ void DiaryWriter::placeOccurrence(const IncomingOccurrence& occurrence, qint64 i
     insert->bind(4, text);
     insert->bind(5, key);
     insert->step();
-    wroteKey(key);
+    wroteKey(key, appointment.identity);
     ++summary.appointmentsAdded;
     link.appointmentKey = key;
     m_items.putOccurrence(link);

@@ -118,14 +118,21 @@ private:
     // Whether a row may carry the key: in a diary that had no appointments when the import began,
     // only a key the import wrote itself can be found.
     bool mayCarry(const QString& key);
-    void wroteKey(const QString& key);
+    // Whether a row may carry a key derived from the identity: in a diary that had no
+    // appointments, only one this import wrote for it (or, rarely, for another identity).
+    bool mayHaveWritten(const QString& identity);
+    bool hadAppointments();
+    void wroteKey(const QString& key, const QString& identity);
 
     const DiaryFile& m_file;
     ItemStore m_items;
     // Whether the diary had appointments when the import began, asked once; when it had none, a
-    // bit for every key the import wrote (by its hash), of a fixed size whatever the file's.
+    // bit for every key the import wrote (by its hash), of a fixed size whatever the file's; a
+    // key of an identity the import has not written can be no earlier import of it.
     std::optional<bool> m_hadAppointments;
     std::vector<quint64> m_writtenKeys;
+    // The same for the identities the import wrote keys for.
+    std::vector<quint64> m_writtenIdentities;
     // What the parts gave beside their appointments, for finish.
     IncomingCalendar m_waiting;
     // The items this import stored, with their appointment's day, whose category they note once

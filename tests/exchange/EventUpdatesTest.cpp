@@ -10,6 +10,7 @@
 #include "tests/store/StoreFiles.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -89,6 +90,7 @@ protected:
         qm::test::writeCalendar(path, text);
         ex::ImportOptions options;
         options.localZone = QTimeZone("Europe/Berlin");
+        options.today = QDate(2024, 3, 1);
         ex::ImportSummary summary = ex::importCalendar(diary->path(), path, options);
         EXPECT_TRUE(summary.ok) << summary.text().toStdString();
         return summary;
@@ -325,6 +327,99 @@ TEST_F(EventUpdates, FileThatLacksAnEventRemovesNothingAndTheSummaryCountsTheCha
                   .split(u'\n')
                   .value(1),
               u"- 2 events cancelled."_s);
+}
+
+// The same event twice in one file (a calendar exported twice into one file, say) is taken as if
+// the second copy came in a file of its own after the first: the same copy is in the diary
+// already, a later version updates the first, an earlier or an equal one changes nothing. Into an
+// empty diary and into one that holds the event already.
+TEST_F(EventUpdates, EventTwiceInOneFileIsTakenAsIfReadAgain)
+{
+    const QString later =
+        changed(kVisit, {u"SEQUENCE:2"_s, u"DTSTART:20240306T140000"_s, u"DTEND:20240306T153000"_s,
+                         u"SUMMARY:Site visit (moved)"_s, u"LOCATION:Gate 7"_s});
+    const QString own = uR"(BEGIN:VEVENT
+UID:appointment-20240301T090000@quillmere
+DTSTAMP:20240301T100000Z
+DTSTART:20240309T090000
+DTEND:20240309T093000
+SUMMARY:Dentist
+END:VEVENT
+)"_s;
+    const QString weekly = uR"(BEGIN:VEVENT
+UID:choir@example.org
+DTSTAMP:20240301T100000Z
+DTSTART:20240305T190000
+DTEND:20240305T210000
+RRULE:FREQ=WEEKLY;COUNT=4
+SUMMARY:Choir
+END:VEVENT
+)"_s;
+    const QString holiday = uR"(BEGIN:VEVENT
+UID:holiday@example.org
+DTSTAMP:20240301T100000Z
+DTSTART;VALUE=DATE:20240311
+DTEND;VALUE=DATE:20240313
+SUMMARY:Spring break
+CATEGORIES:Vacation
+END:VEVENT
+)"_s;
+    // An exported event's properties but its stamp, which tells when the export ran.
+    const auto properties = [](const QJsonObject& event) {
+        QJsonArray kept;
+        for (const QJsonValue& p : event[u"properties"].toArray()) {
+            if (p.toArray().first() != u"DTSTAMP"_s)
+                kept.append(p);
+        }
+        return QJsonDocument(kept).toJson().toStdString();
+    };
+    struct Twice {
+        const char* what;
+        QString first, second;
+    };
+    const QList<Twice> cases = {
+        {"the same event", kVisit, kVisit},
+        {"a later version after the first", kVisit, later},
+        {"an earlier version after a later one", later, kVisit},
+        {"the same version with other content", kVisit,
+         changed(kVisit, {u"DTSTART:20240305T080000"_s, u"LOCATION:Gate 7"_s})},
+        {"the diary's own event", own, own},
+        {"a repeating event", weekly, weekly},
+        {"an all-day event", holiday, holiday},
+    };
+    int n = 0;
+    for (const Twice& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString both = calendar({c.first, kLunch, c.second});
+        // What the two copies leave when each comes in a file of its own.
+        diary = std::make_unique<Diary>(dir.file(u"A%1.mdb"_s.arg(++n)));
+        const ex::ImportSummary first = import(calendar({c.first, kLunch}));
+        const ex::ImportSummary second = import(calendar({c.second}));
+        const QList<AppointmentRow> rows = diary->appointments();
+        const QList<qm::test::DayRow> days = diary->days();
+        const QHash<QString, QJsonObject> out = exported();
+
+        diary = std::make_unique<Diary>(dir.file(u"B%1.mdb"_s.arg(n)));
+        const ex::ImportSummary summary = import(both);
+        EXPECT_EQ(summary.appointmentsAdded, first.appointmentsAdded);
+        EXPECT_EQ(summary.eventsUpdated, second.eventsUpdated);
+        EXPECT_EQ(diary->appointments(), rows);
+        EXPECT_EQ(diary->days(), days);
+        for (const char* uid : {"visit@example.org", "appointment-20240301T090000@quillmere"}) {
+            const QString name = QString::fromLatin1(uid);
+            EXPECT_EQ(properties(exported().value(name)), properties(out.value(name))) << uid;
+        }
+        // Read again, and into a diary that held the first copy already: nothing changes.
+        const ex::ImportSummary again = import(both);
+        EXPECT_EQ(again.appointmentsAdded + again.eventsUpdated, 0);
+        EXPECT_EQ(diary->appointments(), rows);
+
+        diary = std::make_unique<Diary>(dir.file(u"C%1.mdb"_s.arg(n)));
+        import(calendar({c.first, kLunch}));
+        import(both);
+        EXPECT_EQ(diary->appointments(), rows);
+        EXPECT_EQ(diary->days(), days);
+    }
 }
 
 } // namespace
