@@ -112,6 +112,13 @@ inline QDate dayOf(int i)
     return datetext::firstDay().addDays(qint64(i) * scaleDivisor());
 }
 
+// The first day on or after the given one that holds a row.
+inline QDate rowDayFrom(const QDate& day)
+{
+    const qint64 after = datetext::firstDay().daysTo(day);
+    return dayOf(int((after + scaleDivisor() - 1) / scaleDivisor()));
+}
+
 // The n-th day looked up, spread over the whole range; always a day that holds a row.
 inline QDate someDay(int n)
 {

@@ -11,8 +11,9 @@
 //   activate after a note, after "Mark As" on 31 days - the paint alone: the window painted its
 //                                  own change when it wrote it
 //   activate after another program changed a day - the plain pass and the paint
-//   select a day                 - a plain look-up of the day's row, its note put into a plain
-//                                  text box, one option button set, and the paint
+//   select a day (in another month and year) - a plain look-up of the day's row, its note put
+//                                  into a plain text box, one option button set, the marks of a
+//                                  newly shown year and the shown weeks' lines read, and the paint
 //   switch tab                   - the paint
 //   "Mark As" on 31 days         - the same 31 updates in one plain transaction, and the paint
 //   store a note with Enter      - the same update in one plain transaction, and the paint
@@ -423,7 +424,7 @@ void BM_ActivateAfterOtherWriter(benchmark::State& state)
 {
     frmCalendar* w = window();
     Plain plain;
-    const QDate day(2026, 6, 15);
+    const QDate day = qm::bench::rowDayFrom(QDate(2026, 6, 15));
     int n = 0;
     alternate(state, __func__,
               {.work =
@@ -447,9 +448,15 @@ void BM_ActivateAfterOtherWriter(benchmark::State& state)
 
 void BM_SelectDay(benchmark::State& state)
 {
+    // Each round selects a day in another month, mostly of another year: the floor reads what the
+    // views then show as the window does (the marks of a year not shown before, the lines of the
+    // shown weeks), besides the day's row for the text box and the option.
     frmCalendar* w = window();
     w->Image2_Click(1);
     Plain plain;
+    PlainMarks marks(plain.db);
+    PlainLines lines(plain.db);
+    QSet<int> yearsRead;
     QWidget floorWindow;
     floorWindow.resize(w->size());
     auto* editor = new QPlainTextEdit(&floorWindow);
@@ -471,6 +478,18 @@ void BM_SelectDay(benchmark::State& state)
                            option->setChecked(sqlite3_column_bytes(plain.find, 2) > 0);
                        }
                        sqlite3_reset(plain.find);
+                       const QDate first = w->SSMonth1->firstShown();
+                       const QDate last = w->SSMonth1->lastShown();
+                       const QSet<int> shownYears{first.year(), last.year(),
+                                                  w->SSYear1->currentDay().year()};
+                       QSet<int> nowRead;
+                       for (int year : shownYears) {
+                           if (!yearsRead.contains(year))
+                               marks.readYear(year);
+                           nowRead.insert(year);
+                       }
+                       yearsRead = nowRead;
+                       lines.read(first, last);
                        paint(w);
                    }});
 }
@@ -570,7 +589,9 @@ void BM_ReadMarksOfTheShownYear(benchmark::State& state)
                    [&] {
                        w->marks().reload();
                        paint(w);
-                       if (!w->SSMonth1->dayMarks().markOf(QDate(2026, 6, 15)).note)
+                       if (!w->SSMonth1->dayMarks()
+                                .markOf(qm::bench::rowDayFrom(QDate(2026, 6, 15)))
+                                .note)
                            state.SkipWithError("the marks were not read");
                    },
                .floor =
@@ -600,7 +621,8 @@ void BM_CountTheShownYear(benchmark::State& state)
         if (w->SSYear1->dayMarks().markOf(day).note)
             notes.insert(day.toJulianDay());
     }
-    if (notes.size() < 365 || categories.size() < 365)
+    const int rowDays = 365 / qm::bench::scaleDivisor();
+    if (notes.size() < rowDays || categories.size() < rowDays)
         state.SkipWithError("the year's days are not all styled and noted");
     alternate(state, __func__,
               {.work =

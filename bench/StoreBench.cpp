@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 
@@ -72,6 +73,8 @@ struct Plain {
     {
         for (auto& [sql, stmt] : statements)
             sqlite3_finalize(stmt);
+        // The file is left one plain file, as the program leaves it when it closes.
+        exec(db, "PRAGMA journal_mode = DELETE");
         sqlite3_close(db);
     }
     sqlite3_stmt* get(const char* sql)
@@ -91,10 +94,17 @@ struct Plain {
 
 // The floors' connection, kept for the whole run as the program keeps its connection to the file
 // (shared by every data source), so that both come to each figure with the pages they read before.
+std::unique_ptr<Plain>& plainHolder()
+{
+    static std::unique_ptr<Plain> plain;
+    return plain;
+}
+
 Plain& plainConnection()
 {
-    static Plain plain;
-    return plain;
+    if (!plainHolder())
+        plainHolder() = std::make_unique<Plain>();
+    return *plainHolder();
 }
 
 std::unique_ptr<DataSource> source(const QString& recordSource)
@@ -295,10 +305,15 @@ void BM_EditRow(benchmark::State& state)
                    }});
 }
 
-// Opening the file to write: the engine checks every page before anything is written, against
-// opening it and reading its list of tables in plain SQLite.
+// Opening the file to write, when the file is as the program last knew it whole (the usual case:
+// the page check is spared, and the program reads its small record of the file's state), against
+// opening it and reading its list of tables in plain SQLite. BM_QuickCheck is the check itself.
 void BM_OpenToWrite(benchmark::State& state)
 {
+    // A user opens a diary no other program holds open: the floors' connection is closed first.
+    // The first opening checks the pages and records the file as whole; the timed ones find it so.
+    plainHolder().reset();
+    Connection::open(g_path, {});
     alternate(state, __func__,
               {.work = [] { Connection::open(g_path, {}); },
                .floor =
