@@ -58,9 +58,20 @@ std::optional<QString> keyOfUid(const QString& uid)
         return std::nullopt;
     // Read as a date and a time of their own: a key names no instant, so no zone's clock change
     // may leave it out.
-    const QDate day = QDate::fromString(match.captured(1).left(8), u"yyyyMMdd");
-    const QTime time = QTime::fromString(match.captured(1).mid(9), u"HHmmss");
-    if (!day.isValid() || !time.isValid())
+    // Each field read as its number, in ASCII digits only.
+    const QStringView text = match.capturedView(1);
+    bool ascii = true;
+    const auto number = [&](qsizetype from, qsizetype length) {
+        int value = 0;
+        for (const QChar digit : text.mid(from, length)) {
+            ascii = ascii && digit >= u'0' && digit <= u'9';
+            value = value * 10 + (digit.unicode() - u'0');
+        }
+        return value;
+    };
+    const QDate day(number(0, 4), number(4, 2), number(6, 2));
+    const QTime time(number(9, 2), number(11, 2), number(13, 2));
+    if (!ascii || !day.isValid() || !time.isValid())
         return std::nullopt;
     return datetext::canonicalText(QDateTime(day, time, Qt::UTC));
 }

@@ -4,6 +4,7 @@
 #include "exchange/AppointmentUid.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -26,4 +27,30 @@ TEST(AppointmentKey, DerivedKeysKeepTheirTexts)
     for (const Case& c : cases)
         EXPECT_EQ(qm::exchange::hashedKey(c.identity, c.attempt), c.key)
             << c.identity.toStdString() << " " << c.attempt;
+}
+
+TEST(AppointmentKey, OwnUidsGiveBackTheirKeys)
+{
+    struct Case {
+        QString uid;
+        std::optional<QString> key;
+    };
+    const Case cases[] = {
+        {u"appointment-20250306T093005@quillmere"_s, u"2025-03-06 09:30:05"_s},
+        {u"appointment-20250306T000000@quillmere"_s, u"2025-03-06"_s},
+        {u"appointment-18991230T101500@quillmere"_s, u"10:15"_s},
+        {u"appointment-00010101T120000@quillmere"_s, u"0001-01-01 12:00:00"_s},
+        {u"appointment-20251306T093000@quillmere"_s, std::nullopt},
+        {u"appointment-20250230T093000@quillmere"_s, std::nullopt},
+        {u"appointment-00000101T093000@quillmere"_s, std::nullopt},
+        {u"appointment-20250306T240000@quillmere"_s, std::nullopt},
+        {u"appointment-20250306T096000@quillmere"_s, std::nullopt},
+        {u"appointment-\u0662\u0660\u0662\u0665"
+         u"0306T093000@quillmere"_s,
+         std::nullopt},
+        {u"appointment-20250306T0930@quillmere"_s, std::nullopt},
+        {u"someone-else@example.org"_s, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qm::exchange::keyOfUid(c.uid), c.key) << c.uid.toStdString();
 }
