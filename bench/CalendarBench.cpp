@@ -298,6 +298,20 @@ struct PlainLines {
     }
 };
 
+// What the coloured first paint of an opened window needs, read in plain SQLite (every day's
+// category, the marks of the shown years, the lines of the shown weeks), and that window painted.
+void readAndPaint(Plain& plain, PlainMarks& marks, PlainLines& lines, frmCalendar* shown)
+{
+    plain.readPass();
+    const QDate first = shown->SSMonth1->firstShown();
+    const QDate last = shown->SSMonth1->lastShown();
+    const QSet<int> years{first.year(), last.year(), shown->SSYear1->currentDay().year()};
+    for (int year : years)
+        marks.readYear(year);
+    lines.read(first, last);
+    paint(shown);
+}
+
 void BM_OpenToPaintedWindow(benchmark::State& state)
 {
     // The floor reads what the coloured first paint shows (every day's category, the marks of the
@@ -307,25 +321,14 @@ void BM_OpenToPaintedWindow(benchmark::State& state)
     PlainMarks marks(plain.db);
     PlainLines lines(plain.db);
     frmCalendar* shown = nullptr;
-    alternate(
-        state, __func__,
-        {.work = [&] { shown = openWindow(); },
-         .floor =
-             [&] {
-                 plain.readPass();
-                 const QDate first = shown->SSMonth1->firstShown();
-                 const QDate last = shown->SSMonth1->lastShown();
-                 QSet<int> years{first.year(), last.year(), shown->SSYear1->currentDay().year()};
-                 for (int year : years)
-                     marks.readYear(year);
-                 lines.read(first, last);
-                 paint(shown);
-             },
-         .prepareWork =
-             [&] {
-                 if (shown)
-                     closeWindow(shown);
-             }});
+    alternate(state, __func__,
+              {.work = [&] { shown = openWindow(); },
+               .floor = [&] { readAndPaint(plain, marks, lines, shown); },
+               .prepareWork =
+                   [&] {
+                       if (shown)
+                           closeWindow(shown);
+                   }});
     closeWindow(shown);
 }
 
@@ -342,32 +345,25 @@ void BM_OpenAfterOtherWriter(benchmark::State& state)
         ++n;
         plain.style(qm::bench::someDay(n), kStyles[n % 4]);
     };
-    alternate(
-        state, __func__,
-        {.work = [&] { shown = openWindow(); },
-         .floor =
-             [&] {
-                 sqlite3_stmt* whole = nullptr;
-                 check(sqlite3_prepare_v2(plain.db, "PRAGMA quick_check", -1, &whole, nullptr),
-                       plain.db);
-                 check(sqlite3_step(whole), plain.db);
-                 sqlite3_finalize(whole);
-                 plain.readPass();
-                 const QDate first = shown->SSMonth1->firstShown();
-                 const QDate last = shown->SSMonth1->lastShown();
-                 QSet<int> years{first.year(), last.year(), shown->SSYear1->currentDay().year()};
-                 for (int year : years)
-                     marks.readYear(year);
-                 lines.read(first, last);
-                 paint(shown);
-             },
-         .prepareWork =
-             [&] {
-                 if (shown)
-                     closeWindow(shown);
-                 changeADay();
-             },
-         .prepareFloor = changeADay});
+    alternate(state, __func__,
+              {.work = [&] { shown = openWindow(); },
+               .floor =
+                   [&] {
+                       sqlite3_stmt* whole = nullptr;
+                       check(
+                           sqlite3_prepare_v2(plain.db, "PRAGMA quick_check", -1, &whole, nullptr),
+                           plain.db);
+                       check(sqlite3_step(whole), plain.db);
+                       sqlite3_finalize(whole);
+                       readAndPaint(plain, marks, lines, shown);
+                   },
+               .prepareWork =
+                   [&] {
+                       if (shown)
+                           closeWindow(shown);
+                       changeADay();
+                   },
+               .prepareFloor = changeADay});
     closeWindow(shown);
 }
 
