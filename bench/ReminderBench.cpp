@@ -2,10 +2,12 @@
 // The reminder schedule on the benchmarks' diary (500,040 Appoint rows) with 5,000 events that
 // carry an alarm and 200 weekly series with one (their occurrences from a year before today to
 // two years after it, 31,000 and more appointments), imported as another program's file:
-//  - the reminders due in the next 24 hours, against the floor of reading the same rows (the
-//    events' texts and their appointments) with plain SQLite calls and nothing made of them;
-//  - what the reminders add to opening the diary: the file opened and its first look at the
-//    reminders due, against the file opened alone.
+//  - the reminders due in the next 24 hours, against the floor of the same work in plain SQLite
+//    and libical: the alarm-bearing events read (each parsed once, as the schedule keeps them),
+//    the appointments of the days their alarms can reach read by day with their occurrences, and
+//    the same reminders made of them (checked to be as many as the schedule's);
+//  - opening the diary and its first look at the reminders due, against the file opened and the
+//    same look made by the plain floor above with nothing parsed yet.
 //
 // Run: build-bench/bench/reminder_bench --benchmark_repetitions=1
 #include "bench/BenchFiles.h"
@@ -15,10 +17,13 @@
 #include "reminders/ReminderSchedule.h"
 #include "store/Connection.h"
 
+#include <libical/ical.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 using namespace qm::bench;
@@ -71,39 +76,132 @@ void writeCalendar(const QString& path)
     }
 }
 
-// The rows the schedule reads, read with plain SQLite calls.
-void readRows()
-{
+// The same reminders made in plain SQLite and libical. Each event's alarms (their offsets from the
+// start) are parsed once and kept, as the schedule keeps its parsed events.
+struct PlainReminders {
+    struct Alarms {
+        QList<int> offsets;
+        QString location;
+    };
+    struct Reminder {
+        QString text;
+        QDate day;
+        QTime begin;
+        QString location;
+        qint64 item;
+    };
     sqlite3* db = nullptr;
-    check(
-        sqlite3_open_v2(QFile::encodeName(g_path).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
-        db);
-    for (const char* sql :
-         {"SELECT c.component, a.Date, a.BeginTime, a.EndTime, a.Desc FROM CalendarItems c "
-          "JOIN Appoint a ON a.TagVariant = c.appointment_key WHERE c.recurrence_id = '' AND "
-          "c.component LIKE '%BEGIN:VALARM%'",
-          "SELECT c.component FROM CalendarItems c JOIN CalendarSeries s ON s.item_id = c.id",
-          "SELECT o.item_id, o.recurrence_id, a.Date, a.BeginTime, a.EndTime, a.Desc FROM "
-          "CalendarOccurrences o JOIN Appoint a ON a.TagVariant = o.appointment_key"}) {
-        sqlite3_stmt* select = nullptr;
-        check(sqlite3_prepare_v2(db, sql, -1, &select, nullptr), db);
-        qint64 bytes = 0;
-        while (sqlite3_step(select) == SQLITE_ROW)
-            bytes += sqlite3_column_bytes(select, 0) + sqlite3_column_bytes(select, 1);
-        benchmark::DoNotOptimize(bytes);
-        sqlite3_finalize(select);
+    sqlite3_stmt* items = nullptr;
+    sqlite3_stmt* days = nullptr;
+    std::unordered_map<qint64, Alarms> parsed; // its elements stay where they are
+
+    PlainReminders()
+    {
+        check(sqlite3_open_v2(QFile::encodeName(g_path).constData(), &db, SQLITE_OPEN_READONLY,
+                              nullptr),
+              db);
+        check(sqlite3_prepare_v2(db,
+                                 "SELECT id, component, appointment_key, id IN (SELECT item_id "
+                                 "FROM CalendarSeries) FROM CalendarItems WHERE kind = 'VEVENT' "
+                                 "AND recurrence_id = '' AND component LIKE '%BEGIN:VALARM%'",
+                                 -1, &items, nullptr),
+              db);
+        check(sqlite3_prepare_v2(db,
+                                 "SELECT a.TagVariant, a.Date, a.BeginTime, a.Desc, o.item_id FROM "
+                                 "Appoint a LEFT JOIN CalendarOccurrences o ON o.appointment_key "
+                                 "= CAST(a.TagVariant AS TEXT) WHERE a.Date >= ?1 AND a.Date <= ?2",
+                                 -1, &days, nullptr),
+              db);
     }
-    sqlite3_close(db);
-}
+    ~PlainReminders()
+    {
+        sqlite3_finalize(items);
+        sqlite3_finalize(days);
+        sqlite3_close(db);
+    }
+
+    const Alarms& alarmsOf(qint64 id, const char* component)
+    {
+        if (const auto found = parsed.find(id); found != parsed.end())
+            return found->second;
+        Alarms alarms;
+        icalcomponent* event = icalcomponent_new_from_string(component);
+        for (icalcomponent* alarm = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT);
+             alarm; alarm = icalcomponent_get_next_component(event, ICAL_VALARM_COMPONENT)) {
+            icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
+            if (trigger)
+                alarms.offsets.append(
+                    icaldurationtype_as_int(icalproperty_get_trigger(trigger).duration));
+        }
+        alarms.location = QString::fromUtf8(icalcomponent_get_location(event));
+        icalcomponent_free(event);
+        return parsed.emplace(id, std::move(alarms)).first->second;
+    }
+
+    QList<Reminder> due(const QDateTime& from, const QDateTime& to)
+    {
+        QHash<QString, qint64> singles;
+        QHash<qint64, const Alarms*> byItem;
+        // How far before and after its start an alarm may fall: the days to read.
+        int earliest = 0;
+        int latest = 0;
+        while (sqlite3_step(items) == SQLITE_ROW) {
+            const qint64 id = sqlite3_column_int64(items, 0);
+            const Alarms& alarms =
+                alarmsOf(id, reinterpret_cast<const char*>(sqlite3_column_text(items, 1)));
+            byItem.insert(id, &alarms);
+            for (int offset : alarms.offsets) {
+                earliest = std::min(earliest, offset);
+                latest = std::max(latest, offset);
+            }
+            if (sqlite3_column_int(items, 3) == 0)
+                singles.insert(columnText(items, 2), id);
+        }
+        sqlite3_reset(items);
+        bindText(days, 1, qm::datetext::dayText(from.addSecs(-latest).date().addDays(-2)));
+        bindText(days, 2, qm::datetext::dayText(to.addSecs(-earliest).date().addDays(2)));
+        QList<Reminder> found;
+        while (sqlite3_step(days) == SQLITE_ROW) {
+            const auto single = singles.constFind(columnText(days, 0));
+            const qint64 item = single != singles.cend() ? *single
+                                : sqlite3_column_type(days, 4) == SQLITE_NULL
+                                    ? 0
+                                    : sqlite3_column_int64(days, 4);
+            const Alarms* alarms = byItem.value(item);
+            if (!alarms)
+                continue;
+            const QDate day = QDate::fromString(columnText(days, 1), Qt::ISODate);
+            const QTime begin = QTime::fromString(columnText(days, 2), Qt::ISODate);
+            const QDateTime start(day, begin, QTimeZone::utc());
+            for (int offset : alarms->offsets) {
+                const QDateTime at = start.addSecs(offset);
+                if (at >= from && at <= to)
+                    found.append({columnText(days, 3), day, begin, alarms->location, item});
+            }
+        }
+        sqlite3_reset(days);
+        return found;
+    }
+};
 
 void Reminders_Next24Hours(benchmark::State& state)
 {
     qm::exchange::DiaryFile file(g_path, true);
     qm::reminders::ReminderSchedule schedule(file, QTimeZone::utc());
     const QDateTime from = utcAt(kToday, QTime(6, 0));
+    PlainReminders plain;
+    const int expected = int(schedule.due(from, from.addDays(1)).reminders.size());
+    if (plain.due(from, from.addDays(1)).size() != expected) {
+        std::fprintf(stderr, "the floor finds %d reminders, the schedule %d\n",
+                     int(plain.due(from, from.addDays(1)).size()), expected);
+        std::exit(1);
+    }
     alternate(state, "reminders: next 24 hours",
               {.work = [&] { g_found = int(schedule.due(from, from.addDays(1)).reminders.size()); },
-               .floor = readRows});
+               .floor =
+                   [&] {
+                       benchmark::DoNotOptimize(plain.due(from, from.addDays(1)));
+                   }});
     state.counters["reminders"] = g_found;
 }
 
@@ -117,7 +215,15 @@ void Reminders_AddedToOpening(benchmark::State& state)
                        qm::reminders::ReminderQueue queue(file, QTimeZone::utc());
                        benchmark::DoNotOptimize(queue.take(now));
                    },
-               .floor = [&] { qm::exchange::DiaryFile file(g_path, false); },
+               // The file opened, every alarm-bearing event parsed afresh and the reminders of
+               // the minute since the last look made, in plain SQLite and libical (without the
+               // one write that records the look).
+               .floor =
+                   [&] {
+                       qm::exchange::DiaryFile file(g_path, false);
+                       PlainReminders plain;
+                       benchmark::DoNotOptimize(plain.due(now.addSecs(-60), now));
+                   },
                .prepareWork =
                    [&] {
                        now = now.addSecs(60);
