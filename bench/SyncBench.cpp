@@ -10,8 +10,9 @@
 //    sync-collection REPORT with the token plus one PUT (If-Match) of the changed body;
 //  - finding the diary's own changes, which every run does on the whole diary (each item's
 //    resource and hash against its state), in a diary whose items are all in step; the floor is
-//    the export of the same diary to a file, from which the resources are cut. It needs no
-//    server, so it can be run on the whole 10,000 items however many the server is given.
+//    the export of the same diary to a file, each item cut from it, hashed without its stamp and
+//    compared with the hash recorded for its UID in a plain table. It needs no server, so it can
+//    be run on the whole 10,000 items however many the server is given.
 // Each run of the program or of a floor writes into a calendar of its own, made before its clock
 // starts. peak_mb is the process's peak resident size after the program's first whole sync.
 //
@@ -29,6 +30,7 @@
 #include "tests/support/RadicaleServer.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -284,11 +286,73 @@ void Sync_FindLocalChanges(benchmark::State& state)
         if (!qm::syncstate::findLocalChanges(diary, options).isEmpty())
             state.SkipWithError("the diary is not in step with its state");
     };
-    a.floor = [&] {
+    // The floor: the same items written out by a plain export, each item's text without its
+    // stamp hashed and compared with the hash recorded for its UID in a plain table (filled by a
+    // first untimed round), so that it too finds every item in step.
+    const QString floorState = inFolder(u"floor-state.db"_s);
+    QFile::remove(floorState);
+    sqlite3* db = nullptr;
+    qm::bench::check(sqlite3_open(QFile::encodeName(floorState).constData(), &db), db);
+    qm::bench::exec(db, "CREATE TABLE Hashes (uid TEXT PRIMARY KEY NOT NULL, hash TEXT NOT NULL)");
+    sqlite3_stmt* record = nullptr;
+    qm::bench::check(
+        sqlite3_prepare_v2(db, "INSERT INTO Hashes VALUES (?1, ?2)", -1, &record, nullptr), db);
+    sqlite3_stmt* recorded = nullptr;
+    qm::bench::check(
+        sqlite3_prepare_v2(db, "SELECT hash FROM Hashes WHERE uid = ?1", -1, &recorded, nullptr),
+        db);
+    const auto changedItems = [&](bool recordThem) {
         if (!qm::exchange::exportCalendar(diary, exported, std::nullopt, exportOptions).ok)
             state.SkipWithError("the export failed");
+        QFile file(exported);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("the export cannot be read");
+        int changed = 0;
+        int depth = 0;
+        QByteArray item;
+        QByteArray uid;
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine();
+            if (line.startsWith("BEGIN:") && !line.startsWith("BEGIN:VCALENDAR"))
+                ++depth;
+            if (depth == 0)
+                continue;
+            if (depth == 1 && line.startsWith("UID:"))
+                uid = line.mid(4).trimmed();
+            if (!line.startsWith("DTSTAMP"))
+                item += line;
+            if (line.startsWith("END:") && --depth == 0) {
+                const QByteArray hash =
+                    QCryptographicHash::hash(item, QCryptographicHash::Sha256).toHex();
+                sqlite3_stmt* statement = recordThem ? record : recorded;
+                sqlite3_bind_text(statement, 1, uid.constData(), int(uid.size()), SQLITE_TRANSIENT);
+                if (recordThem) {
+                    sqlite3_bind_text(record, 2, hash.constData(), int(hash.size()),
+                                      SQLITE_TRANSIENT);
+                    sqlite3_step(record);
+                } else if (sqlite3_step(recorded) != SQLITE_ROW ||
+                           hash !=
+                               reinterpret_cast<const char*>(sqlite3_column_text(recorded, 0))) {
+                    ++changed;
+                }
+                sqlite3_reset(statement);
+                item.clear();
+                uid.clear();
+            }
+        }
+        return changed;
+    };
+    qm::bench::exec(db, "BEGIN");
+    changedItems(true);
+    qm::bench::exec(db, "COMMIT");
+    a.floor = [&] {
+        if (changedItems(false) != 0)
+            state.SkipWithError("the floor finds items out of step");
     };
     alternate(state, "sync: find the diary's changes", a);
+    sqlite3_finalize(record);
+    sqlite3_finalize(recorded);
+    sqlite3_close(db);
     state.counters["items"] = double(resources.size());
 }
 
